@@ -1,0 +1,14 @@
+#include "SimOptions.h"
+#include "Simulator.h"
+#include "StopRequest.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("dravo-counter-sim"));
+    const SimOptions options = parseSimOptions(app);
+    installStopHandlers();
+    return Simulator(options).run();
+}
