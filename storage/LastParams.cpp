@@ -1,0 +1,90 @@
+#include "storage/LastParams.h"
+
+#include "storage/DataFolder.h"
+#include "storage/TextFile.h"
+#include "textconv/Exception.h"
+#include "textconv/FieldText.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+namespace {
+
+enum Line { KeepLastRun, RunText, BundleSize, Com1, Com2, Format, LineCount };
+
+const QStringList defaultLines = {
+    QStringLiteral("1"), QStringLiteral("10000"), QStringLiteral("1"),
+    QStringLiteral("1"), QStringLiteral("0"),     QStringLiteral("1"),
+};
+
+const QString &lineAt(const QStringList &lines, int index)
+{
+    if (index >= lines.size())
+        throw Exception(QStringLiteral("List index out of bounds (%1)").arg(index));
+    return lines.at(index);
+}
+
+// Each line is converted and applied before the next one is looked at, so a bad line
+// leaves the settings before it in place.
+void applyLines(const QStringList &lines, LastParamsTarget &window)
+{
+    using fieldtext::StrToBool;
+    using fieldtext::StrToInt;
+    window.setKeepLastRun(StrToBool(lineAt(lines, KeepLastRun)));
+    if (window.keepLastRun())
+        window.setRunText(lineAt(lines, RunText));
+    window.setBundleSizeIndex(StrToInt(lineAt(lines, BundleSize)));
+    window.setCom1Checked(StrToBool(lineAt(lines, Com1)));
+    window.setCom2Checked(StrToBool(lineAt(lines, Com2)));
+    window.setFormatIndex(StrToInt(lineAt(lines, Format)));
+}
+
+QString checkText(bool checked)
+{
+    return checked ? QStringLiteral("-1") : QStringLiteral("0");
+}
+
+QStringList currentLines(const LastParamsTarget &window)
+{
+    return {
+        checkText(window.keepLastRun()),
+        window.runText(),
+        QString::number(window.bundleSizeIndex()),
+        checkText(window.com1Checked()),
+        checkText(window.com2Checked()),
+        QString::number(window.formatIndex()),
+    };
+}
+
+} // namespace
+
+void loadLastParams(const QString &dataFolder, LastParamsTarget &window)
+{
+    ensureDataFolder(dataFolder);
+    const QString path = lastParamsPath(dataFolder);
+    // Anything at the path counts as the file: a folder there is reported as unreadable
+    // rather than written over.
+    if (QFileInfo::exists(path)) {
+        applyLines(readLines(path), window);
+        return;
+    }
+    applyLines(defaultLines, window);
+    writeLines(path, defaultLines);
+}
+
+void saveLastParams(const QString &dataFolder, const LastParamsTarget &window)
+{
+    const QString path = lastParamsPath(dataFolder);
+    if (!QFileInfo::exists(path))
+        return;
+    QStringList lines = readLines(path);
+    // A file short of lines gets the missing ones, so it loads again next time.
+    const QStringList current = currentLines(window);
+    for (int i = 0; i < LineCount; ++i) {
+        if (i < lines.size())
+            lines[i] = current.at(i);
+        else
+            lines.append(current.at(i));
+    }
+    writeLines(path, lines);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <ostream>
+
+// Byte-exact reading and writing of test files, outside the code under test.
+void writeBytes(const QString &path, const QByteArray &bytes);
+QByteArray readBytes(const QString &path);
+
+// Names in a folder, hidden ones included, so a stray temporary file shows up.
+QStringList folderEntries(const QString &folder);
+
+// A small tmpfs mounted in a fresh temporary folder, unmounted when it goes away.
+// Lets a test meet a full or read-only disk for real, even as root.
+class ScratchTmpfs
+{
+public:
+    explicit ScratchTmpfs(int sizeBytes);
+    ~ScratchTmpfs();
+    ScratchTmpfs(const ScratchTmpfs &) = delete;
+    ScratchTmpfs &operator=(const ScratchTmpfs &) = delete;
+
+    bool isMounted() const { return m_mounted; }
+    QString failure() const { return m_failure; } // why mounting did not work
+    QString path() const { return m_folder.path(); }
+
+    bool remountReadOnly();
+    // Writes a filler file until the disk refuses more; returns whether it got full.
+    bool fillUp();
+
+private:
+    QTemporaryDir m_folder; // outlives the mount
+    bool m_mounted = false;
+    QString m_failure;
+};
+
+// Readable texts in test failures.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
