@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// Where the exceptions that leave an event handler end up: the application's default
+// handler (the standard error box), unless a route is in force for the running work.
+using ExceptionHandler = std::function<void(const QString &message)>;
+
+// Replaces the default handler (tests record the messages instead of opening a box).
+void setDefaultExceptionHandler(ExceptionHandler handler);
+
+// Hands a message to the route in force, else to the default handler.
+void handleException(const QString &message);
+
+// While alive, handled exceptions go to its handler instead of the default one. Device
+// data uses it so a stream of errors never piles modal boxes on the operator.
+class ErrorRoute
+{
+public:
+    explicit ErrorRoute(ExceptionHandler handler);
+    ~ErrorRoute();
+    ErrorRoute(const ErrorRoute &) = delete;
+    ErrorRoute &operator=(const ErrorRoute &) = delete;
+
+private:
+    friend void handleException(const QString &message);
+    ExceptionHandler m_handler;
+    ErrorRoute *m_outer;
+};
+
+// Runs an event handler; an exception never travels back into Qt or to the code whose
+// write raised the event.
+void runHandler(const std::function<void()> &handler) noexcept;
+
+// The standard error box: error icon, OK, the application's title as caption.
+void showErrorBox(const QString &message);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "controls/ErrorReport.h"
+
+#include <QStringList>
+
+// Records what the default handler would show, instead of opening a modal box.
+class RecordedErrors
+{
+public:
+    RecordedErrors()
+    {
+        setDefaultExceptionHandler([this](const QString &message) { messages << message; });
+    }
+    ~RecordedErrors() { setDefaultExceptionHandler({}); }
+
+    QStringList messages;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QLabel>
+
+// A line along the bottom of the main window for errors of the counter device, which keeps
+// sending: a modal box per error would pile up. The same error again counts as a repeat.
+class StatusLine : public QLabel
+{
+public:
+    explicit StatusLine(QWidget *parent);
+
+    void showError(const QString &message);
+
+    const QString &lastMessage() const { return m_message; }
+    int repeats() const { return m_repeats; }
+
+private:
+    QString m_message;
+    int m_repeats = 0;
+};
