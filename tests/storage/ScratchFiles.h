@@ -1,10 +1,11 @@
 #pragma once
 
+#include "support/QtPrinters.h"
+
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
-
-#include <ostream>
 
 // Byte-exact reading and writing of test files, outside the code under test.
 void writeBytes(const QString &path, const QByteArray &bytes);
@@ -37,8 +38,3 @@ private:
     QString m_failure;
 };
 
-// Readable texts in test failures.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
