@@ -1,0 +1,37 @@
+#include "port/PortDevices.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#ifndef Q_OS_WIN
+namespace {
+
+// The device behind a path, through every symlink; a path that leads nowhere stays as it is.
+QString followToDevice(const QFileInfo &path, const QString &whenMissing)
+{
+    const QString canonical = path.canonicalFilePath();
+    return canonical.isEmpty() ? whenMissing : canonical;
+}
+
+} // namespace
+#endif
+
+QString resolvePortDevice(const PortDevices &devices, const QString &portName)
+{
+    const bool isCom1 = portName.compare(QLatin1String("COM1"), Qt::CaseInsensitive) == 0;
+    const bool isCom2 = portName.compare(QLatin1String("COM2"), Qt::CaseInsensitive) == 0;
+    if (!isCom1 && !isCom2)
+        return QString();
+#ifdef Q_OS_WIN
+    Q_UNUSED(devices);
+    return isCom1 ? QStringLiteral("\\\\.\\COM1") : QStringLiteral("\\\\.\\COM2");
+#else
+    if (!devices.dataFolder.isEmpty()) {
+        const QFileInfo link(QDir(devices.dataFolder).filePath(isCom1 ? "com1" : "com2"));
+        if (link.isSymLink())
+            return followToDevice(link, link.symLinkTarget());
+    }
+    const QString fallback = isCom1 ? devices.com1 : devices.com2;
+    return followToDevice(QFileInfo(fallback), fallback);
+#endif
+}

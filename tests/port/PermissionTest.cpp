@@ -1,0 +1,64 @@
+#include "port/PortFixture.h"
+
+#include <QFile>
+
+#include <cstdio>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The uid and gid of "nobody" on Debian-like systems; any unprivileged ids would do.
+constexpr uid_t kUnprivileged = 65534;
+
+QString groupOf(const QString &path)
+{
+    struct stat info{};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return QString();
+    const group *entry = ::getgrgid(info.st_gid);
+    return entry ? QString::fromLocal8Bit(entry->gr_name) : QString();
+}
+
+// Runs in a child process without privileges, where the device's mode really keeps it out.
+[[noreturn]] void openAsUnprivilegedUser(const PortDevices &devices, const QString &expected)
+{
+    if (::geteuid() == 0
+        && (::setgroups(0, nullptr) != 0 || ::setgid(kUnprivileged) != 0 || ::setuid(kUnprivileged) != 0)) {
+        std::fprintf(stderr, "cannot drop privileges\n");
+        std::_Exit(2);
+    }
+    TBComPort port(devices);
+    port.setPort("COM1");
+    const std::string message = comPortError([&] { port.Open(); });
+    std::fprintf(stderr, "%s\n", message.c_str());
+    std::fflush(stderr);
+    std::_Exit(message == expected.toStdString() ? 0 : 1);
+}
+
+} // namespace
+
+using Permission = PortFixture;
+
+TEST_F(Permission, DeviceWithoutAccessRightsIsNotCalledBusy)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QString slave = device.slavePath();
+    // Only the owner (root, or the user running the tests) may touch the device,
+    // and the child process below is neither.
+    ASSERT_EQ(::chmod(QFile::encodeName(slave).constData(), 0), 0);
+    if (::geteuid() == 0) {
+        const group *dialout = ::getgrnam("dialout");
+        if (dialout) {
+            ASSERT_EQ(::chown(QFile::encodeName(slave).constData(), 0, dialout->gr_gid), 0);
+        }
+    }
+    const QString expected = QStringLiteral("Нет доступа к порту %1: пользователь должен входить в группу %2")
+                                 .arg(slave, groupOf(slave));
+
+    // The default mapping leads straight to the device: the data folder is private to root.
+    PortDevices toPty = devices();
+    toPty.com1 = slave;
+    EXPECT_EXIT(openAsUnprivilegedUser(toPty, expected), ::testing::ExitedWithCode(0), "");
+}
