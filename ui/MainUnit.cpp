@@ -75,7 +75,7 @@ TForm1::TForm1(const MainSetup &setup) : m_dataFolder(setup.dataFolder)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("DRAVO <1.0>"));
-    setWindowIcon(windowIcon());
+    setWindowIcon(programIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(windowFont(13));

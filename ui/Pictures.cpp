@@ -34,7 +34,7 @@ void drawNewspaper(QPainter &p, const QRectF &r)
 
 } // namespace
 
-QIcon windowIcon()
+QIcon programIcon()
 {
     QPixmap pixmap = transparentPixmap(32, 32);
     QPainter p(&pixmap);

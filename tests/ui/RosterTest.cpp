@@ -1,0 +1,497 @@
+// The main window's controls, labels and menu, and the about box, against the layout the
+// operators know: names, places, texts, states and the Tab cycle.
+#include "controls/TBitBtn.h"
+#include "controls/TComboBox.h"
+#include "controls/TEdit.h"
+#include "controls/TLabel.h"
+#include "controls/TMenuItem.h"
+#include "controls/TPanel.h"
+#include "support/MainWindowFixture.h"
+#include "support/QtPrinters.h"
+#include "ui/AboutUnit.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+// An empty last-parameters file stops the start-up sequence at its first line, so the
+// window shows exactly what its layout sets up: no choice, text or check mark changed.
+class LayoutWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        app.writeDataFile("lastparams.ini", "");
+        form = &app.start();
+        ASSERT_EQ(app.errors(), QStringList{"List index out of bounds (0)"});
+    }
+
+    MainWindowFixture app;
+    TForm1 *form = nullptr;
+};
+
+enum class Kind { Panel, Edit, ComboBox, Button, Label };
+
+const char *kindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::Panel: return "TPanel";
+    case Kind::Edit: return "TEdit";
+    case Kind::ComboBox: return "TComboBox";
+    case Kind::Button: return "TBitBtn";
+    case Kind::Label: return "TLabel";
+    }
+    return "?";
+}
+
+const char *kindOf(QWidget *widget)
+{
+    if (dynamic_cast<TPanel *>(widget))
+        return "TPanel";
+    if (dynamic_cast<TEdit *>(widget))
+        return "TEdit";
+    if (dynamic_cast<TComboBox *>(widget))
+        return "TComboBox";
+    if (dynamic_cast<TBitBtn *>(widget))
+        return "TBitBtn";
+    if (dynamic_cast<TLabel *>(widget))
+        return "TLabel";
+    return widget->metaObject()->className();
+}
+
+QString colourName(const QColor &colour)
+{
+    return colour.name();
+}
+
+// One control or label of the main window. Labels that take the size of their caption
+// give only their top-left corner (width and height 0).
+struct Control
+{
+    const char *name;
+    Kind kind;
+    const char *parent;
+    QString text; // field text, chosen item, button caption or label caption
+    QRect geometry;
+    QStringList items = {};
+    std::optional<bool> readOnly = {};
+    bool enabled = true;
+    std::optional<bool> tabStop = {};
+    int fontPixels = 19;
+    bool bold = false;
+    std::optional<TColor> textColour = {};
+    std::optional<TColor> background = {};
+    std::optional<int> itemHeight = {};
+    std::optional<int> visibleItems = {};
+    std::optional<Qt::CursorShape> cursor = {};
+    std::optional<QString> hint = {};
+    QSize glyph = {};
+};
+
+Control countingEdit(const char *name, QString text, QRect geometry, bool readOnly)
+{
+    return {.name = name, .kind = Kind::Edit, .parent = "Panel1", .text = text, .geometry = geometry,
+            .readOnly = readOnly, .tabStop = !readOnly, .textColour = TColor::clBlue,
+            .background = TColor::clInfoBk};
+}
+
+Control countingSelector(const char *name, QString chosen, QRect geometry, QStringList items)
+{
+    return {.name = name, .kind = Kind::ComboBox, .parent = "Panel1", .text = chosen, .geometry = geometry,
+            .items = items, .tabStop = true, .textColour = TColor::clBlue, .background = TColor::clInfoBk,
+            .itemHeight = 24, .cursor = Qt::PointingHandCursor};
+}
+
+Control label(const char *name, const char *parent, QString caption, int left, int top,
+              TColor colour = TColor::clNavy)
+{
+    return {.name = name, .kind = Kind::Label, .parent = parent, .text = caption, .geometry = {left, top, 0, 0},
+            .fontPixels = QLatin1String(parent) == "Panel1" ? 19 : 13, .textColour = colour};
+}
+
+Control destinationSelector(int number, int top, bool enabled)
+{
+    static QByteArray names[13];
+    names[number] = "ComboBox" + QByteArray::number(number);
+    return {.name = names[number].constData(), .kind = Kind::ComboBox, .parent = "Panel3", .text = "",
+            .geometry = {18, top, 155, 24}, .enabled = enabled, .tabStop = true, .fontPixels = 13, .bold = true,
+            .textColour = TColor::clNavy, .background = TColor::clInfoBk, .itemHeight = 16, .visibleItems = 10};
+}
+
+Control rowQuantity(const char *name, int top, bool enabled)
+{
+    return {.name = name, .kind = Kind::Edit, .parent = "Panel3", .text = "0", .geometry = {190, top, 55, 24},
+            .readOnly = false, .enabled = enabled, .tabStop = true, .fontPixels = 13, .bold = true,
+            .textColour = TColor::clNavy, .background = TColor::clInfoBk};
+}
+
+const std::vector<Control> &roster()
+{
+    static const std::vector<Control> controls = {
+        {.name = "Panel1", .kind = Kind::Panel, .parent = "ClientArea", .text = "", .geometry = {1, 0, 440, 329},
+         .background = TColor::clMenuBar},
+        countingEdit("Edit1", "0", {94, 38, 89, 32}, false),
+        countingSelector("ComboBox1", "100", {94, 78, 89, 32}, {"50", "100", "150", "200", "250"}),
+        countingSelector("ComboBox2", "84", {96, 240, 89, 32}, {"84", "126", "168"}),
+        countingEdit("Edit2", "0", {328, 38, 95, 32}, true),
+        countingEdit("Edit6", "0", {328, 78, 95, 32}, true),
+        countingEdit("Edit10", "0", {328, 120, 95, 32}, true),
+        countingEdit("Edit4", "0", {94, 118, 89, 32}, true),
+        countingEdit("Edit5", "0", {94, 158, 89, 32}, true),
+        countingEdit("Edit3", "0,00", {328, 238, 95, 32}, true),
+        countingEdit("Edit7", "0,00", {328, 278, 95, 32}, true),
+        label("Label9", "Panel1", "Экземпляров", 302, 6, TColor::clMaroon),
+        label("Label1", "Panel1", "Тираж", 26, 46),
+        label("Label2", "Panel1", "Счет", 262, 46),
+        label("Label5", "Panel1", "В пачке", 14, 78),
+        label("Label15", "Panel1", "Пачки", 256, 88),
+        label("Label4", "Panel1", "Пачек", 30, 126),
+        label("Label14", "Panel1", "Осталось", 224, 128),
+        label("Label8", "Panel1", "Остаток", 14, 166),
+        {.name = "Label7", .kind = Kind::Label, .parent = "Panel1", .text = "", .geometry = {32, 202, 390, 3},
+         .background = TColor::clBlue},
+        label("Label3", "Panel1", "Метров", 350, 206, TColor::clMaroon),
+        label("Label12", "Panel1", "Формат", 14, 246),
+        label("Label10", "Panel1", "Погонных", 222, 246),
+        label("Label11", "Panel1", "Квадратных", 200, 286),
+
+        {.name = "Panel3", .kind = Kind::Panel, .parent = "ClientArea", .text = "", .geometry = {441, 0, 259, 380},
+         .fontPixels = 13, .background = TColor::clBtnFace},
+        label("Label19", "Panel3", "Направления", 20, 8),
+        label("Label20", "Panel3", "Тираж", 187, 8),
+        destinationSelector(3, 32, true),
+        destinationSelector(4, 56, false),
+        destinationSelector(5, 80, false),
+        destinationSelector(6, 104, false),
+        destinationSelector(7, 128, false),
+        destinationSelector(8, 152, false),
+        destinationSelector(9, 176, false),
+        destinationSelector(10, 200, false),
+        destinationSelector(11, 224, false),
+        destinationSelector(12, 248, false),
+        rowQuantity("Edit8", 32, true),
+        rowQuantity("Edit11", 56, false),
+        rowQuantity("Edit12", 80, false),
+        rowQuantity("Edit13", 104, false),
+        rowQuantity("Edit14", 128, false),
+        rowQuantity("Edit15", 152, false),
+        rowQuantity("Edit16", 176, false),
+        rowQuantity("Edit17", 200, false),
+        rowQuantity("Edit18", 224, false),
+        rowQuantity("Edit19", 248, false),
+        {.name = "Edit20", .kind = Kind::Edit, .parent = "Panel3", .text = "0", .geometry = {180, 280, 65, 24},
+         .readOnly = true, .tabStop = false, .fontPixels = 13, .bold = true, .textColour = TColor::clNavy,
+         .background = TColor::clInfoBk},
+        label("Label21", "Panel3", "Итого:", 131, 288),
+        {.name = "Edit9", .kind = Kind::Edit, .parent = "Panel3", .text = "0", .geometry = {180, 312, 65, 24},
+         .readOnly = true, .tabStop = false, .fontPixels = 13, .bold = true, .textColour = TColor::clNavy,
+         .background = TColor::clInfoBk},
+        label("Label6", "Panel3", "Разница:", 112, 312),
+        {.name = "BitBtn5", .kind = Kind::Button, .parent = "Panel3", .text = "Список направлений",
+         .geometry = {20, 336, 153, 25}, .tabStop = true, .fontPixels = 13},
+        {.name = "BitBtn6", .kind = Kind::Button, .parent = "Panel3", .text = "Сброс",
+         .geometry = {180, 336, 65, 25}, .tabStop = true, .fontPixels = 13},
+
+        {.name = "BitBtn1", .kind = Kind::Button, .parent = "ClientArea", .text = "   Готов    ",
+         .geometry = {16, 336, 97, 25}, .tabStop = true, .fontPixels = 13, .cursor = Qt::PointingHandCursor,
+         .hint = "Текущий режим программы. Готовность - все установки сделаны, Счет - программа ждет "
+                 "информации и ничего менять нельзя",
+         .glyph = {20, 17}},
+        {.name = "BitBtn3", .kind = Kind::Button, .parent = "ClientArea", .text = "Обнулить",
+         .geometry = {120, 336, 97, 25}, .tabStop = false, .fontPixels = 13, .cursor = Qt::ArrowCursor,
+         .hint = "Сбросить установки и показания", .glyph = {20, 21}},
+        {.name = "BitBtn2", .kind = Kind::Button, .parent = "ClientArea", .text = "   Выход    ",
+         .geometry = {328, 336, 97, 25}, .tabStop = false, .fontPixels = 13, .cursor = Qt::PointingHandCursor,
+         .hint = "", .glyph = {20, 19}},
+    };
+    return controls;
+}
+
+QString shownText(QWidget *widget)
+{
+    if (auto *edit = dynamic_cast<TEdit *>(widget))
+        return edit->Text();
+    if (auto *box = dynamic_cast<TComboBox *>(widget))
+        return box->Text();
+    if (auto *button = dynamic_cast<QAbstractButton *>(widget))
+        return button->text();
+    if (auto *caption = dynamic_cast<QLabel *>(widget))
+        return caption->text();
+    return {};
+}
+
+std::optional<QColor> textColourOf(QWidget *widget)
+{
+    if (dynamic_cast<QLabel *>(widget))
+        return widget->palette().color(QPalette::WindowText);
+    if (dynamic_cast<TEdit *>(widget) || dynamic_cast<TComboBox *>(widget))
+        return widget->palette().color(QPalette::Text);
+    return std::nullopt;
+}
+
+QColor backgroundOf(QWidget *widget)
+{
+    if (dynamic_cast<TEdit *>(widget) || dynamic_cast<TComboBox *>(widget))
+        return widget->palette().color(QPalette::Base);
+    return widget->palette().color(QPalette::Window);
+}
+
+} // namespace
+
+TEST_F(LayoutWindow, EveryControlAndLabelIsWhereTheLayoutPutsIt)
+{
+    for (const Control &row : roster()) {
+        SCOPED_TRACE(row.name);
+        auto *widget = form->findChild<QWidget *>(QLatin1String(row.name));
+        ASSERT_NE(widget, nullptr) << "no control " << row.name;
+        EXPECT_STREQ(kindOf(widget), kindName(row.kind));
+        ASSERT_NE(widget->parentWidget(), nullptr);
+        EXPECT_EQ(widget->parentWidget()->objectName(), QLatin1String(row.parent));
+        EXPECT_EQ(shownText(widget), row.text);
+        if (row.geometry.size().isEmpty() && row.kind == Kind::Label) {
+            EXPECT_EQ(widget->pos(), row.geometry.topLeft());
+            // The caption must fit in the label and the label in its panel.
+            EXPECT_GE(widget->width(), widget->sizeHint().width());
+            EXPECT_TRUE(widget->parentWidget()->rect().contains(widget->geometry()));
+        } else {
+            EXPECT_EQ(widget->geometry(), row.geometry);
+        }
+        if (auto *box = dynamic_cast<TComboBox *>(widget)) {
+            EXPECT_EQ(box->Items(), row.items);
+            EXPECT_FALSE(box->isEditable()) << "a drop-down list is chosen from, never typed into";
+        }
+        if (row.readOnly) {
+            auto *edit = dynamic_cast<TEdit *>(widget);
+            ASSERT_NE(edit, nullptr);
+            EXPECT_EQ(edit->isReadOnly(), *row.readOnly);
+        }
+        EXPECT_EQ(widget->isEnabled(), row.enabled);
+        if (row.tabStop) {
+            EXPECT_EQ(bool(widget->focusPolicy() & Qt::TabFocus), *row.tabStop);
+        }
+        EXPECT_EQ(widget->font().pixelSize(), row.fontPixels);
+        EXPECT_EQ(widget->font().bold(), row.bold);
+        if (row.textColour) {
+            EXPECT_EQ(colourName(textColourOf(widget).value_or(QColor())), colourName(toQColor(*row.textColour)));
+        }
+        if (row.background) {
+            EXPECT_EQ(colourName(backgroundOf(widget)), colourName(toQColor(*row.background)));
+        }
+        if (auto *edit = dynamic_cast<TEdit *>(widget); edit && row.background) {
+            EXPECT_EQ(edit->Color(), *row.background);
+        }
+        if (row.itemHeight) {
+            auto *box = dynamic_cast<TComboBox *>(widget);
+            ASSERT_NE(box, nullptr);
+            box->addItem("probe");
+            EXPECT_EQ(box->view()->sizeHintForRow(box->count() - 1), *row.itemHeight);
+            box->removeItem(box->count() - 1);
+        }
+        if (row.visibleItems) {
+            EXPECT_EQ(dynamic_cast<TComboBox *>(widget)->maxVisibleItems(), *row.visibleItems);
+        }
+        if (row.cursor) {
+            EXPECT_EQ(widget->cursor().shape(), *row.cursor);
+        }
+        if (row.hint) {
+            EXPECT_EQ(widget->toolTip(), *row.hint);
+        }
+        if (!row.glyph.isEmpty()) {
+            auto *button = dynamic_cast<TBitBtn *>(widget);
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->icon().availableSizes(), QList<QSize>{row.glyph});
+            EXPECT_EQ(button->iconSize(), row.glyph);
+        }
+    }
+}
+
+TEST_F(LayoutWindow, TheWindowFrameHasItsCaptionSizeAndFixedBorder)
+{
+    EXPECT_EQ(form->objectName(), "Form1");
+    EXPECT_EQ(form->windowTitle(), "DRAVO <1.0>");
+    auto *client = form->findChild<QWidget *>("ClientArea");
+    ASSERT_NE(client, nullptr);
+    EXPECT_EQ(client->size(), QSize(700, 380));
+    EXPECT_EQ(client->x(), 0);
+    EXPECT_EQ(client->y(), form->MainMenu1->height()) << "the client area starts right under the menu bar";
+
+    EXPECT_EQ(form->minimumSize(), form->maximumSize()) << "the window cannot be resized";
+    EXPECT_EQ(form->size(), form->minimumSize());
+    const Qt::WindowFlags flags = form->windowFlags();
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint));
+
+    EXPECT_EQ(form->font().pixelSize(), 13);
+    EXPECT_EQ(colourName(form->palette().color(QPalette::WindowText)), colourName(toQColor(TColor::clNavy)));
+    EXPECT_EQ(colourName(form->palette().color(QPalette::Window)), colourName(toQColor(TColor::clMenuBar)));
+    EXPECT_TRUE(form->windowIcon().availableSizes().contains(QSize(32, 32)));
+}
+
+TEST_F(LayoutWindow, TheAboutBoxShowsTheMainWindowsIcon)
+{
+    const QImage mainIcon = form->windowIcon().pixmap(32, 32).toImage();
+    EXPECT_FALSE(mainIcon.isNull());
+    EXPECT_EQ(app.program().Form2->windowIcon().pixmap(32, 32).toImage(), mainIcon);
+}
+
+namespace {
+
+struct MenuEntry
+{
+    const char *name;
+    const char *in;
+    QString caption;
+    bool checkable = false;
+    bool checked = false;
+};
+
+const MenuEntry menuRoster[] = {
+    {"Filemenu", "MainMenu1", "Файл"},
+    {"Exitmenu", "Filemenu", "Выход"},
+    {"N1", "MainMenu1", "Настройки"},
+    {"Comport", "N1", "COM порт"},
+    {"com1port", "Comport", "COM1", true, false},
+    {"COM2port", "Comport", "COM2", true, false},
+    {"CheckBox1", "N1", "Последний тираж", true, true},
+    {"Helpmenu", "MainMenu1", "Помощь"},
+    {"Helptopic", "Helpmenu", "Справка"},
+    {"about", "Helpmenu", "О программе"},
+};
+
+// The action that stands for a menu entry: a submenu's own action, or the item itself.
+QAction *menuAction(TForm1 &form, const char *name)
+{
+    if (auto *menu = form.findChild<QMenu *>(QLatin1String(name)))
+        return menu->menuAction();
+    return form.findChild<QAction *>(QLatin1String(name));
+}
+
+QStringList entryNames(const QList<QAction *> &actions)
+{
+    QStringList names;
+    for (QAction *action : actions)
+        names << (action->menu() ? action->menu()->objectName() : action->objectName());
+    return names;
+}
+
+} // namespace
+
+TEST_F(LayoutWindow, TheMenuHoldsItsItemsInOrderWithTheirCaptionsAndChecks)
+{
+    for (const MenuEntry &entry : menuRoster) {
+        SCOPED_TRACE(entry.name);
+        QAction *action = menuAction(*form, entry.name);
+        ASSERT_NE(action, nullptr) << "no menu entry " << entry.name;
+        EXPECT_EQ(action->text(), entry.caption);
+        EXPECT_FALSE(action->text().contains('&')) << "captions carry no access key";
+        EXPECT_EQ(action->isCheckable(), entry.checkable);
+        EXPECT_EQ(action->isChecked(), entry.checked);
+        if (auto *item = dynamic_cast<TMenuItem *>(action)) {
+            EXPECT_EQ(item->Checked(), entry.checked);
+        }
+        EXPECT_TRUE(action->isEnabled());
+    }
+    // Each menu lists exactly the entries the table puts in it, in the table's order.
+    for (const char *menuName : {"MainMenu1", "Filemenu", "N1", "Comport", "Helpmenu"}) {
+        SCOPED_TRACE(menuName);
+        QStringList expected;
+        for (const MenuEntry &entry : menuRoster)
+            if (QLatin1String(entry.in) == QLatin1String(menuName))
+                expected << entry.name;
+        auto *owner = form->findChild<QWidget *>(QLatin1String(menuName));
+        ASSERT_NE(owner, nullptr);
+        EXPECT_EQ(entryNames(owner->actions()), expected);
+    }
+}
+
+TEST_F(LayoutWindow, PortCaptionsStayExactAfterTheSubmenuHasBeenOpened)
+{
+    form->N1->popup(form->mapToGlobal(QPoint(40, 0)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->N1));
+    form->Comport->popup(form->N1->mapToGlobal(form->N1->actionGeometry(form->Comport->menuAction()).topRight()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Comport));
+    form->Comport->hide();
+    form->N1->hide();
+
+    EXPECT_EQ(form->com1port->text(), "COM1");
+    EXPECT_EQ(form->COM2port->text(), "COM2");
+    EXPECT_EQ(form->com1port->iconText(), "COM1");
+    EXPECT_EQ(form->COM2port->iconText(), "COM2");
+}
+
+TEST_F(LayoutWindow, TabCyclesThroughTheEnabledTabStopsInTheLayoutsOrder)
+{
+    QApplication::setActiveWindow(form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    form->Edit1->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == form->Edit1; }));
+
+    const QStringList expected = {"ComboBox1", "ComboBox2", "ComboBox3", "Edit8", "BitBtn5",
+                                  "BitBtn6",   "BitBtn1",   "Edit1",     "ComboBox1"};
+    QStringList visited;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "<none>");
+    }
+    EXPECT_EQ(visited, expected);
+
+    QStringList backwards;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        backwards << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "<none>");
+    }
+    EXPECT_EQ(backwards, QStringList({"Edit1", "BitBtn1", "BitBtn6"}));
+}
+
+TEST_F(LayoutWindow, TheRunFieldHasTheFocusWhenTheWindowOpens)
+{
+    QApplication::setActiveWindow(form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == form->Edit1; }))
+        << "focus is on " << (QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName())
+                                                           : "nothing");
+}
+
+TEST(AboutBoxRoster, ItsCaptionSizePictureTextAndButton)
+{
+    MainWindowFixture app;
+    app.start();
+    TForm2 &box = *app.program().Form2;
+    EXPECT_EQ(box.objectName(), "Form2");
+    EXPECT_EQ(box.windowTitle(), "О программе");
+    EXPECT_EQ(box.size(), QSize(453, 241));
+    EXPECT_EQ(box.minimumSize(), box.maximumSize()) << "single fixed border";
+    EXPECT_FALSE(box.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(box.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_TRUE(box.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_EQ(box.font().pixelSize(), 11);
+    EXPECT_EQ(colourName(box.palette().color(QPalette::Window)), colourName(toQColor(TColor::clBtnFace)));
+    EXPECT_EQ(colourName(box.palette().color(QPalette::WindowText)), colourName(toQColor(TColor::clNavy)));
+    EXPECT_FALSE(box.isVisible());
+
+    EXPECT_EQ(box.Image1->geometry(), QRect(0, 0, 329, 241));
+    EXPECT_TRUE(box.Image1->hasScaledContents());
+    EXPECT_EQ(box.Image1->pixmap().size(), QSize(640, 480));
+
+    EXPECT_EQ(box.Label1->text(), "Программа для учета бумаги и подсчета количества экземпляров газет");
+    EXPECT_EQ(box.Label1->geometry(), QRect(334, 8, 115, 73));
+    EXPECT_TRUE(box.Label1->wordWrap());
+    EXPECT_LE(box.Label1->heightForWidth(115), 73) << "the whole text fits in the label";
+    EXPECT_FALSE(box.Label1->autoFillBackground()) << "the label's background is transparent";
+
+    EXPECT_EQ(box.BitBtn1->objectName(), "BitBtn1");
+    EXPECT_EQ(box.BitBtn1->text(), "Закрыть");
+    EXPECT_EQ(box.BitBtn1->geometry(), QRect(344, 208, 89, 25));
+    EXPECT_TRUE(box.BitBtn1->focusPolicy() & Qt::TabFocus);
+}
