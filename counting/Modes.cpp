@@ -8,6 +8,7 @@
 #include "counting/CounterMessages.h"
 #include "port/TBComPort.h"
 #include "ui/MainUnit.h"
+#include "ui/StatusLine.h"
 
 #include <QMenu>
 
@@ -49,6 +50,7 @@ void Modes::BitBtn1Click()
         enterReady();
         throw;
     }
+    f.Status->clearError();
     applyCountingLocks();
 }
 

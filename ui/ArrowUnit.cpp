@@ -90,7 +90,9 @@ void TForm3::recoverStoredNames()
 {
     if (!m_storedNamesUnread)
         return;
-    ListBox1->SetItems(readLines(filePath()));
+    // Once the file is gone there are no stored names left to protect.
+    if (QFileInfo::exists(filePath()))
+        ListBox1->SetItems(readLines(filePath()));
     m_storedNamesUnread = false;
 }
 

@@ -22,3 +22,11 @@ void StatusLine::showError(const QString &message)
     setText(shown);
     setToolTip(shown);
 }
+
+void StatusLine::clearError()
+{
+    m_message.clear();
+    m_repeats = 0;
+    clear();
+    setToolTip(QString());
+}

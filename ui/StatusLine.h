@@ -10,6 +10,8 @@ public:
     explicit StatusLine(QWidget *parent);
 
     void showError(const QString &message);
+    // A new counting session starts without the errors of the last one.
+    void clearError();
 
     const QString &lastMessage() const { return m_message; }
     int repeats() const { return m_repeats; }

@@ -321,4 +321,11 @@ TEST(Counting, ALostDeviceClosesThePortAndKeepsTheFigures)
     EXPECT_EQ(form.BitBtn1->text(), QStringLiteral("   Готов    "));
     EXPECT_EQ(counter.app.errors(), QStringList());
     EXPECT_EQ(figuresOf(form), before);
+
+    // The device is back: the new session starts with a clean status line.
+    counter.app.linkCom1ToDevice();
+    counter.app.clickMode();
+    ASSERT_TRUE(form.BComPort1->Connected()) << testing::PrintToString(counter.app.errors());
+    EXPECT_EQ(form.Status->text(), QString());
+    EXPECT_TRUE(counter.app.sendUntilCount("EX124\r", "124"));
 }

@@ -335,6 +335,26 @@ TEST(DestinationsDialog, UnreadableFileIsNeverReplacedAndIsReadAgainOnceItCanBe)
     EXPECT_EQ(selectorsNotHolding(form, {"МОСКВА", "ТУЛА"}), "");
 }
 
+// Once the unreadable file is gone there is nothing left to protect: the dialog works again.
+TEST(DestinationsDialog, AnUnreadableFileThatIsRemovedNoLongerBlocksTheDialog)
+{
+    MainWindowFixture app;
+    QDir().mkpath(app.destinationsFile());
+    app.writeDataFile("arrow.ini/keep", "x");
+    TForm1 &form = app.start();
+    ASSERT_EQ(app.errors().size(), 1);
+
+    TForm3 &dialog = showDialog(app);
+    ASSERT_TRUE(QDir(app.destinationsFile()).removeRecursively());
+    typeText(dialog.Edit1, "тула");
+    QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
+
+    EXPECT_EQ(app.errors().size(), 1);
+    EXPECT_EQ(dialog.ListBox1->Items(), QStringList{"ТУЛА"});
+    EXPECT_EQ(app.readDataFile("arrow.ini"), tulaLine);
+    EXPECT_EQ(selectorsNotHolding(form, {"ТУЛА"}), "");
+}
+
 TEST(DestinationsDialog, AddOnAFullDiskKeepsTheFileAndTheSelectorsAndTheNextAddWritesAll)
 {
     ScratchTmpfs disk(64 * 1024);

@@ -32,7 +32,9 @@ PseudoTerminal &MainWindowFixture::linkCom1ToDevice()
 {
     m_device = std::make_unique<PseudoTerminal>();
     QDir().mkpath(dataFolder());
-    QFile::link(m_device->slavePath(), QDir(dataFolder()).filePath(QStringLiteral("com1")));
+    const QString link = QDir(dataFolder()).filePath(QStringLiteral("com1"));
+    QFile::remove(link);
+    QFile::link(m_device->slavePath(), link);
     return *m_device;
 }
 
