@@ -124,7 +124,11 @@ void TForm1::buildCountingPanel(QWidget *client)
 {
     Panel1 = new TPanel(client, QStringLiteral("Panel1"), TColor::clMenuBar);
     Panel1->setGeometry(1, 0, 440, 329);
-    Panel1->setFont(windowFont(19));
+    // The stand-in face runs wider than the one the panel was laid out for: condensed a
+    // little, every caption keeps clear of its field.
+    QFont panelFont = windowFont(19);
+    panelFont.setStretch(QFont::SemiCondensed);
+    Panel1->setFont(panelFont);
 
     Edit1 = countingField(Panel1, "Edit1", {94, 38, 89, 32}, "0");
     Edit1->SetMaxLength(6);

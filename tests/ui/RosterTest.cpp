@@ -259,9 +259,19 @@ TEST_F(LayoutWindow, EveryControlAndLabelIsWhereTheLayoutPutsIt)
         EXPECT_EQ(shownText(widget), row.text);
         if (row.geometry.size().isEmpty() && row.kind == Kind::Label) {
             EXPECT_EQ(widget->pos(), row.geometry.topLeft());
-            // The caption must fit in the label and the label in its panel.
+            // The caption must fit in the label, the label inside its panel's bevels, and
+            // no caption may run into a field.
             EXPECT_GE(widget->width(), widget->sizeHint().width());
-            EXPECT_TRUE(widget->parentWidget()->rect().contains(widget->geometry()));
+            constexpr int bevels = 6;
+            const QRect inner = widget->parentWidget()->rect().adjusted(bevels, bevels, -bevels, -bevels);
+            EXPECT_TRUE(inner.contains(widget->geometry())) << "caption reaches x " << widget->geometry().right();
+            for (QWidget *neighbour : widget->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+                if (dynamic_cast<QLineEdit *>(neighbour) || dynamic_cast<QComboBox *>(neighbour)) {
+                    EXPECT_FALSE(widget->geometry().intersects(neighbour->geometry()))
+                        << "caption reaches x " << widget->geometry().right() << ", into "
+                        << qPrintable(neighbour->objectName());
+                }
+            }
         } else {
             EXPECT_EQ(widget->geometry(), row.geometry);
         }
