@@ -32,7 +32,7 @@ TForm3::TForm3(TForm1 &mainWindow) : QDialog(&mainWindow), m_main(mainWindow)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Список направлений"));
-    setWindowIcon(windowIcon());
+    setWindowIcon(programIcon());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(269, 257);

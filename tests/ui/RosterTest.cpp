@@ -9,6 +9,7 @@
 #include "support/MainWindowFixture.h"
 #include "support/QtPrinters.h"
 #include "ui/AboutUnit.h"
+#include "ui/ArrowUnit.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -348,11 +349,12 @@ TEST_F(LayoutWindow, TheWindowFrameHasItsCaptionSizeAndFixedBorder)
     EXPECT_TRUE(form->windowIcon().availableSizes().contains(QSize(32, 32)));
 }
 
-TEST_F(LayoutWindow, TheAboutBoxShowsTheMainWindowsIcon)
+TEST_F(LayoutWindow, EveryWindowShowsTheMainWindowsIcon)
 {
     const QImage mainIcon = form->windowIcon().pixmap(32, 32).toImage();
     EXPECT_FALSE(mainIcon.isNull());
     EXPECT_EQ(app.program().Form2->windowIcon().pixmap(32, 32).toImage(), mainIcon);
+    EXPECT_EQ(app.program().Form3->windowIcon().pixmap(32, 32).toImage(), mainIcon);
 }
 
 namespace {
