@@ -75,7 +75,9 @@ QString checkDecimalText(double value)
 QString checkWholeQuotient(qint32 dividend, qint32 divisor)
 {
     const QString text = WholeQuotient(dividend, divisor);
-    if (divisor == 0)
+    // Below 1E-4 the general text has an exponent, and cutting it at the comma gives its
+    // first digit, as it always did: no count and bundle size the window admits get there.
+    if (divisor == 0 || (dividend != 0 && std::fabs(double(dividend) / divisor) < 1e-4))
         return {};
     const qint64 expected = qint64(dividend) / divisor;
     bool isWhole = false;

@@ -19,18 +19,13 @@ echo
 echo "== Start with an empty data folder (median of 5)"
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
-for run in 1 2 3 4 5; do
+results=$(for run in 1 2 3 4 5; do
   rm -rf "${home:?}"/*
   HOME=$home "$build/bench/dravo-start-probe" "$(date +%s%N)" 2> >(quiet)
-done | awk '
-  { values[$1][++count[$1]] = $2 }
-  END {
-    for (name in values) {
-      n = asort(values[name], sorted)
-      printf "%-20s %s (runs:", name, sorted[int((n + 1) / 2)]
-      for (i = 1; i <= n; i++) printf " %s", values[name][i]
-      print ")"
-    }
-  }'
+done)
+for figure in start_to_window_ms resident_kb; do
+  runs=$(awk -v name="$figure" '$1 == name { print $2 }' <<<"$results" | sort -n)
+  printf '%-20s median %s (runs: %s)\n' "$figure" "$(sed -n 3p <<<"$runs")" "$(tr '\n' ' ' <<<"$runs")"
+done
 echo
-echo "machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1), $(date -u +%Y-%m-%d)"
+echo "machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1), load average $(cut -d" " -f1-3 /proc/loadavg), $(date -u +%Y-%m-%d)"

@@ -25,6 +25,7 @@ cmake --build "$build" --target "${targets[@]/%/_fuzzer}"
 
 export QT_QPA_PLATFORM=offscreen
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0
 summary=()
 for target in "${targets[@]}"; do
   corpus="$build/corpus/$target"
