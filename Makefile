@@ -28,7 +28,11 @@ run: build
 	fi
 	./$(BUILD)/dravo
 
+# Every test: a short fuzz run of each parser, the whole suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then the whole suite in the ordinary build (its summary ends the output).
 test: build
+	scripts/fuzz.sh --smoke
+	$(MAKE) --no-print-directory test-asan
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2
 
 screenshot: build
@@ -50,7 +54,7 @@ test-asan: deps
 	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined" >/dev/null
 	@cmake --build build-asan
-	cd build-asan && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j2
+	cd build-asan && QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=$(CURDIR)/fuzz/lsan.supp:print_suppressions=0 ctest --output-on-failure -j2
 
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan build-fuzz

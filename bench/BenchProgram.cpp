@@ -2,6 +2,7 @@
 
 #include "controls/ErrorReport.h"
 #include "counting/Modes.h"
+#include "support/IsolatedSetup.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,12 +34,7 @@ void BenchProgram::linkCom1(const QString &devicePath)
 
 TForm1 &BenchProgram::start()
 {
-    MainSetup setup;
-    setup.dataFolder = dataFolder();
-    setup.ports.dataFolder = dataFolder();
-    setup.ports.com1 = m_home.filePath(QStringLiteral("no-ttyS0"));
-    setup.ports.com2 = m_home.filePath(QStringLiteral("no-ttyS1"));
-    m_program = std::make_unique<Program>(setup);
+    m_program = std::make_unique<Program>(isolatedSetup(m_home.path()));
     m_program->Form1->show();
     return *m_program->Form1;
 }

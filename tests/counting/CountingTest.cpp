@@ -41,21 +41,6 @@ Figures figuresOf(TForm1 &form)
     return {form.Edit2->Text(), form.Edit3->Text(), form.Edit7->Text(), form.Edit10->Text(), form.Edit6->Text()};
 }
 
-// Device bytes with their control characters visible in a test name or failure report.
-std::string visible(const QByteArray &bytes)
-{
-    std::string text;
-    for (const char c : bytes) {
-        if (c == '\r')
-            text += "\\r";
-        else if (c == '\n')
-            text += "\\n";
-        else
-            text += c;
-    }
-    return text;
-}
-
 // The program counting on COM1, a pseudo-terminal standing in for the counter. The run is
 // the default 10000 copies in bundles of 100. Every delivery of received bytes is counted.
 class CountingFixture
@@ -108,7 +93,7 @@ struct ReadCase
 
 void PrintTo(const ReadCase &c, std::ostream *os)
 {
-    *os << '"' << visible(c.bytes) << "\" with format " << c.format;
+    *os << '"' << visibleBytes(c.bytes) << "\" with format " << c.format;
 }
 
 class DeviceRead : public testing::TestWithParam<ReadCase>
@@ -213,7 +198,7 @@ TEST(Counting, BadNumbersGoToTheStatusLineAndCountingGoesOn)
     CountingFixture counter;
     ASSERT_TRUE(counter.counting()) << testing::PrintToString(counter.app.errors());
     for (const Case &c : cases) {
-        SCOPED_TRACE(visible(c.bytes));
+        SCOPED_TRACE(visibleBytes(c.bytes));
         counter.markFigures();
         counter.form->Status->clear();
         counter.device->write(c.bytes);

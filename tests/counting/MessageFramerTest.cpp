@@ -1,4 +1,5 @@
 #include "counting/MessageFramer.h"
+#include "support/QtPrinters.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -25,17 +26,7 @@ const Step waitForIdleRelease{Step::WaitForIdleRelease, {}};
 // What the framer handed out, in order, readable in a failure report.
 std::string shown(const char *kind, const QByteArray &bytes)
 {
-    std::string text = kind;
-    text += ' ';
-    for (const char c : bytes) {
-        if (c == '\r')
-            text += "\\r";
-        else if (c == '\n')
-            text += "\\n";
-        else
-            text += c;
-    }
-    return text;
+    return std::string(kind) + ' ' + visibleBytes(bytes);
 }
 
 struct FramerCase

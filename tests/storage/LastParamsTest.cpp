@@ -47,22 +47,6 @@ const QByteArray defaultFile = "1\r\n10000\r\n1\r\n1\r\n0\r\n1\r\n"_ba;
 const QByteArray defaultFileAfterClose = "-1\r\n10000\r\n1\r\n-1\r\n0\r\n1\r\n"_ba;
 const QStringList defaultsApplied = {"keep=1", "run=10000", "bundle=1", "com1=1", "com2=0", "format=1"};
 
-QString systemText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-template<typename Call>
-QString failureOf(Call call)
-{
-    try {
-        call();
-    } catch (const Exception &e) {
-        return e.message();
-    }
-    return {};
-}
-
 class LastParams : public ::testing::Test
 {
 protected:

@@ -1,11 +1,31 @@
 #pragma once
 
 #include "support/QtPrinters.h"
+#include "textconv/Exception.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <cstring>
+
+// The system's own text for an error number, as file messages carry it.
+inline QString systemText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Runs the call and gives back the message it threw, empty when it threw nothing.
+template<typename Call>
+QString failureOf(Call call)
+{
+    try {
+        call();
+    } catch (const Exception &e) {
+        return e.message();
+    }
+    return {};
+}
 
 // Byte-exact reading and writing of test files, outside the code under test.
 void writeBytes(const QString &path, const QByteArray &bytes);

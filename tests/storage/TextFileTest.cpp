@@ -11,23 +11,6 @@
 
 namespace {
 
-QString systemText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-// Runs the call, which must throw, and gives back the message.
-template<typename Call>
-QString failureOf(Call call)
-{
-    try {
-        call();
-    } catch (const Exception &e) {
-        return e.message();
-    }
-    return QStringLiteral("<no error>");
-}
-
 // The part after the fixed form must be a plain system text: present, no closing full stop.
 void expectFileMessage(const QString &message, const QString &form, const QString &path)
 {

@@ -2,6 +2,7 @@
 
 #include "controls/TBitBtn.h"
 #include "controls/TEdit.h"
+#include "support/IsolatedSetup.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,12 +41,7 @@ PseudoTerminal &MainWindowFixture::linkCom1ToDevice()
 
 TForm1 &MainWindowFixture::start()
 {
-    MainSetup setup;
-    setup.dataFolder = dataFolder();
-    setup.ports.dataFolder = dataFolder();
-    setup.ports.com1 = m_home.filePath(QStringLiteral("no-ttyS0"));
-    setup.ports.com2 = m_home.filePath(QStringLiteral("no-ttyS1"));
-    m_program = std::make_unique<Program>(setup);
+    m_program = std::make_unique<Program>(isolatedSetup(m_home.path()));
     m_program->Form1->show();
     return *m_program->Form1;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <ostream>
+#include <string>
 
 // Readable failure output for Qt strings.
 inline void PrintTo(const QString &text, std::ostream *os)
@@ -16,4 +18,19 @@ inline void PrintTo(const QStringList &list, std::ostream *os)
     for (const QString &text : list)
         *os << " \"" << text.toStdString() << '"';
     *os << " }";
+}
+
+// Device bytes with their line ends visible in a test name or failure report.
+inline std::string visibleBytes(const QByteArray &bytes)
+{
+    std::string text;
+    for (const char c : bytes) {
+        if (c == '\r')
+            text += "\\r";
+        else if (c == '\n')
+            text += "\\n";
+        else
+            text += c;
+    }
+    return text;
 }
