@@ -1,7 +1,7 @@
 # Set-up for a fresh Debian machine: `make run` starts the program, `make test` runs every test.
 
 PACKAGES := cmake ninja-build g++ make qt6-base-dev qt6-serialport-dev libgl-dev \
-            libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb clang libclang-rt-dev
+            libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-dejavu-extra xvfb clang libclang-rt-dev
 BUILD := build
 BUILD_TYPE ?= RelWithDebInfo
 
