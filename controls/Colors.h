@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QWidget>
 
 // The standard colours by their names, with the values operators know from the original screens.
 enum class TColor { clInfoBk, clLime, clBlue, clYellow, clRed, clNavy, clMaroon, clMenuBar, clBtnFace };
@@ -19,4 +20,13 @@ inline QColor toQColor(TColor color)
     case TColor::clBtnFace: return QColor(0xF0, 0xF0, 0xF0);
     }
     return {};
+}
+
+// A window's background and the colour of its captions.
+inline void setWindowColours(QWidget &window, TColor background, TColor text)
+{
+    QPalette p = window.palette();
+    p.setColor(QPalette::Window, toQColor(background));
+    p.setColor(QPalette::WindowText, toQColor(text));
+    window.setPalette(p);
 }

@@ -17,10 +17,7 @@ TForm2::TForm2(QWidget *parent) : QDialog(parent)
                    | Qt::WindowCloseButtonHint);
     setFixedSize(453, 241);
     setFont(windowFont(11));
-    QPalette p = palette();
-    p.setColor(QPalette::Window, toQColor(TColor::clBtnFace));
-    p.setColor(QPalette::WindowText, toQColor(TColor::clNavy));
-    setPalette(p);
+    setWindowColours(*this, TColor::clBtnFace, TColor::clNavy);
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));

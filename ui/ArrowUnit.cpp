@@ -38,10 +38,7 @@ TForm3::TForm3(TForm1 &mainWindow) : QDialog(&mainWindow), m_main(mainWindow)
     setFixedSize(269, 257);
     move(315, 143);
     setFont(windowFont(11));
-    QPalette p = palette();
-    p.setColor(QPalette::Window, toQColor(TColor::clMenuBar));
-    p.setColor(QPalette::WindowText, toQColor(TColor::clNavy));
-    setPalette(p);
+    setWindowColours(*this, TColor::clMenuBar, TColor::clNavy);
 
     ListBox1 = new TListBox(this, QStringLiteral("ListBox1"));
     ListBox1->setGeometry(8, 40, 150, 199);

@@ -79,10 +79,7 @@ TForm1::TForm1(const MainSetup &setup) : m_dataFolder(setup.dataFolder)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(windowFont(13));
-    QPalette p = palette();
-    p.setColor(QPalette::Window, toQColor(TColor::clMenuBar));
-    p.setColor(QPalette::WindowText, toQColor(TColor::clNavy));
-    setPalette(p);
+    setWindowColours(*this, TColor::clMenuBar, TColor::clNavy);
 
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));
