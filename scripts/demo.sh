@@ -44,6 +44,11 @@ device=$(head -n 1 "$sim_out")
 ln -sfn "$device" "$data/com1"
 # Keep the last run, run of 10000, bundles of 100, COM1 chosen, format 126.
 printf '%s\r\n' -1 10000 1 -1 0 1 >"$data/lastparams.ini"
+# A few destinations to share the run out to (the file is Windows-1251 text), unless the
+# demo home already has its own.
+if [ ! -e "$data/arrow.ini" ]; then
+    printf '%s\r\n' "ЦЕНТР" "СЕВЕР" "ЮГ" | iconv -f UTF-8 -t WINDOWS-1251 >"$data/arrow.ini"
+fi
 
 echo "demo: the counter simulator sends on $device (COM1)."
 echo "demo: press the mode button (\"Готов\") to start counting; close the window to end the demo."
