@@ -91,7 +91,6 @@ public:
     RunFigures &runFigures() { return *m_runFigures; }
     CounterMessages &counterMessages() { return *m_counterMessages; }
     Modes &modes() { return *m_modes; }
-    DestinationRows &destinationRows() { return *m_destinationRows; }
 
 protected:
     void showEvent(QShowEvent *event) override;
