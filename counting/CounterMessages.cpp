@@ -4,6 +4,7 @@
 #include "controls/TComboBox.h"
 #include "controls/TEdit.h"
 #include "counting/Metres.h"
+#include "counting/RunFigures.h"
 #include "port/TBComPort.h"
 #include "textconv/Exception.h"
 #include "textconv/FieldText.h"
@@ -74,7 +75,7 @@ void CounterMessages::handleMessage(const QByteArray &message)
 void CounterMessages::recompute()
 {
     TForm1 &f = m_form;
-    f.Edit10->SetText(IntToStr(qint64(StrToInt(f.Edit1->Text())) - StrToInt(f.Edit2->Text())));
+    f.runFigures().updateRemaining();
     f.Edit6->SetText(WholeQuotient(StrToInt(f.Edit2->Text()), StrToInt(f.ComboBox1->Text())));
 }
 

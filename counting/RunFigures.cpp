@@ -37,6 +37,12 @@ void RunFigures::update()
     f.Edit4->SetText(WholeQuotient(StrToInt(f.Edit1->Text()), StrToInt(f.ComboBox1->Text())));
     f.Edit5->SetText(IntToStr(qint64(StrToInt(f.Edit1->Text()))
                               - qint64(StrToInt(f.ComboBox1->Text())) * StrToInt(f.Edit4->Text())));
+    updateRemaining();
+}
+
+void RunFigures::updateRemaining()
+{
+    TForm1 &f = m_form;
     f.Edit10->SetText(IntToStr(qint64(StrToInt(f.Edit1->Text())) - StrToInt(f.Edit2->Text())));
 }
 

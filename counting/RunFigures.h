@@ -19,6 +19,8 @@ public:
 
     // Bundles, remainder, remaining: each step reads its texts afresh.
     void update();
+    // Copies still to go: the run less the count (the counter's reads recompute it too).
+    void updateRemaining();
 
 private:
     TForm1 &m_form;
