@@ -14,14 +14,18 @@
 
 namespace {
 
-const QString readyCaption = QStringLiteral("   Готов    ");
 const QString countingCaption = QStringLiteral("    Счет    ");
 
 } // namespace
 
+QString readyCaption()
+{
+    return QStringLiteral("   Готов    ");
+}
+
 bool Modes::isReady() const
 {
-    return m_form.BitBtn1->text() == readyCaption;
+    return m_form.BitBtn1->text() == readyCaption();
 }
 
 void Modes::BitBtn1Click()
@@ -57,7 +61,7 @@ void Modes::BitBtn1Click()
 void Modes::enterReady()
 {
     TForm1 &f = m_form;
-    f.BitBtn1->setText(readyCaption);
+    f.BitBtn1->setText(readyCaption());
     f.ComboBox1->setEnabled(true);
     f.ComboBox2->setEnabled(true);
     f.BitBtn3->setEnabled(true);

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QString>
+
 class TForm1;
+
+// The mode button's caption is the mode: exactly this text means Ready.
+QString readyCaption();
 
 // Ready and Counting. The mode is the mode button's caption; Counting holds the counter
 // port open and locks the settings.

@@ -30,8 +30,6 @@ namespace {
 constexpr int clientWidth = 700;
 constexpr int clientHeight = 380;
 
-const QString readyCaption = QStringLiteral("   Готов    ");
-
 TEdit *countingField(QWidget *panel, const QString &name, QRect geometry, const QString &text)
 {
     auto *edit = new TEdit(panel, name);
@@ -216,7 +214,7 @@ void TForm1::buildDestinationsPanel(QWidget *client)
 
 void TForm1::buildButtons(QWidget *client)
 {
-    BitBtn1 = new TBitBtn(client, QStringLiteral("BitBtn1"), readyCaption);
+    BitBtn1 = new TBitBtn(client, QStringLiteral("BitBtn1"), readyCaption());
     BitBtn1->setGeometry(16, 336, 97, 25);
     BitBtn1->setIcon(modeButtonGlyph());
     BitBtn1->setToolTip(QStringLiteral("Текущий режим программы. Готовность - все установки сделаны, Счет - "
@@ -324,7 +322,7 @@ void TForm1::FormCreate()
         MainSettings settings(*this);
         loadLastParams(m_dataFolder, settings);
         m_runFigures->update();
-        loadDestinationSelectors(*this);
+        reloadSelectorsIfFileExists(*this);
     });
 }
 
