@@ -14,7 +14,7 @@ void reloadDestinationSelectors(TForm1 &form)
         selector->SetItems(readLines(path));
 }
 
-void loadDestinationSelectors(TForm1 &form)
+void reloadSelectorsIfFileExists(TForm1 &form)
 {
     if (QFileInfo(destinationsPath(form.dataFolder())).isFile())
         reloadDestinationSelectors(form);

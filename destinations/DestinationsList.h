@@ -6,5 +6,6 @@ class TForm1;
 // own; every selector ends without a choice and no change event runs.
 void reloadDestinationSelectors(TForm1 &form);
 
-// The start-up load: the selectors stay empty while there is no file.
-void loadDestinationSelectors(TForm1 &form);
+// The reload, run only while the destinations file exists (at start-up and after every
+// change in the dialog); without a file the selectors keep what they hold.
+void reloadSelectorsIfFileExists(TForm1 &form);

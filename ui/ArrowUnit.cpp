@@ -117,8 +117,7 @@ void TForm3::BitBtn1Click()
     ListBox1->addItem(Edit1->Text());
     Edit1->SetText(QString());
     writeLines(filePath(), ListBox1->Items());
-    if (QFileInfo(filePath()).isFile())
-        reloadDestinationSelectors(m_main);
+    reloadSelectorsIfFileExists(m_main);
     Edit1->setFocus();
 }
 
@@ -138,6 +137,5 @@ void TForm3::BitBtn2Click()
     } else {
         Edit1->setFocus();
     }
-    if (QFileInfo(filePath()).isFile())
-        reloadDestinationSelectors(m_main);
+    reloadSelectorsIfFileExists(m_main);
 }
