@@ -77,14 +77,8 @@ void saveLastParams(const QString &dataFolder, const LastParamsTarget &window)
     const QString path = lastParamsPath(dataFolder);
     if (!QFileInfo::exists(path))
         return;
-    QStringList lines = readLines(path);
-    // A file short of lines gets the missing ones, so it loads again next time.
-    const QStringList current = currentLines(window);
-    for (int i = 0; i < LineCount; ++i) {
-        if (i < lines.size())
-            lines[i] = current.at(i);
-        else
-            lines.append(current.at(i));
-    }
-    writeLines(path, lines);
+    // The six values replace the first lines whatever the file's length, so a short file
+    // loads again next time; lines after the sixth are kept.
+    const QStringList kept = readLines(path).mid(LineCount);
+    writeLines(path, currentLines(window) + kept);
 }
