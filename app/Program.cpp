@@ -1,25 +1,27 @@
 #include "app/Program.h"
 
-#include "storage/DataFolder.h"
-#include "ui/AboutUnit.h"
-#include "ui/ArrowUnit.h"
-
-Program::Program(const MainSetup &setup)
-    : Form1(std::make_unique<TForm1>(setup)),
-      Form2(new TForm2(Form1.get())),
-      Form3(new TForm3(*Form1))
+Program::Program(const MainWindowSetup &setup) : m_mainWindow(std::make_unique<MainWindow>(setup))
 {
-    Form1->Form2 = Form2;
-    Form1->Form3 = Form3;
+    m_mainWindow->createDialogs();
 }
 
-// The main window's destruction runs the close sequence while the dialogs still exist.
 Program::~Program() = default;
 
-MainSetup installedSetup()
+void Program::show()
 {
-    MainSetup setup;
-    setup.dataFolder = defaultDataFolder();
-    setup.ports.dataFolder = setup.dataFolder;
-    return setup;
+    m_mainWindow->show();
+}
+
+void Program::finish()
+{
+    m_mainWindow->runCloseSequence();
+}
+
+MainWindowSetup installedSetup()
+{
+    const DataFolder folder = DataFolder::installed();
+    PortDevices ports;
+    ports.com1Link = folder.portLink(1);
+    ports.com2Link = folder.portLink(2);
+    return {folder, ports};
 }

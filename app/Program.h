@@ -1,22 +1,26 @@
 #pragma once
 
-#include "ui/MainUnit.h"
+#include "ui/MainWindow.h"
 
 #include <memory>
 
-class TForm2;
-class TForm3;
-
-// The three windows in the order the program body creates them.
-struct Program
+// The program body: the main window (running the start-up sequence), then the about box
+// and the destinations dialog, in that order; the close sequence once the event loop has
+// ended. The program and the tests build it the same way.
+class Program
 {
-    explicit Program(const MainSetup &setup);
+public:
+    explicit Program(const MainWindowSetup &setup);
     ~Program();
 
-    std::unique_ptr<TForm1> Form1;
-    TForm2 *Form2;
-    TForm3 *Form3;
+    MainWindow &mainWindow() { return *m_mainWindow; }
+    void show();
+    // After the event loop: closes the port and writes the last parameters, once.
+    void finish();
+
+private:
+    std::unique_ptr<MainWindow> m_mainWindow;
 };
 
 // Where the program's data and ports are on this machine.
-MainSetup installedSetup();
+MainWindowSetup installedSetup();

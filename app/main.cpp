@@ -6,6 +6,8 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     Program program(installedSetup());
-    program.Form1->show();
-    return application.exec();
+    program.show();
+    const int exitCode = application.exec();
+    program.finish();
+    return exitCode;
 }

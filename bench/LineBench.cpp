@@ -2,11 +2,12 @@
 // in Counting mode: messages handled per second, and how long after its last byte was
 // written the count field shows a copy.
 
-#include "bench/BenchProgram.h"
 #include "bench/LineWriter.h"
+#include "controls/TextField.h"
+#include "port/CounterPort.h"
+#include "testkit/ProgramHarness.h"
 
-#include "controls/TEdit.h"
-#include "port/TBComPort.h"
+#include <QLineEdit>
 
 #include <QEventLoop>
 #include <QTimer>
@@ -46,19 +47,19 @@ void countThroughLine(benchmark::State &state, bool paced)
     const int copies = messagesToSend(paced) / 2;
     for (auto _ : state) {
         LineWriter writer;
-        BenchProgram program;
-        program.linkCom1(writer.slavePath());
-        TForm1 &form = program.start();
-        program.pressMode();
-        if (!form.BComPort1->Connected()) {
+        ProgramHarness app;
+        app.linkPort(1, writer.slavePath());
+        app.start();
+        app.clickMode();
+        if (!app.port().isOpen()) {
             state.SkipWithError("the port did not open");
             return;
         }
 
         std::vector<std::optional<BenchClock::time_point>> shownAt(copies + 1);
         QEventLoop loop;
-        QObject::connect(form.Edit2, &QLineEdit::textChanged, &loop, [&](const QString &text) {
-            const int copy = text.toInt();
+        QObject::connect(&app.countField(), &TextField::changed, &loop, [&] {
+            const int copy = app.countField().text().toInt();
             if (copy < 1 || copy > copies)
                 return;
             shownAt[copy] = BenchClock::now();
@@ -84,8 +85,8 @@ void countThroughLine(benchmark::State &state, bool paced)
         state.counters["latency_p50_us"] = percentile(latencies, 0.5);
         state.counters["latency_p99_us"] = percentile(latencies, 0.99);
         state.counters["counts_shown"] = double(latencies.size());
-        state.counters["all_handled"] = form.Edit2->Text() == QString::number(copies) ? 1 : 0;
-        state.counters["error_boxes"] = double(program.errorBoxes().size());
+        state.counters["all_handled"] = app.countField().text() == QString::number(copies) ? 1 : 0;
+        state.counters["error_boxes"] = double(app.errorBoxes().size());
     }
 }
 

@@ -5,8 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fcntl.h>
-#include <stdlib.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace {
@@ -23,18 +22,11 @@ QByteArray copyMessages(int copy)
     return "ME" + QByteArray::number(qint64(std::floor(copy * unitsPerCopy))) + "\rEX" + QByteArray::number(copy) + '\r';
 }
 
-LineWriter::LineWriter()
-{
-    m_master = posix_openpt(O_RDWR | O_NOCTTY);
-    if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0)
-        qFatal("no pseudo-terminal: %s", strerror(errno));
-    m_slavePath = QString::fromLocal8Bit(ptsname(m_master));
-}
+LineWriter::LineWriter() = default;
 
 LineWriter::~LineWriter()
 {
     join();
-    ::close(m_master);
 }
 
 void LineWriter::start(int copies, bool paced)
@@ -69,10 +61,17 @@ void LineWriter::writeAll(int copies, bool paced)
 
 void LineWriter::writeBytes(const char *bytes, qsizetype size)
 {
+    const int master = m_line.masterDescriptor();
     while (size > 0) {
-        const ssize_t written = ::write(m_master, bytes, size_t(size));
+        const ssize_t written = ::write(master, bytes, size_t(size));
         if (written < 0 && errno == EINTR)
             continue;
+        if (written < 0 && errno == EAGAIN) {
+            // The program is behind: wait until the line takes bytes again.
+            pollfd writable{master, POLLOUT, 0};
+            ::poll(&writable, 1, -1);
+            continue;
+        }
         if (written < 0)
             qFatal("writing the pseudo-terminal failed: %s", strerror(errno));
         bytes += written;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "testkit/PseudoTerminal.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -19,7 +21,7 @@ public:
     LineWriter(const LineWriter &) = delete;
     LineWriter &operator=(const LineWriter &) = delete;
 
-    QString slavePath() const { return m_slavePath; }
+    QString slavePath() const { return m_line.slavePath(); }
 
     // Starts writing "ME…" and "EX…" for copies 1..copies, as fast as the pseudo-terminal
     // takes them, or byte by byte at 9600 bit/s when paced.
@@ -32,8 +34,7 @@ private:
     void writeAll(int copies, bool paced);
     void writeBytes(const char *bytes, qsizetype size);
 
-    int m_master = -1;
-    QString m_slavePath;
+    PseudoTerminal m_line;
     std::vector<BenchClock::time_point> m_writtenAt;
     std::thread m_thread;
 };

@@ -1,11 +1,9 @@
-// The cost of one counter message handled in-process, as the port's read handler runs it:
-// every field and change handler the message reaches is updated.
+// The cost of one counter message handled in-process, handed on as the port hands on a
+// read: framed, decoded, and every field and change handler the message reaches updated.
 
-#include "bench/BenchProgram.h"
 #include "bench/LineWriter.h"
-
-#include "controls/ErrorReport.h"
-#include "counting/CounterMessages.h"
+#include "port/CounterPort.h"
+#include "testkit/ProgramHarness.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,9 +16,10 @@ constexpr int ringSize = 4096;
 
 enum class Messages { CopiesOnly, LengthOnly, Pair };
 
-std::vector<QList<QByteArray>> messageRing(Messages kind)
+// Reads of whole messages, each with its carriage return.
+std::vector<QByteArray> messageRing(Messages kind)
 {
-    std::vector<QList<QByteArray>> ring;
+    std::vector<QByteArray> ring;
     for (int copy = 1; copy <= ringSize; ++copy) {
         QList<QByteArray> pair = copyMessages(copy).split('\r');
         pair.removeLast();
@@ -28,30 +27,27 @@ std::vector<QList<QByteArray>> messageRing(Messages kind)
             pair.removeFirst();
         if (kind == Messages::LengthOnly)
             pair.removeLast();
-        ring.push_back(pair);
+        ring.push_back(pair.join('\r') + '\r');
     }
     return ring;
 }
 
 void handleReads(benchmark::State &state, Messages kind)
 {
-    BenchProgram program;
-    TForm1 &form = program.start();
-    CounterMessages &counter = form.counterMessages();
+    ProgramHarness app;
+    app.start();
+    CounterPort &port = app.port();
     const auto ring = messageRing(kind);
-    const ErrorRoute toStatus([](const QString &) {});
     std::size_t next = 0;
     for (auto _ : state) {
-        for (const QByteArray &message : ring[next])
-            runHandler([&] { counter.handleMessage(message); });
-        runHandler([&] { counter.recompute(); });
+        emit port.received(ring[next]);
         next = (next + 1) % ring.size();
     }
-    const int perRead = int(ring.front().size());
+    const int perRead = int(ring.front().count('\r'));
     // Seconds per message: the pair's read holds two.
     state.counters["per_message"] = benchmark::Counter(
         perRead, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    if (!program.errorBoxes().isEmpty())
+    if (!app.errorBoxes().isEmpty())
         state.SkipWithError("a message opened an error box");
 }
 

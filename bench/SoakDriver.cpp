@@ -6,10 +6,10 @@
 // left the status line, and resident memory grew by less than 1 MB between the first and
 // the last 100,000 messages.
 
-#include "bench/BenchProgram.h"
-
-#include "controls/TEdit.h"
-#include "port/TBComPort.h"
+#include "bench/Resident.h"
+#include "controls/TextField.h"
+#include "port/CounterPort.h"
+#include "testkit/ProgramHarness.h"
 #include "ui/StatusLine.h"
 
 #include <QApplication>
@@ -59,7 +59,7 @@ int main(int argc, char **argv)
     const qint64 copies = options.messages / 2;
     const qint64 hangupAfter = std::max<qint64>(options.messages * 2 / 5, 2);
 
-    BenchProgram program;
+    ProgramHarness app;
     QProcess simulator;
     simulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     simulator.start(options.simulator,
@@ -71,9 +71,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "dravo-soak: the simulator did not start: %s\n", qPrintable(simulator.errorString()));
         return 1;
     }
-    program.linkCom1(QString::fromLocal8Bit(simulator.readLine().trimmed()));
-    TForm1 &form = program.start();
-    program.pressMode();
+    app.linkPort(1, QString::fromLocal8Bit(simulator.readLine().trimmed()));
+    app.start();
+    app.clickMode();
 
     int reopens = 0;
     QStringList pendingLines;
@@ -84,19 +84,19 @@ int main(int argc, char **argv)
     // A new line is taken up once the program has noticed the hang-up of the old one.
     QTimer reopenWatch;
     QObject::connect(&reopenWatch, &QTimer::timeout, [&] {
-        if (pendingLines.isEmpty() || form.BComPort1->Connected())
+        if (pendingLines.isEmpty() || app.port().isOpen())
             return;
-        program.linkCom1(pendingLines.takeFirst());
-        program.pressMode();
-        program.pressMode();
+        app.linkPort(1, pendingLines.takeFirst());
+        app.clickMode();
+        app.clickMode();
         ++reopens;
     });
     reopenWatch.start(5);
 
     qint64 firstWindowKb = -1;
     qint64 lastShown = 0;
-    QObject::connect(form.Edit2, &QLineEdit::textChanged, [&](const QString &text) {
-        lastShown = text.toLongLong();
+    QObject::connect(&app.countField(), &TextField::changed, [&] {
+        lastShown = app.countField().text().toLongLong();
         if (firstWindowKb < 0 && 2 * lastShown >= windowMessages)
             firstWindowKb = residentKilobytes();
         if (lastShown == copies && simulator.state() == QProcess::NotRunning)
@@ -118,19 +118,19 @@ int main(int argc, char **argv)
         simulator.waitForFinished();
     }
 
-    const QString countShown = form.Edit2->Text();
+    const QString countShown = app.countField().text();
     const bool countRight = countShown == QString::number(copies);
-    const bool noErrorBox = program.errorBoxes().isEmpty();
-    const bool hangupsSeen = reopens > 0 && !form.Status->lastMessage().isEmpty();
+    const bool noErrorBox = app.errorBoxes().isEmpty();
+    const bool hangupsSeen = reopens > 0 && !app.statusLine().lastMessage().isEmpty();
     const qint64 growthKb = lastWindowKb - firstWindowKb;
     const bool memoryHeld = firstWindowKb > 0 && growthKb < allowedGrowthKb;
     std::printf("soak: %lld messages in %.1f s (%.0f messages/s), %d re-opens\n", options.messages, elapsed.count(),
                 options.messages / elapsed.count(), reopens);
     std::printf("  count shown %s, last sent %lld: %s\n", qPrintable(countShown), copies, countRight ? "ok" : "FAILED");
-    std::printf("  error boxes %lld: %s\n", qint64(program.errorBoxes().size()), noErrorBox ? "ok" : "FAILED");
-    for (const QString &message : program.errorBoxes())
+    std::printf("  error boxes %lld: %s\n", qint64(app.errorBoxes().size()), noErrorBox ? "ok" : "FAILED");
+    for (const QString &message : app.errorBoxes())
         std::printf("    %s\n", qPrintable(message));
-    std::printf("  status line after hang-ups \"%s\": %s\n", qPrintable(form.Status->lastMessage()), hangupsSeen ? "ok" : "FAILED");
+    std::printf("  status line after hang-ups \"%s\": %s\n", qPrintable(app.statusLine().lastMessage()), hangupsSeen ? "ok" : "FAILED");
     std::printf("  resident memory %lld kB after the first %lld messages, %lld kB at the end, growth %lld kB: %s\n",
                 firstWindowKb, windowMessages, lastWindowKb, growthKb, memoryHeld ? "ok" : "FAILED");
     std::fflush(stdout);

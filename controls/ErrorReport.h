@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <functional>
 
@@ -32,6 +33,15 @@ private:
 // Runs an event handler; an exception never travels back into Qt or to the code whose
 // write raised the event.
 void runHandler(const std::function<void()> &handler) noexcept;
+
+// Connects a signal to an event handler that runs through runHandler, for as long as the
+// context lives.
+template <typename Sender, typename Signal>
+QMetaObject::Connection connectHandler(const Sender *sender, Signal signal, const QObject *context,
+                                       std::function<void()> handler)
+{
+    return QObject::connect(sender, signal, context, [handler = std::move(handler)] { runHandler(handler); });
+}
 
 // The standard error box: error icon, OK, the application's title as caption.
 void showErrorBox(const QString &message);

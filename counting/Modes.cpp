@@ -1,123 +1,116 @@
 #include "counting/Modes.h"
 
-#include "controls/TBitBtn.h"
-#include "controls/TComboBox.h"
-#include "controls/TEdit.h"
-#include "controls/TMenuItem.h"
-#include "controls/TPanel.h"
-#include "counting/CounterMessages.h"
-#include "port/TBComPort.h"
-#include "ui/MainUnit.h"
-#include "ui/StatusLine.h"
+#include "controls/CheckMenuItem.h"
+#include "controls/ErrorReport.h"
+#include "controls/Selector.h"
+#include "controls/StatusSink.h"
+#include "controls/TextField.h"
+#include "counting/CounterFeed.h"
+#include "destinations/DestinationRows.h"
+#include "port/CounterPort.h"
 
-#include <QMenu>
-
-namespace {
-
-const QString countingCaption = QStringLiteral("    Счет    ");
-
-} // namespace
+#include <QPushButton>
 
 QString readyCaption()
 {
     return QStringLiteral("   Готов    ");
 }
 
-bool Modes::isReady() const
+QString countingCaption()
 {
-    return m_form.BitBtn1->text() == readyCaption();
+    return QStringLiteral("    Счет    ");
 }
 
-void Modes::BitBtn1Click()
+Modes::Modes(const ModeControls &controls, CounterPort &port, CounterFeed &feed, DestinationRows &rows,
+             StatusSink &status)
+    : m_controls(controls), m_port(port), m_feed(feed), m_rows(rows), m_status(status)
 {
-    TForm1 &f = m_form;
-    if (!isReady()) {
-        if (f.BComPort1->Connected()) {
-            f.BComPort1->Close();
-            f.counterMessages().resetLine();
-        }
-        enterReady();
-        return;
-    }
+    connectHandler(&m_controls.modeButton, &QPushButton::clicked, this, [this] { toggleMode(); });
+    connectHandler(&m_controls.zeroButton, &QPushButton::clicked, this, [this] { zeroFigures(); });
+    for (CheckMenuItem *item : {&m_controls.com1Item, &m_controls.com2Item})
+        connectHandler(item, &CheckMenuItem::clicked, this, [this, item] { choosePort(*item); });
+}
 
-    f.BitBtn1->setText(countingCaption);
-    if (f.com1port->Checked())
-        f.BComPort1->setPort(f.com1port->text());
-    if (f.COM2port->Checked())
-        f.BComPort1->setPort(f.COM2port->text());
-    f.counterMessages().resetLine();
+void Modes::toggleMode()
+{
+    if (m_mode == Mode::Ready)
+        enterCounting();
+    else
+        enterReady();
+}
+
+void Modes::enterCounting()
+{
+    const ModeControls &c = m_controls;
+    m_mode = Mode::Counting;
+    c.modeButton.setText(countingCaption());
+    // Both checked: COM2, as the later of the two; neither: the port of the last session.
+    for (const CheckMenuItem *item : {&c.com1Item, &c.com2Item}) {
+        if (item->isOn())
+            m_port.setPortName(item->data().toString());
+    }
+    m_feed.resetLine();
     try {
-        f.BComPort1->Open();
+        m_port.open();
     } catch (...) {
         // Nothing is counted without a port: back to Ready at once, and the next press
         // tries again.
         enterReady();
         throw;
     }
-    f.Status->clearError();
+    m_status.clearError();
     applyCountingLocks();
 }
 
 void Modes::enterReady()
 {
-    TForm1 &f = m_form;
-    f.BitBtn1->setText(readyCaption());
-    f.ComboBox1->setEnabled(true);
-    f.ComboBox2->setEnabled(true);
-    f.BitBtn3->setEnabled(true);
-    f.Comport->menuAction()->setEnabled(true);
-    f.Edit1->setReadOnly(false);
-    f.Panel3->setEnabled(true);
-    for (TEdit *quantity : f.RowQuantity)
-        quantity->setReadOnly(false);
-    for (TEdit *quantity : f.RowQuantity)
-        quantity->SetColor(TColor::clInfoBk);
-    f.BitBtn5->setEnabled(true);
-    f.BitBtn6->setEnabled(true);
+    const ModeControls &c = m_controls;
+    closePort();
+    m_mode = Mode::Ready;
+    c.modeButton.setText(readyCaption());
+    c.bundleSize.setEnabled(true);
+    c.format.setEnabled(true);
+    c.zeroButton.setEnabled(true);
+    c.portMenu.setEnabled(true);
+    c.run.setReadOnly(false);
+    m_rows.unlockForReady();
 }
 
 void Modes::applyCountingLocks()
 {
-    TForm1 &f = m_form;
-    f.ComboBox1->setEnabled(false);
-    f.ComboBox2->setEnabled(false);
-    f.BitBtn3->setEnabled(false);
-    f.Comport->menuAction()->setEnabled(false);
-    f.Edit1->setReadOnly(true);
-    for (TEdit *quantity : f.RowQuantity)
-        quantity->setReadOnly(true);
-    f.Panel3->setEnabled(false);
+    const ModeControls &c = m_controls;
+    c.bundleSize.setEnabled(false);
+    c.format.setEnabled(false);
+    c.zeroButton.setEnabled(false);
+    c.portMenu.setEnabled(false);
+    c.run.setReadOnly(true);
+    m_rows.lockForCounting();
 }
 
-void Modes::BitBtn3Click()
+void Modes::closePort()
 {
-    TForm1 &f = m_form;
-    f.Edit1->SetText(QStringLiteral("0"));
-    f.Edit2->SetText(QStringLiteral("0"));
-    f.Edit3->SetText(QStringLiteral("0"));
-    f.Edit7->SetText(QStringLiteral("0"));
-}
-
-void Modes::com1portClick()
-{
-    if (!m_form.com1port->Checked()) {
-        m_form.com1port->SetChecked(true);
-        m_form.COM2port->SetChecked(false);
+    if (m_port.isOpen()) {
+        m_port.close();
+        m_feed.resetLine();
     }
 }
 
-void Modes::COM2portClick()
+void Modes::zeroFigures()
 {
-    if (!m_form.COM2port->Checked()) {
-        m_form.COM2port->SetChecked(true);
-        m_form.com1port->SetChecked(false);
-    }
+    const ModeControls &c = m_controls;
+    for (TextField *field : {&c.run, &c.count, &c.linearMetres, &c.squareMetres})
+        field->write(QStringLiteral("0"));
+}
+
+void Modes::choosePort(CheckMenuItem &item)
+{
+    if (item.isOn())
+        return;
+    m_controls.com1Item.setOn(&item == &m_controls.com1Item);
+    m_controls.com2Item.setOn(&item == &m_controls.com2Item);
 }
 
 void Modes::closePortAtExit()
 {
-    if (m_form.BComPort1->Connected()) {
-        m_form.BComPort1->Close();
-        m_form.counterMessages().resetLine();
-    }
+    closePort();
 }

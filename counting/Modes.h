@@ -1,32 +1,69 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
-class TForm1;
+class CheckMenuItem;
+class CounterFeed;
+class CounterPort;
+class DestinationRows;
+class QAction;
+class QPushButton;
+class Selector;
+class StatusSink;
+class TextField;
 
-// The mode button's caption is the mode: exactly this text means Ready.
+// The controls the two modes lock and unlock, the port choice, and what the zero button clears.
+struct ModeControls
+{
+    QPushButton &modeButton;
+    QPushButton &zeroButton;
+    Selector &bundleSize;
+    Selector &format;
+    QAction &portMenu;
+    CheckMenuItem &com1Item;
+    CheckMenuItem &com2Item;
+    TextField &run;
+    TextField &count;
+    TextField &linearMetres;
+    TextField &squareMetres;
+};
+
+// The mode button's captions: the button shows the mode.
 QString readyCaption();
+QString countingCaption();
 
-// Ready and Counting. The mode is the mode button's caption; Counting holds the counter
-// port open and locks the settings.
-class Modes
+// Ready and Counting. Counting holds the counter port open and locks the settings; Ready
+// closes it and gives everything back. A port that cannot be opened leaves Ready as it was.
+class Modes : public QObject
 {
 public:
-    explicit Modes(TForm1 &form) : m_form(form) {}
+    enum class Mode { Ready, Counting };
 
-    bool isReady() const;
+    Modes(const ModeControls &controls, CounterPort &port, CounterFeed &feed, DestinationRows &rows,
+          StatusSink &status);
 
-    void BitBtn1Click();
-    void BitBtn3Click();
-    void com1portClick();
-    void COM2portClick();
+    Mode mode() const { return m_mode; }
+
+    void toggleMode();
+    // Run, count and both metres to "0"; the figures computed from them stay until next time.
+    void zeroFigures();
+    // A click on a port item: it becomes the only one checked; the checked one stays as it is.
+    void choosePort(CheckMenuItem &item);
 
     // First step of closing the program: the port goes before the settings are written.
     void closePortAtExit();
 
 private:
+    void enterCounting();
     void enterReady();
     void applyCountingLocks();
+    void closePort();
 
-    TForm1 &m_form;
+    ModeControls m_controls;
+    CounterPort &m_port;
+    CounterFeed &m_feed;
+    DestinationRows &m_rows;
+    StatusSink &m_status;
+    Mode m_mode = Mode::Ready;
 };

@@ -1,13 +1,16 @@
 #include "counting/RunFigures.h"
 
-#include "controls/TComboBox.h"
-#include "controls/TEdit.h"
+#include "controls/ErrorReport.h"
+#include "controls/Selector.h"
+#include "controls/TextField.h"
 #include "textconv/FieldText.h"
-#include "ui/MainUnit.h"
 
 using namespace fieldtext;
 
-void RunFigures::Edit1KeyPress(QChar &key)
+namespace {
+
+// Digits and backspace pass; every other typed character is dropped.
+void digitsOnly(QChar &key)
 {
     const bool digit = key >= QLatin1Char('0') && key <= QLatin1Char('9');
     const bool backspace = key == QChar(8);
@@ -15,43 +18,45 @@ void RunFigures::Edit1KeyPress(QChar &key)
         key = QChar();
 }
 
-void RunFigures::Edit1Change()
+} // namespace
+
+RunFigures::RunFigures(const RunFields &fields) : m_fields(fields)
 {
-    if (m_form.Edit1->Text().isEmpty())
-        m_form.Edit1->SetText(QStringLiteral("0"));
+    m_fields.run.filterTypedKeys(digitsOnly);
+    connectHandler(&m_fields.run, &TextField::changed, this, [this] { keepRunNonEmpty(); });
+    // The figures follow the run once a key is let go, not on every repeat of a held key.
+    connectHandler(&m_fields.run, &TextField::keyReleased, this, [this] { update(); });
+    connectHandler(&m_fields.bundleSize, &Selector::chosen, this, [this] { update(); });
+    connectHandler(&m_fields.remaining, &TextField::changed, this, [this] { warnNearTheEnd(); });
 }
 
-void RunFigures::Edit1KeyUp()
+void RunFigures::keepRunNonEmpty()
 {
-    update();
-}
-
-void RunFigures::ComboBox1Change()
-{
-    update();
+    if (m_fields.run.text().isEmpty())
+        m_fields.run.write(QStringLiteral("0"));
 }
 
 void RunFigures::update()
 {
-    TForm1 &f = m_form;
-    f.Edit4->SetText(WholeQuotient(StrToInt(f.Edit1->Text()), StrToInt(f.ComboBox1->Text())));
-    f.Edit5->SetText(IntToStr(qint64(StrToInt(f.Edit1->Text()))
-                              - qint64(StrToInt(f.ComboBox1->Text())) * StrToInt(f.Edit4->Text())));
+    const RunFields &f = m_fields;
+    f.bundles.write(wholeQuotient(parseInteger(f.run.text()), parseInteger(f.bundleSize.choice())));
+    f.remainder.write(integerText(qint64(parseInteger(f.run.text()))
+                                  - qint64(parseInteger(f.bundleSize.choice())) * parseInteger(f.bundles.text())));
     updateRemaining();
 }
 
 void RunFigures::updateRemaining()
 {
-    TForm1 &f = m_form;
-    f.Edit10->SetText(IntToStr(qint64(StrToInt(f.Edit1->Text())) - StrToInt(f.Edit2->Text())));
+    const RunFields &f = m_fields;
+    f.remaining.write(integerText(qint64(parseInteger(f.run.text())) - parseInteger(f.count.text())));
 }
 
-void RunFigures::Edit10Change()
+void RunFigures::warnNearTheEnd()
 {
-    TEdit *remaining = m_form.Edit10;
-    const bool nearTheEnd = StrToInt(remaining->Text()) <= 10;
-    remaining->SetFontColor(nearTheEnd ? TColor::clYellow : TColor::clBlue);
-    remaining->SetColor(nearTheEnd ? TColor::clRed : TColor::clInfoBk);
-    if (StrToInt(remaining->Text()) < 1)
-        remaining->SetText(QStringLiteral("0"));
+    TextField &remaining = m_fields.remaining;
+    const bool nearTheEnd = parseInteger(remaining.text()) <= 10;
+    remaining.setTextColour(nearTheEnd ? Colour::Yellow : Colour::Blue);
+    remaining.setBackground(nearTheEnd ? Colour::Red : Colour::InfoBackground);
+    if (parseInteger(remaining.text()) < 1)
+        remaining.write(QStringLiteral("0"));
 }

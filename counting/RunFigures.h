@@ -1,21 +1,28 @@
 #pragma once
 
-#include <QChar>
+#include <QObject>
 
-class TForm1;
+class Selector;
+class TextField;
+
+// The fields the run's figures are kept in.
+struct RunFields
+{
+    TextField &run;
+    Selector &bundleSize;
+    TextField &count;
+    TextField &bundles;
+    TextField &remainder;
+    TextField &remaining;
+};
 
 // The run's bundles, remainder and remaining copies, kept up to date from the run field,
-// the bundle size and the count; the remaining field warns in colour near the end.
-class RunFigures
+// the bundle size and the count; the remaining field warns in colour near the end, and
+// the run field takes digits only and is never left empty.
+class RunFigures : public QObject
 {
 public:
-    explicit RunFigures(TForm1 &form) : m_form(form) {}
-
-    void Edit1KeyPress(QChar &key);
-    void Edit1Change();
-    void Edit1KeyUp();
-    void ComboBox1Change();
-    void Edit10Change();
+    explicit RunFigures(const RunFields &fields);
 
     // Bundles, remainder, remaining: each step reads its texts afresh.
     void update();
@@ -23,5 +30,8 @@ public:
     void updateRemaining();
 
 private:
-    TForm1 &m_form;
+    void keepRunNonEmpty();
+    void warnNearTheEnd();
+
+    RunFields m_fields;
 };

@@ -1,51 +1,86 @@
 #include "destinations/DestinationRows.h"
 
-#include "controls/TComboBox.h"
-#include "controls/TEdit.h"
+#include "controls/ErrorReport.h"
+#include "controls/Selector.h"
+#include "controls/TextField.h"
 #include "textconv/FieldText.h"
-#include "ui/MainUnit.h"
+
+#include <QPushButton>
 
 using namespace fieldtext;
 
-void DestinationRows::Edit2Change()
+namespace {
+
+constexpr Colour pending = Colour::InfoBackground;
+constexpr Colour done = Colour::Lime;
+
+} // namespace
+
+DestinationRows::DestinationRows(const DestinationRowFields &fields) : m_fields(fields)
 {
-    TForm1 &f = m_form;
-    for (int row = 0; row < 10; ++row) {
-        const bool pending = f.RowQuantity[row]->Color() == TColor::clInfoBk;
-        if (!pending || f.RowSelector[row]->ItemIndex() < 0)
+    connectHandler(&m_fields.count, &TextField::changed, this, [this] { checkDestinations(); });
+    // The last row has nothing below it to open.
+    for (int row = 0; row + 1 < destinationRowCount; ++row)
+        connectHandler(m_fields.selectors[row], &Selector::chosen, this, [this, row] { followChoice(row); });
+    connectHandler(&m_fields.resetButton, &QPushButton::clicked, this, [this] { resetRows(); });
+}
+
+void DestinationRows::checkDestinations()
+{
+    const DestinationRowFields &f = m_fields;
+    for (int row = 0; row < destinationRowCount; ++row) {
+        if (f.quantities[row]->background() != pending || !f.selectors[row]->hasChoice())
             continue;
         qint64 cumulative = 0;
         for (int above = 0; above <= row; ++above)
-            cumulative += StrToInt(f.RowQuantity[above]->Text());
-        if (StrToInt(f.Edit2->Text()) < cumulative)
+            cumulative += parseInteger(f.quantities[above]->text());
+        if (parseInteger(f.count.text()) < cumulative)
             continue;
-        f.RowQuantity[row]->SetColor(TColor::clLime);
-        f.Edit20->SetText(IntToStr(qint64(StrToInt(f.Edit20->Text())) + StrToInt(f.RowQuantity[row]->Text())));
+        f.quantities[row]->setBackground(done);
+        f.total.write(integerText(qint64(parseInteger(f.total.text())) + parseInteger(f.quantities[row]->text())));
     }
-    if (f.RowSelector[0]->ItemIndex() >= 0 && StrToInt(f.RowQuantity[0]->Text()) > 0)
-        f.Edit9->SetText(IntToStr(qint64(StrToInt(f.Edit2->Text())) - StrToInt(f.Edit20->Text())));
+    if (f.selectors[0]->hasChoice() && parseInteger(f.quantities[0]->text()) > 0)
+        f.difference.write(integerText(qint64(parseInteger(f.count.text())) - parseInteger(f.total.text())));
 }
 
-void DestinationRows::selectorChange(int row)
+void DestinationRows::followChoice(int row)
 {
-    const bool chosen = m_form.RowSelector[row]->ItemIndex() >= 0;
-    m_form.RowSelector[row + 1]->setEnabled(chosen);
-    m_form.RowQuantity[row + 1]->setEnabled(chosen);
+    const bool chosen = m_fields.selectors[row]->hasChoice();
+    m_fields.selectors[row + 1]->setEnabled(chosen);
+    m_fields.quantities[row + 1]->setEnabled(chosen);
 }
 
-void DestinationRows::BitBtn6Click()
+void DestinationRows::resetRows()
 {
-    TForm1 &f = m_form;
-    for (TComboBox *selector : f.RowSelector)
-        selector->SetItemIndex(-1);
-    for (TEdit *quantity : f.RowQuantity)
-        quantity->SetText(QStringLiteral("0"));
-    f.Edit20->SetText(QStringLiteral("0"));
-    f.Edit9->SetText(QStringLiteral("0"));
-    for (TEdit *quantity : f.RowQuantity)
-        quantity->SetColor(TColor::clInfoBk);
-    for (int row = 1; row < 10; ++row)
-        f.RowSelector[row]->setEnabled(false);
-    for (int row = 1; row < 10; ++row)
-        f.RowQuantity[row]->setEnabled(false);
+    const DestinationRowFields &f = m_fields;
+    for (Selector *selector : f.selectors)
+        selector->choose(-1);
+    for (TextField *quantity : f.quantities)
+        quantity->write(QStringLiteral("0"));
+    f.total.write(QStringLiteral("0"));
+    f.difference.write(QStringLiteral("0"));
+    for (TextField *quantity : f.quantities)
+        quantity->setBackground(pending);
+    for (int row = 1; row < destinationRowCount; ++row)
+        f.selectors[row]->setEnabled(false);
+    for (int row = 1; row < destinationRowCount; ++row)
+        f.quantities[row]->setEnabled(false);
+}
+
+void DestinationRows::lockForCounting()
+{
+    for (TextField *quantity : m_fields.quantities)
+        quantity->setReadOnly(true);
+    m_fields.panel.setEnabled(false);
+}
+
+void DestinationRows::unlockForReady()
+{
+    m_fields.panel.setEnabled(true);
+    for (TextField *quantity : m_fields.quantities)
+        quantity->setReadOnly(false);
+    for (TextField *quantity : m_fields.quantities)
+        quantity->setBackground(pending);
+    m_fields.listButton.setEnabled(true);
+    m_fields.resetButton.setEnabled(true);
 }

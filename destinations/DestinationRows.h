@@ -1,22 +1,50 @@
 #pragma once
 
-class TForm1;
+#include <QObject>
+
+#include <array>
+
+class QPushButton;
+class QWidget;
+class Selector;
+class TextField;
+
+constexpr int destinationRowCount = 10;
+
+// The destinations panel's fields, and the count they follow.
+struct DestinationRowFields
+{
+    std::array<Selector *, destinationRowCount> selectors;
+    std::array<TextField *, destinationRowCount> quantities;
+    TextField &total;
+    TextField &difference;
+    QWidget &panel;
+    QPushButton &listButton;
+    QPushButton &resetButton;
+    TextField &count;
+};
 
 // The ten destination rows: as the count grows, each row whose cumulative quantity is
 // reached turns done (its quantity field's colour holds the state), the total adds its
-// quantity and the difference shows what lies beyond.
-class DestinationRows
+// quantity and the difference shows what lies beyond. A row opens once the row above
+// has a destination chosen.
+class DestinationRows : public QObject
 {
 public:
-    explicit DestinationRows(TForm1 &form) : m_form(form) {}
+    explicit DestinationRows(const DestinationRowFields &fields);
 
     // The completion check, on every change of the count.
-    void Edit2Change();
-    // The enable chain: a choice in row `row` (0-based, 0 to 8) opens the next row.
-    void selectorChange(int row);
-    // Rows reset.
-    void BitBtn6Click();
+    void checkDestinations();
+    // The enable chain: a choice in `row` (0-based, 0 to 8) opens the next row, none closes it.
+    void followChoice(int row);
+    // Every row back to no choice, "0" and pending; only the first row open.
+    void resetRows();
+
+    // Counting: quantities read-only, the whole panel out of reach.
+    void lockForCounting();
+    // Ready: the panel and its buttons usable, quantities writable and every row pending.
+    void unlockForReady();
 
 private:
-    TForm1 &m_form;
+    DestinationRowFields m_fields;
 };

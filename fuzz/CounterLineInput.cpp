@@ -1,67 +1,69 @@
 #include "fuzz/FuzzInputs.h"
 
-#include "app/Program.h"
-#include "controls/ErrorReport.h"
-#include "controls/TEdit.h"
-#include "counting/CounterMessages.h"
+#include "controls/TextField.h"
+#include "port/CounterPort.h"
+#include "testkit/ProgramHarness.h"
 #include "textconv/FieldText.h"
-#include "ui/StatusLine.h"
 
-CounterLineHarness::CounterLineHarness()
+#include <QCoreApplication>
+
+CounterLineHarness::CounterLineHarness() : m_app(std::make_unique<ProgramHarness>())
 {
-    setDefaultExceptionHandler([this](const QString &message) { m_errorBoxes << message; });
-    MainSetup setup;
-    setup.dataFolder = m_home.filePath(QStringLiteral("kestrova"));
-    setup.ports.dataFolder = setup.dataFolder;
-    setup.ports.com1 = m_home.filePath(QStringLiteral("no-ttyS0"));
-    setup.ports.com2 = m_home.filePath(QStringLiteral("no-ttyS1"));
-    m_program = std::make_unique<Program>(setup);
+    m_framer.onIdleMessage = [this](const QByteArray &message) { m_idleProblem += checkFraming({message}); };
+    // A quiet gap is one turn of the event loop, so a fuzz input runs at full speed.
+    MainWindowSetup setup = m_app->setup();
+    setup.quietLineTime = std::chrono::milliseconds(0);
+    m_app->start(setup);
 }
 
-CounterLineHarness::~CounterLineHarness()
-{
-    m_program.reset();
-    setDefaultExceptionHandler({});
-}
+CounterLineHarness::~CounterLineHarness() = default;
 
 QString CounterLineHarness::run(QByteArrayView data)
 {
-    m_framer.clear();
-    m_errorBoxes.clear();
+    m_app->errorBoxes().clear();
+    m_idleProblem.clear();
+    CounterPort &port = m_app->port();
     QString problem;
-    m_framer.onIdleMessage = [&](const QByteArray &message) { problem += handle({message}); };
     for (qsizetype at = 0; at < data.size() && problem.isEmpty();) {
         const qsizetype readSize = quint8(data[at++]);
         if (readSize == 0) {
             m_framer.flushPending();
-            continue;
+            QCoreApplication::processEvents();
+        } else {
+            const QByteArrayView read = data.sliced(at, std::min(readSize, data.size() - at));
+            at += read.size();
+            problem = checkFraming(m_framer.feed(read.toByteArray()));
+            emit port.received(read.toByteArray());
         }
-        const QByteArrayView read = data.sliced(at, std::min(readSize, data.size() - at));
-        at += read.size();
-        problem += handle(m_framer.feed(read.toByteArray()));
+        problem += checkFigures();
     }
-    m_framer.onIdleMessage = {};
-    return problem;
+    // The next input starts on a quiet line.
+    m_framer.clear();
+    QCoreApplication::processEvents();
+    return problem + m_idleProblem;
 }
 
-// As the port's read handler does: device errors go to the status line, never to a box.
-QString CounterLineHarness::handle(const QList<QByteArray> &messages)
+// Whatever the bytes, the framer hands out bounded messages without their carriage returns.
+QString CounterLineHarness::checkFraming(const QList<QByteArray> &messages)
 {
-    TForm1 &form = *m_program->Form1;
-    CounterMessages &counter = form.counterMessages();
-    const ErrorRoute toStatus([&form](const QString &text) { form.Status->showError(text); });
     for (const QByteArray &message : messages) {
         if (message.contains('\r') || message.size() > MessageFramer::MaxMessageLength)
-            return QStringLiteral("framed message %1 bytes long: %2").arg(message.size()).arg(QString::fromLatin1(message.toHex()));
-        runHandler([&] { counter.handleMessage(message); });
+            return QStringLiteral("framed message %1 bytes long: %2")
+                .arg(message.size())
+                .arg(QString::fromLatin1(message.toHex()));
     }
-    runHandler([&] { counter.recompute(); });
-    if (!m_errorBoxes.isEmpty())
-        return QStringLiteral("device data opened an error box: ") + m_errorBoxes.join(u'|');
+    return {};
+}
+
+// Device data reports to the status line only, and every figure it writes is a number.
+QString CounterLineHarness::checkFigures()
+{
+    if (!m_app->errorBoxes().isEmpty())
+        return QStringLiteral("device data opened an error box: ") + m_app->errorBoxes().join(u'|');
     try {
-        fieldtext::StrToInt(form.Edit2->Text());
-        fieldtext::StrToFloat(form.Edit3->Text());
-        fieldtext::StrToFloat(form.Edit7->Text());
+        fieldtext::parseInteger(m_app->countField().text());
+        fieldtext::parseReal(m_app->linearMetresField().text());
+        fieldtext::parseReal(m_app->squareMetresField().text());
     } catch (const Exception &e) {
         return QStringLiteral("a figure field holds no number: ") + e.message();
     }

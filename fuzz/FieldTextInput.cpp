@@ -23,15 +23,15 @@ bool takeNumber(QByteArrayView data, qsizetype at, Number &number)
 // The general text of a value must read back as (nearly) the same value.
 QString checkGeneralText(long double value)
 {
-    const QString text = FloatToStr(value);
+    const QString text = generalText(value);
     if (std::isnan(value) || std::isinf(value))
         return {};
     try {
-        const long double back = StrToFloat(text);
+        const long double back = parseReal(text);
         if (std::fabs(value) >= LDBL_MIN && std::fabs(back - value) > std::fabs(value) * 1e-14L)
-            return QStringLiteral("FloatToStr gave %1, which reads back as another value").arg(text);
-    } catch (const EConvertError &) {
-        return QStringLiteral("FloatToStr gave %1, which does not read back").arg(text);
+            return QStringLiteral("generalText gave %1, which reads back as another value").arg(text);
+    } catch (const ConversionError &) {
+        return QStringLiteral("generalText gave %1, which does not read back").arg(text);
     }
     return {};
 }
@@ -39,16 +39,16 @@ QString checkGeneralText(long double value)
 QString checkText(const QString &text)
 {
     try {
-        StrToInt(text);
-    } catch (const EConvertError &) {
+        parseInteger(text);
+    } catch (const ConversionError &) {
     }
     try {
-        StrToBool(text);
-    } catch (const EConvertError &) {
+        parseBoolean(text);
+    } catch (const ConversionError &) {
     }
     try {
-        return checkGeneralText(StrToFloat(text));
-    } catch (const EConvertError &) {
+        return checkGeneralText(parseReal(text));
+    } catch (const ConversionError &) {
     }
     return {};
 }
@@ -63,10 +63,10 @@ QString checkDecimalText(double value)
         return {};
     const QString text = decimalText(value);
     try {
-        const long double back = StrToFloat(text);
+        const long double back = parseReal(text);
         if (std::fabs(back - value) > 0.00505L + std::fabs(value) * 1e-15L)
             return QStringLiteral("decimalText(%1) gave %2").arg(value, 0, 'g', 17).arg(text);
-    } catch (const EConvertError &) {
+    } catch (const ConversionError &) {
         return QStringLiteral("decimalText(%1) gave %2, which does not read back").arg(value, 0, 'g', 17).arg(text);
     }
     return {};
@@ -74,7 +74,7 @@ QString checkDecimalText(double value)
 
 QString checkWholeQuotient(qint32 dividend, qint32 divisor)
 {
-    const QString text = WholeQuotient(dividend, divisor);
+    const QString text = wholeQuotient(dividend, divisor);
     // Below 1E-4 the general text has an exponent, and cutting it at the comma gives its
     // first digit, as it always did: no count and bundle size the window admits get there.
     if (divisor == 0 || (dividend != 0 && std::fabs(double(dividend) / divisor) < 1e-4))
@@ -83,7 +83,7 @@ QString checkWholeQuotient(qint32 dividend, qint32 divisor)
     bool isWhole = false;
     if (text.toLongLong(&isWhole) == expected && isWhole)
         return {};
-    return QStringLiteral("WholeQuotient(%1, %2) gave %3").arg(dividend).arg(divisor).arg(text);
+    return QStringLiteral("wholeQuotient(%1, %2) gave %3").arg(dividend).arg(divisor).arg(text);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -84,8 +85,8 @@ QString textFileInput(QByteArrayView data)
 
 QString lastParamsInput(QByteArrayView data)
 {
-    const QString folder = scratch().path();
-    if (QString problem = writeFile(lastParamsPath(folder), data); !problem.isEmpty())
+    const DataFolder folder(scratch().path());
+    if (QString problem = writeFile(folder.lastParamsFile(), data); !problem.isEmpty())
         return problem;
     RecordedSettings loaded;
     try {

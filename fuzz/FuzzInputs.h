@@ -4,20 +4,18 @@
 
 #include <QByteArrayView>
 #include <QString>
-#include <QStringList>
-#include <QTemporaryDir>
 
 #include <memory>
 
-struct Program;
+class ProgramHarness;
 
 // One fuzzer input run through a part of the program. Each returns what went wrong beyond
 // the errors the program reports by design, or an empty text when nothing did. The fuzz
 // targets abort on a non-empty answer; the regression test replays the inputs kept.
 
 // The counter line: the input is a list of reads, each a length byte and up to that many
-// device bytes; a length byte of zero is a quiet gap on the line. The messages framed go
-// through the main window's handlers as the port's reads do.
+// device bytes; a length byte of zero is a quiet gap on the line. The reads reach the
+// program as its port hands them on, so they are framed, decoded and written as in use.
 class CounterLineHarness
 {
 public:
@@ -27,12 +25,12 @@ public:
     QString run(QByteArrayView data);
 
 private:
-    QString handle(const QList<QByteArray> &messages);
+    QString checkFraming(const QList<QByteArray> &messages);
+    QString checkFigures();
 
-    QTemporaryDir m_home;
-    QStringList m_errorBoxes;
-    std::unique_ptr<Program> m_program;
-    MessageFramer m_framer;
+    std::unique_ptr<ProgramHarness> m_app;
+    MessageFramer m_framer{std::chrono::milliseconds(0)};
+    QString m_idleProblem;
 };
 
 // The field-text conversions on the input as text, and on its first bytes as numbers.

@@ -1,6 +1,5 @@
 #include "port/PortDevices.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #ifndef Q_OS_WIN
@@ -26,12 +25,13 @@ QString resolvePortDevice(const PortDevices &devices, const QString &portName)
     Q_UNUSED(devices);
     return isCom1 ? QStringLiteral("\\\\.\\COM1") : QStringLiteral("\\\\.\\COM2");
 #else
-    if (!devices.dataFolder.isEmpty()) {
-        const QFileInfo link(QDir(devices.dataFolder).filePath(isCom1 ? "com1" : "com2"));
+    const QString linkPath = isCom1 ? devices.com1Link : devices.com2Link;
+    if (!linkPath.isEmpty()) {
+        const QFileInfo link(linkPath);
         if (link.isSymLink())
             return followToDevice(link, link.symLinkTarget());
     }
-    const QString fallback = isCom1 ? devices.com1 : devices.com2;
+    const QString fallback = isCom1 ? devices.com1Default : devices.com2Default;
     return followToDevice(QFileInfo(fallback), fallback);
 #endif
 }

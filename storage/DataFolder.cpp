@@ -10,15 +10,6 @@
 
 namespace {
 
-QString filePath(const QString &folder, const char *fileName)
-{
-#ifdef Q_OS_WIN
-    return folder + u'\\' + QLatin1StringView(fileName);
-#else
-    return folder + u'/' + QLatin1StringView(fileName);
-#endif
-}
-
 #ifndef Q_OS_WIN
 QString homeFolder()
 {
@@ -31,27 +22,43 @@ QString homeFolder()
 
 } // namespace
 
-QString defaultDataFolder()
+DataFolder::DataFolder(QString path) : m_path(std::move(path)) {}
+
+DataFolder DataFolder::installed()
 {
 #ifdef Q_OS_WIN
-    return QStringLiteral("C:\\kestrova");
+    return DataFolder(QStringLiteral("C:\\kestrova"));
 #else
-    return QDir(homeFolder()).filePath(QStringLiteral("kestrova"));
+    return DataFolder(QDir(homeFolder()).filePath(QStringLiteral("kestrova")));
 #endif
 }
 
-void ensureDataFolder(const QString &folder)
+void DataFolder::ensureExists() const
 {
-    if (!QFileInfo(folder).isDir())
-        QDir().mkdir(folder);
+    if (!QFileInfo(m_path).isDir())
+        QDir().mkdir(m_path);
 }
 
-QString lastParamsPath(const QString &folder)
+QString DataFolder::fileNamed(const QString &name) const
 {
-    return filePath(folder, "lastparams.ini");
+#ifdef Q_OS_WIN
+    return m_path + u'\\' + name;
+#else
+    return m_path + u'/' + name;
+#endif
 }
 
-QString destinationsPath(const QString &folder)
+QString DataFolder::lastParamsFile() const
 {
-    return filePath(folder, "arrow.ini");
+    return fileNamed(QStringLiteral("lastparams.ini"));
+}
+
+QString DataFolder::destinationsFile() const
+{
+    return fileNamed(QStringLiteral("arrow.ini"));
+}
+
+QString DataFolder::portLink(int portNumber) const
+{
+    return fileNamed(QStringLiteral("com%1").arg(portNumber));
 }

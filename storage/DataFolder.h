@@ -2,13 +2,30 @@
 
 #include <QString>
 
-// Where the program keeps its data files: "kestrova" in the user's home folder
-// (HOME, else the password database); C:\kestrova on Windows.
-QString defaultDataFolder();
+// The one folder the program keeps its data in, and every path inside it. Nothing else
+// puts these paths together, so a test or another machine moves them all by moving this.
+class DataFolder
+{
+public:
+    explicit DataFolder(QString path);
 
-// Creates the folder when nothing is there yet, one level only. A failure shows up
-// later, when a file inside it is read or written.
-void ensureDataFolder(const QString &folder);
+    // "kestrova" in the user's home folder (HOME, else the password database);
+    // C:\kestrova on Windows.
+    static DataFolder installed();
 
-QString lastParamsPath(const QString &folder);
-QString destinationsPath(const QString &folder);
+    const QString &path() const { return m_path; }
+
+    // Creates the folder when nothing is there yet, one level only. A failure shows up
+    // later, when a file inside it is read or written.
+    void ensureExists() const;
+
+    QString lastParamsFile() const;
+    QString destinationsFile() const;
+    // The link "com1" or "com2" that leads a port name to another device (number 1 or 2).
+    QString portLink(int portNumber) const;
+
+private:
+    QString fileNamed(const QString &name) const;
+
+    QString m_path;
+};

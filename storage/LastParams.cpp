@@ -28,15 +28,15 @@ const QString &lineAt(const QStringList &lines, int index)
 // leaves the settings before it in place.
 void applyLines(const QStringList &lines, LastParamsTarget &window)
 {
-    using fieldtext::StrToBool;
-    using fieldtext::StrToInt;
-    window.setKeepLastRun(StrToBool(lineAt(lines, KeepLastRun)));
+    using fieldtext::parseBoolean;
+    using fieldtext::parseInteger;
+    window.setKeepLastRun(parseBoolean(lineAt(lines, KeepLastRun)));
     if (window.keepLastRun())
         window.setRunText(lineAt(lines, RunText));
-    window.setBundleSizeIndex(StrToInt(lineAt(lines, BundleSize)));
-    window.setCom1Checked(StrToBool(lineAt(lines, Com1)));
-    window.setCom2Checked(StrToBool(lineAt(lines, Com2)));
-    window.setFormatIndex(StrToInt(lineAt(lines, Format)));
+    window.setBundleSizeIndex(parseInteger(lineAt(lines, BundleSize)));
+    window.setCom1Checked(parseBoolean(lineAt(lines, Com1)));
+    window.setCom2Checked(parseBoolean(lineAt(lines, Com2)));
+    window.setFormatIndex(parseInteger(lineAt(lines, Format)));
 }
 
 QString checkText(bool checked)
@@ -58,10 +58,10 @@ QStringList currentLines(const LastParamsTarget &window)
 
 } // namespace
 
-void loadLastParams(const QString &dataFolder, LastParamsTarget &window)
+void loadLastParams(const DataFolder &dataFolder, LastParamsTarget &window)
 {
-    ensureDataFolder(dataFolder);
-    const QString path = lastParamsPath(dataFolder);
+    dataFolder.ensureExists();
+    const QString path = dataFolder.lastParamsFile();
     // Anything at the path counts as the file: a folder there is reported as unreadable
     // rather than written over.
     if (QFileInfo::exists(path)) {
@@ -72,9 +72,9 @@ void loadLastParams(const QString &dataFolder, LastParamsTarget &window)
     writeLines(path, defaultLines);
 }
 
-void saveLastParams(const QString &dataFolder, const LastParamsTarget &window)
+void saveLastParams(const DataFolder &dataFolder, const LastParamsTarget &window)
 {
-    const QString path = lastParamsPath(dataFolder);
+    const QString path = dataFolder.lastParamsFile();
     if (!QFileInfo::exists(path))
         return;
     // The six values replace the first lines whatever the file's length, so a short file

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class DataFolder;
+
 // The settings controls of the main window, as the last-parameters file sees them.
 class LastParamsTarget
 {
@@ -27,8 +29,8 @@ public:
 // Ensures the data folder, then applies the file line by line; when there is no file,
 // applies the defaults and writes them as a new file. A damaged file stops at the first
 // bad line with what came before it already applied.
-void loadLastParams(const QString &dataFolder, LastParamsTarget &window);
+void loadLastParams(const DataFolder &dataFolder, LastParamsTarget &window);
 
 // Writes the current settings over the file's first six lines, keeping any lines after them.
 // Does nothing when there is no file.
-void saveLastParams(const QString &dataFolder, const LastParamsTarget &window);
+void saveLastParams(const DataFolder &dataFolder, const LastParamsTarget &window);

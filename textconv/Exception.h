@@ -20,7 +20,7 @@ private:
 };
 
 // A text that is not a number of the kind asked for.
-class EConvertError : public Exception
+class ConversionError : public Exception
 {
 public:
     using Exception::Exception;

@@ -11,12 +11,12 @@ namespace {
 
 [[noreturn]] void throwNotInteger(const QString &text)
 {
-    throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    throw ConversionError(QStringLiteral("'%1' is not a valid integer value").arg(text));
 }
 
 [[noreturn]] void throwNotFloat(const QString &text)
 {
-    throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    throw ConversionError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
 }
 
 int digitValue(QChar c, int base)
@@ -44,7 +44,7 @@ long double parseCLocale(const std::string &text)
 
 } // namespace
 
-qint32 StrToInt(const QString &text)
+qint32 parseInteger(const QString &text)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();
@@ -79,12 +79,12 @@ qint32 StrToInt(const QString &text)
     return qint32(negative ? -magnitude : magnitude);
 }
 
-QString IntToStr(qint64 value)
+QString integerText(qint64 value)
 {
     return QString::number(value);
 }
 
-long double StrToFloat(const QString &text)
+long double parseReal(const QString &text)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();
@@ -126,7 +126,7 @@ long double StrToFloat(const QString &text)
     return value;
 }
 
-QString FloatToStr(long double value)
+QString generalText(long double value)
 {
     if (value == 0)
         return QStringLiteral("0");
@@ -180,22 +180,22 @@ QString FloatToStr(long double value)
     return QString::fromLatin1(text);
 }
 
-bool StrToBool(const QString &text)
+bool parseBoolean(const QString &text)
 {
     try {
-        return StrToFloat(text) != 0;
-    } catch (const EConvertError &) {
+        return parseReal(text) != 0;
+    } catch (const ConversionError &) {
     }
     if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
         return true;
     if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
         return false;
-    throw EConvertError(QStringLiteral("'%1' is not a valid boolean value").arg(text));
+    throw ConversionError(QStringLiteral("'%1' is not a valid boolean value").arg(text));
 }
 
-QString WholeQuotient(qint32 dividend, qint32 divisor)
+QString wholeQuotient(qint32 dividend, qint32 divisor)
 {
-    const QString general = FloatToStr(static_cast<long double>(dividend) / divisor);
+    const QString general = generalText(static_cast<long double>(dividend) / divisor);
     const qsizetype comma = general.indexOf(QLatin1Char(','));
     return comma < 0 ? general : general.left(comma);
 }

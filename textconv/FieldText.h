@@ -10,26 +10,26 @@
 namespace fieldtext {
 
 // Leading spaces, one sign, decimal digits, or hexadecimal after "$", "x", "X", "0x", "0X";
-// signed 32-bit range. Throws EConvertError "'%s' is not a valid integer value".
-qint32 StrToInt(const QString &text);
+// signed 32-bit range. Throws ConversionError "'%s' is not a valid integer value".
+qint32 parseInteger(const QString &text);
 
 // Plain decimal digits with a leading "-" when negative.
-QString IntToStr(qint64 value);
+QString integerText(qint64 value);
 
 // Blanks around, an optional sign, digits with a decimal comma, an optional exponent.
-// Throws EConvertError "'%s' is not a valid floating point value".
-long double StrToFloat(const QString &text);
+// Throws ConversionError "'%s' is not a valid floating point value".
+long double parseReal(const QString &text);
 
 // The general text: at most 15 significant digits rounded half up, no trailing zeros,
 // decimal comma; plain while the value lies between 1E-4 and below 1E15, else as in "1E-5".
-QString FloatToStr(long double value);
+QString generalText(long double value);
 
 // A real number that is not zero is true; else "True" or "False" in any letter case.
-// Throws EConvertError "'%s' is not a valid boolean value".
-bool StrToBool(const QString &text);
+// Throws ConversionError "'%s' is not a valid boolean value".
+bool parseBoolean(const QString &text);
 
 // Whole bundles: the general text of the real quotient cut at its comma ("-0" for a small
 // negative quotient).
-QString WholeQuotient(qint32 dividend, qint32 divisor);
+QString wholeQuotient(qint32 dividend, qint32 divisor);
 
 } // namespace fieldtext

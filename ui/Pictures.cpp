@@ -1,6 +1,6 @@
 #include "ui/Pictures.h"
 
-#include "controls/Colors.h"
+#include "controls/Colour.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -18,14 +18,14 @@ QPixmap transparentPixmap(int width, int height)
 // A folded newspaper: the program's sign.
 void drawNewspaper(QPainter &p, const QRectF &r)
 {
-    p.setPen(QPen(toQColor(TColor::clNavy), r.width() / 16));
+    p.setPen(QPen(toQColor(Colour::Navy), r.width() / 16));
     p.setBrush(Qt::white);
     p.drawRect(r);
-    p.setPen(QPen(toQColor(TColor::clNavy), r.height() / 12));
+    p.setPen(QPen(toQColor(Colour::Navy), r.height() / 12));
     const qreal margin = r.width() / 6;
     p.drawLine(QPointF(r.left() + margin, r.top() + r.height() * 0.28),
                QPointF(r.right() - margin, r.top() + r.height() * 0.28));
-    p.setPen(QPen(toQColor(TColor::clBlue), r.height() / 20));
+    p.setPen(QPen(toQColor(Colour::Blue), r.height() / 20));
     for (int line = 0; line < 4; ++line) {
         const qreal y = r.top() + r.height() * (0.48 + 0.13 * line);
         p.drawLine(QPointF(r.left() + margin, y), QPointF(r.right() - margin, y));
@@ -39,7 +39,7 @@ QIcon programIcon()
     QPixmap pixmap = transparentPixmap(32, 32);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(toQColor(TColor::clMaroon));
+    p.setBrush(toQColor(Colour::Maroon));
     p.setPen(Qt::NoPen);
     p.drawRoundedRect(QRectF(0, 0, 32, 32), 5, 5);
     drawNewspaper(p, QRectF(6, 4, 20, 24));
@@ -52,8 +52,8 @@ QPixmap modeButtonGlyph()
     QPixmap pixmap = transparentPixmap(20, 17);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(toQColor(TColor::clNavy), 1));
-    p.setBrush(toQColor(TColor::clLime));
+    p.setPen(QPen(toQColor(Colour::Navy), 1));
+    p.setBrush(toQColor(Colour::Lime));
     p.drawEllipse(QRectF(3.5, 1.5, 13, 13));
     return pixmap;
 }
@@ -64,11 +64,11 @@ QPixmap zeroButtonGlyph()
     QPixmap pixmap = transparentPixmap(20, 21);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(toQColor(TColor::clBlue), 2));
+    p.setPen(QPen(toQColor(Colour::Blue), 2));
     p.drawArc(QRectF(2, 3, 16, 16), 60 * 16, 300 * 16);
-    p.setBrush(toQColor(TColor::clBlue));
+    p.setBrush(toQColor(Colour::Blue));
     p.drawPolygon(QPolygonF({QPointF(12, 0), QPointF(17, 4), QPointF(11, 7)}));
-    p.setPen(QPen(toQColor(TColor::clNavy), 1.6));
+    p.setPen(QPen(toQColor(Colour::Navy), 1.6));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(QRectF(7.5, 7, 5, 8));
     return pixmap;
@@ -79,10 +79,10 @@ QPixmap exitButtonGlyph()
     // An open door.
     QPixmap pixmap = transparentPixmap(20, 19);
     QPainter p(&pixmap);
-    p.setPen(QPen(toQColor(TColor::clNavy), 1));
-    p.setBrush(toQColor(TColor::clMaroon));
+    p.setPen(QPen(toQColor(Colour::Navy), 1));
+    p.setBrush(toQColor(Colour::Maroon));
     p.drawRect(QRectF(4.5, 1.5, 10, 16));
-    p.setBrush(toQColor(TColor::clYellow));
+    p.setBrush(toQColor(Colour::Yellow));
     p.drawPolygon(QPolygonF({QPointF(4.5, 1.5), QPointF(10.5, 3.5), QPointF(10.5, 19), QPointF(4.5, 17.5)}));
     return pixmap;
 }

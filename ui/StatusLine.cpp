@@ -1,13 +1,13 @@
 #include "ui/StatusLine.h"
 
-#include "controls/Colors.h"
+#include "controls/Colour.h"
 #include "textconv/ErrorText.h"
 
 StatusLine::StatusLine(QWidget *parent) : QLabel(parent)
 {
     setObjectName(QStringLiteral("StatusLine"));
     QPalette p = palette();
-    p.setColor(QPalette::WindowText, toQColor(TColor::clRed));
+    p.setColor(QPalette::WindowText, toQColor(Colour::Red));
     setPalette(p);
     setIndent(6);
 }

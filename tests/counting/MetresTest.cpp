@@ -14,7 +14,7 @@ namespace {
 // the input of the two-decimal text is always the double a field text converts to.
 QString twoDecimalsOfField(const QString &fieldText)
 {
-    return decimalText(double(StrToFloat(fieldText)));
+    return decimalText(double(parseReal(fieldText)));
 }
 
 } // namespace
@@ -74,11 +74,11 @@ TEST(Metres, LengthCountToBothMetresFields)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "length " << c.lengthCount << ", format " << c.format);
-        const QString linearGeneral = FloatToStr(linearMetres(c.lengthCount));
+        const QString linearGeneral = generalText(linearMetres(c.lengthCount));
         EXPECT_EQ(linearGeneral, QString::fromUtf8(c.linearGeneral));
         const QString linear = twoDecimalsOfField(linearGeneral);
         EXPECT_EQ(linear, QString::fromUtf8(c.linear));
-        const QString squareGeneral = FloatToStr(squareMetres(c.format, StrToFloat(linear)));
+        const QString squareGeneral = generalText(squareMetres(c.format, parseReal(linear)));
         EXPECT_EQ(squareGeneral, QString::fromUtf8(c.squareGeneral));
         EXPECT_EQ(twoDecimalsOfField(squareGeneral), QString::fromUtf8(c.square));
     }

@@ -1,7 +1,7 @@
 // The destination list dialog driven as the operator drives it: typed keys, Enter, clicks
 // with Ctrl and Shift; the file checked byte for byte and the ten selectors after each step.
 
-#include "../storage/ScratchFiles.h"
+#include "support/ScratchFiles.h"
 #include "controls/TBitBtn.h"
 #include "controls/TComboBox.h"
 #include "controls/TEdit.h"

@@ -1,6 +1,6 @@
 #include "storage/DataFolder.h"
 
-#include "ScratchFiles.h"
+#include "support/ScratchFiles.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "storage/LastParams.h"
 
-#include "ScratchFiles.h"
+#include "support/ScratchFiles.h"
 #include "storage/DataFolder.h"
 #include "textconv/Exception.h"
 

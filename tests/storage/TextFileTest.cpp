@@ -1,6 +1,6 @@
 #include "storage/TextFile.h"
 
-#include "ScratchFiles.h"
+#include "support/ScratchFiles.h"
 #include "textconv/Exception.h"
 
 #include <QTemporaryDir>

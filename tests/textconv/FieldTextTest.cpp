@@ -28,7 +28,7 @@ void checkTable(const std::vector<Case<Value>> &cases, Convert convert, const ch
             try {
                 convert(c.text);
                 ADD_FAILURE() << "no error";
-            } catch (const EConvertError &e) {
+            } catch (const ConversionError &e) {
                 EXPECT_EQ(e.message(), QString::fromLatin1(errorForm).arg(c.text));
             }
         }
@@ -50,14 +50,14 @@ TEST(FieldText, StrToIntFollowsTheRuntimeRules)
         {"$", {}},         {"0x", {}},         {"\t1", {}},       {"1,0", {}},
         {"EX5", {}},       {"99999999999999999999", {}},
     };
-    checkTable(cases, StrToInt, "'%1' is not a valid integer value");
+    checkTable(cases, parseInteger, "'%1' is not a valid integer value");
 }
 
 TEST(FieldText, IntToStrIsPlainDecimal)
 {
-    EXPECT_EQ(IntToStr(0), "0");
-    EXPECT_EQ(IntToStr(-400), "-400");
-    EXPECT_EQ(IntToStr(1234567), "1234567");
+    EXPECT_EQ(integerText(0), "0");
+    EXPECT_EQ(integerText(-400), "-400");
+    EXPECT_EQ(integerText(1234567), "1234567");
 }
 
 TEST(FieldText, StrToFloatTakesTheDecimalComma)
@@ -69,7 +69,7 @@ TEST(FieldText, StrToFloatTakesTheDecimalComma)
         {",", {}},           {"1E", {}},            {"1,2,3", {}},     {"abc", {}},
         {"1 000", {}},       {"--1", {}},
     };
-    checkTable(cases, StrToFloat, "'%1' is not a valid floating point value");
+    checkTable(cases, parseReal, "'%1' is not a valid floating point value");
 }
 
 TEST(FieldText, FloatToStrIsTheGeneralText)
@@ -99,7 +99,7 @@ TEST(FieldText, FloatToStrIsTheGeneralText)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(FloatToStr(c.value), QString::fromLatin1(c.text));
+        EXPECT_EQ(generalText(c.value), QString::fromLatin1(c.text));
     }
 }
 
@@ -111,7 +111,7 @@ TEST(FieldText, StrToBoolAcceptsNumbersAndWords)
         {"true", true},  {"TRUE", true}, {"False", false}, {"fAlSe", false},
         {"", {}},        {"yes", {}},    {"1.5", {}},     {" True", {}},
     };
-    checkTable(cases, StrToBool, "'%1' is not a valid boolean value");
+    checkTable(cases, parseBoolean, "'%1' is not a valid boolean value");
 }
 
 TEST(FieldText, WholeQuotientCutsAtTheComma)
@@ -127,7 +127,7 @@ TEST(FieldText, WholeQuotientCutsAtTheComma)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(WholeQuotient(c.dividend, c.divisor), QString::fromLatin1(c.text));
+        EXPECT_EQ(wholeQuotient(c.dividend, c.divisor), QString::fromLatin1(c.text));
     }
 }
 

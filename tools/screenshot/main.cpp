@@ -1,9 +1,8 @@
 // Renders every window of the program to PNG files, headless, for the README and reviews.
 #include "app/Program.h"
-#include "ui/AboutUnit.h"
-#include "ui/ArrowUnit.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -17,19 +16,21 @@ int main(int argc, char *argv[])
 
     // A fresh data folder, so the pictures show a first start.
     QTemporaryDir home;
-    MainSetup setup;
-    setup.dataFolder = home.filePath(QStringLiteral("kestrova"));
-    setup.ports.dataFolder = setup.dataFolder;
-    Program program(setup);
+    const DataFolder dataFolder(home.filePath(QStringLiteral("kestrova")));
+    PortDevices ports;
+    ports.com1Link = dataFolder.portLink(1);
+    ports.com2Link = dataFolder.portLink(2);
+    Program program({dataFolder, ports});
+    MainWindow &mainWindow = program.mainWindow();
 
     const struct
     {
         QWidget *window;
         const char *file;
     } windows[] = {
-        {program.Form1.get(), "main-window.png"},
-        {program.Form2, "about-box.png"},
-        {program.Form3, "destinations-dialog.png"},
+        {&mainWindow, "main-window.png"},
+        {mainWindow.findChild<QDialog *>(QStringLiteral("Form2")), "about-box.png"},
+        {mainWindow.findChild<QDialog *>(QStringLiteral("Form3")), "destinations-dialog.png"},
     };
     for (const auto &w : windows) {
         w.window->show();

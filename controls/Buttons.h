@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QPushButton>
+
+// A push button at a fixed place; Enter presses it only where a window makes it the default.
+QPushButton *placeButton(QWidget *parent, const QString &objectName, const QString &caption, const QRect &geometry);

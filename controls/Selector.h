@@ -1,0 +1,32 @@
+#pragma once
+
+#include "controls/Colour.h"
+
+#include <QComboBox>
+
+// A drop-down list. Only the user's choice raises chosen(); choosing an item or replacing
+// the items from code raises nothing.
+class Selector : public QComboBox
+{
+    Q_OBJECT
+public:
+    Selector(QWidget *parent, const QString &objectName);
+
+    // The chosen item's text, empty while nothing is chosen.
+    QString choice() const { return currentText(); }
+    bool hasChoice() const { return currentIndex() >= 0; }
+
+    int position() const { return currentIndex(); }
+    // A position outside the list leaves nothing chosen.
+    void choose(int position);
+
+    // New items and no choice, also when the chosen name is among the new items.
+    void setItems(const QStringList &items);
+    QStringList items() const;
+
+    void setItemHeight(int pixels);
+    void setColours(Colour background, Colour text);
+
+signals:
+    void chosen();
+};

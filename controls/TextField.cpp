@@ -1,0 +1,175 @@
+#include "controls/TextField.h"
+
+#include "controls/ErrorReport.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScopedValueRollback>
+#include <QValidator>
+
+// QLineEdit::setMaxLength would also cut texts set from code, so the limit and the upper
+// case are applied here, to the user's input only.
+class TypedInputRule : public QValidator
+{
+public:
+    explicit TypedInputRule(TextField *field, QObject *parent) : QValidator(parent), m_field(field) {}
+
+    State validate(QString &input, int &pos) const override
+    {
+        if (m_field->m_writing)
+            return Acceptable;
+        if (m_field->m_upperCase) {
+            for (QChar &c : input)
+                c = c.toUpper();
+        }
+        if (m_field->m_typedLimit > 0) {
+            // A longer text the program wrote may still be shortened by the user.
+            const qsizetype allowed = std::max<qsizetype>(m_field->m_typedLimit, m_field->m_shownText.size());
+            const qsizetype excess = input.size() - allowed;
+            if (excess > 0) {
+                const int start = std::max(0, pos - int(excess));
+                input.remove(start, excess);
+                pos = start;
+            }
+        }
+        return Acceptable;
+    }
+
+private:
+    TextField *m_field;
+};
+
+// The line edit under a TextField: it hands typed characters to the field's key filter
+// and tells it when a key is let go.
+class FieldEdit : public QLineEdit
+{
+public:
+    FieldEdit(QWidget *parent, TextField *field) : QLineEdit(parent), m_field(field) {}
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        // Delete types no character, whatever text the platform attaches to it.
+        const bool typesText = !event->text().isEmpty() && event->key() != Qt::Key_Delete;
+        if (!m_field->m_keyFilter || !typesText) {
+            QLineEdit::keyPressEvent(event);
+            return;
+        }
+        const QString kept = filteredTyping(event->text());
+        if (kept == event->text()) {
+            QLineEdit::keyPressEvent(event);
+        } else if (!kept.isEmpty()) {
+            QKeyEvent changed(event->type(), event->key(), event->modifiers(), kept, event->isAutoRepeat());
+            QLineEdit::keyPressEvent(&changed);
+        }
+        event->accept();
+    }
+
+    void keyReleaseEvent(QKeyEvent *event) override
+    {
+        QLineEdit::keyReleaseEvent(event);
+        if (!event->isAutoRepeat())
+            emit m_field->keyReleased();
+    }
+
+private:
+    QString filteredTyping(const QString &typed)
+    {
+        QString kept;
+        for (QChar key : typed) {
+            runHandler([&] { m_field->m_keyFilter(key); });
+            if (!key.isNull())
+                kept += key;
+        }
+        return kept;
+    }
+
+    TextField *m_field;
+};
+
+TextField::TextField(QWidget *parent, const QString &objectName)
+    : QObject(nullptr), m_edit(new FieldEdit(parent, this))
+{
+    // Owned by its line edit, so the pair lives and dies together and is found through it.
+    setParent(m_edit);
+    m_edit->setObjectName(objectName);
+    m_edit->setValidator(new TypedInputRule(this, m_edit));
+    connect(m_edit, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_shownText = text;
+        emit changed();
+    });
+    setBackground(Colour::InfoBackground);
+}
+
+TextField *TextField::of(const QWidget *field)
+{
+    return field ? field->findChild<TextField *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+QWidget *TextField::widget() const
+{
+    return m_edit;
+}
+
+QString TextField::text() const
+{
+    return m_edit->text();
+}
+
+void TextField::write(const QString &text)
+{
+    if (text == m_edit->text())
+        return;
+    const QScopedValueRollback fromCode(m_writing, true);
+    m_edit->setText(text);
+}
+
+void TextField::limitTyping(int characters)
+{
+    m_typedLimit = characters;
+}
+
+void TextField::typeUpperCase(bool upper)
+{
+    m_upperCase = upper;
+}
+
+void TextField::filterTypedKeys(std::function<void(QChar &)> filter)
+{
+    m_keyFilter = std::move(filter);
+}
+
+void TextField::setBackground(Colour colour)
+{
+    m_background = colour;
+    QPalette p = m_edit->palette();
+    p.setColor(QPalette::Base, toQColor(colour));
+    m_edit->setPalette(p);
+}
+
+void TextField::setTextColour(Colour colour)
+{
+    QPalette p = m_edit->palette();
+    p.setColor(QPalette::Text, toQColor(colour));
+    m_edit->setPalette(p);
+}
+
+bool TextField::isReadOnly() const
+{
+    return m_edit->isReadOnly();
+}
+
+void TextField::setReadOnly(bool readOnly)
+{
+    m_edit->setReadOnly(readOnly);
+}
+
+bool TextField::isEnabled() const
+{
+    return m_edit->isEnabled();
+}
+
+void TextField::setEnabled(bool enabled)
+{
+    m_edit->setEnabled(enabled);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "controls/Colour.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QLineEdit;
+class QWidget;
+class FieldEdit;
+
+// A one-line field whose text the program writes as the operator types it: a write from
+// code raises the change event exactly as typing does (only when the text changes,
+// read-only or disabled alike), and the length limit and upper case apply to what the
+// user types or pastes only, never to a text the program writes.
+//
+// The line edit itself stays inside: Qt's own setText would run the typing rules over
+// the program's text, so the only way to change the text from code is write().
+class TextField : public QObject
+{
+    Q_OBJECT
+public:
+    TextField(QWidget *parent, const QString &objectName);
+
+    // The wrapper of a field found by its object name.
+    static TextField *of(const QWidget *field);
+
+    // For placing, focusing and tab order.
+    QWidget *widget() const;
+
+    QString text() const;
+    void write(const QString &text);
+
+    void limitTyping(int characters);
+    void typeUpperCase(bool upper);
+    // Sees each typed character before the field takes it; setting it to QChar() drops it.
+    void filterTypedKeys(std::function<void(QChar &key)> filter);
+
+    Colour background() const { return m_background; }
+    void setBackground(Colour colour);
+    void setTextColour(Colour colour);
+
+    bool isReadOnly() const;
+    void setReadOnly(bool readOnly);
+    bool isEnabled() const;
+    void setEnabled(bool enabled);
+
+signals:
+    void changed();
+    // A key was let go while the field had the focus (not for auto-repeats).
+    void keyReleased();
+
+private:
+    friend class FieldEdit;
+    friend class TypedInputRule;
+
+    FieldEdit *m_edit;
+    std::function<void(QChar &)> m_keyFilter;
+    int m_typedLimit = 0;
+    bool m_upperCase = false;
+    bool m_writing = false;
+    // The text before the edit under validation (the line edit already holds the new one then).
+    QString m_shownText;
+    Colour m_background = Colour::InfoBackground;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "textconv/Exception.h"
+
+// A serial port that cannot be opened, switched, read or closed.
+class PortError : public Exception
+{
+public:
+    using Exception::Exception;
+};

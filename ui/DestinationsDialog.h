@@ -1,0 +1,33 @@
+#pragma once
+
+#include "destinations/DestinationNames.h"
+
+#include <QDialog>
+
+class DestinationSelectors;
+class NamesList;
+class QPushButton;
+class TextField;
+
+// The destination list dialog: its names list is the master copy of the destinations
+// file, and every change is written whole and reloaded into the ten selectors.
+class DestinationsDialog : public QDialog
+{
+public:
+    DestinationsDialog(QWidget *parent, DestinationNames names, DestinationSelectors &selectors);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void loadNames();
+    void addName();
+    void deleteSelectedNames();
+    void recoverUnreadNames();
+
+    DestinationNames m_names;
+    DestinationSelectors &m_selectors;
+    NamesList *m_namesList;
+    TextField *m_nameField;
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "destinations/DestinationRows.h"
+
+#include <array>
+
+class BevelPanel;
+class CheckMenuItem;
+class QAction;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QWidget;
+class Selector;
+class TextField;
+
+// The main window's controls by role. Their object names (Edit1, ComboBox3, BitBtn6,
+// com1port, ...) are the names the operators' layout gives them, and stay as they are.
+struct MainControls
+{
+    // Counting panel.
+    BevelPanel *countingPanel;
+    TextField *runField;
+    Selector *bundleSizeSelector;
+    Selector *formatSelector;
+    TextField *countField;
+    TextField *countedBundlesField;
+    TextField *remainingField;
+    TextField *bundlesField;
+    TextField *remainderField;
+    TextField *linearMetresField;
+    TextField *squareMetresField;
+
+    // Destinations panel.
+    BevelPanel *destinationsPanel;
+    std::array<Selector *, destinationRowCount> destinationSelectors;
+    std::array<TextField *, destinationRowCount> quantityFields;
+    TextField *totalField;
+    TextField *differenceField;
+    QPushButton *listButton;
+    QPushButton *rowsResetButton;
+
+    // Under the counting panel.
+    QPushButton *modeButton;
+    QPushButton *zeroButton;
+    QPushButton *exitButton;
+
+    QMenuBar *menuBar;
+    QAction *exitItem;
+    QMenu *portMenu;
+    CheckMenuItem *com1Item;
+    CheckMenuItem *com2Item;
+    CheckMenuItem *keepLastRunItem;
+    QAction *helpTopicItem;
+    QAction *aboutItem;
+};
+
+// Builds the controls at their places in a client area of 700 × 380 pixels, with their
+// looks and the Tab order; the menu bar goes to the window. Nothing behaves yet.
+MainControls buildMainControls(QWidget &window, QWidget &clientArea);

@@ -1,0 +1,181 @@
+#include "ui/MainWindow.h"
+
+#include "controls/BevelPanel.h"
+#include "controls/CheckMenuItem.h"
+#include "controls/ErrorReport.h"
+#include "controls/Fonts.h"
+#include "controls/Selector.h"
+#include "controls/TextField.h"
+#include "counting/CounterFeed.h"
+#include "counting/CounterFigures.h"
+#include "counting/Modes.h"
+#include "counting/RunFigures.h"
+#include "destinations/DestinationNames.h"
+#include "destinations/DestinationRows.h"
+#include "destinations/DestinationSelectors.h"
+#include "port/CounterPort.h"
+#include "storage/LastParams.h"
+#include "ui/AboutBox.h"
+#include "ui/DestinationsDialog.h"
+#include "ui/Pictures.h"
+#include "ui/SettingsControls.h"
+#include "ui/StatusLine.h"
+#include "ui/WindowPlacement.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int clientWidth = 700;
+constexpr int clientHeight = 380;
+
+} // namespace
+
+MainWindow::MainWindow(const MainWindowSetup &setup) : m_dataFolder(setup.dataFolder)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("DRAVO <1.0>"));
+    setWindowIcon(programIcon());
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFont(windowFont(13));
+    setWindowColours(*this, Colour::MenuBar, Colour::Navy);
+
+    auto *clientArea = new QWidget(this);
+    clientArea->setObjectName(QStringLiteral("ClientArea"));
+    clientArea->setFixedSize(clientWidth, clientHeight);
+    m_controls = buildMainControls(*this, *clientArea);
+
+    m_port = new CounterPort(setup.ports, this);
+    m_port->setObjectName(QStringLiteral("BComPort1"));
+    m_statusLine = new StatusLine(this);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(m_controls.menuBar);
+    layout->addWidget(clientArea);
+    layout->addWidget(m_statusLine);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    const MainControls &c = m_controls;
+    m_settings = std::make_unique<SettingsControls>(*c.keepLastRunItem, *c.runField, *c.bundleSizeSelector,
+                                                    *c.com1Item, *c.com2Item, *c.formatSelector);
+    m_runFigures = std::make_unique<RunFigures>(RunFields{
+        .run = *c.runField,
+        .bundleSize = *c.bundleSizeSelector,
+        .count = *c.countField,
+        .bundles = *c.bundlesField,
+        .remainder = *c.remainderField,
+        .remaining = *c.remainingField,
+    });
+    m_counterFigures = std::make_unique<CounterFigures>(
+        CounterFields{
+            .count = *c.countField,
+            .linearMetres = *c.linearMetresField,
+            .squareMetres = *c.squareMetresField,
+            .countedBundles = *c.countedBundlesField,
+            .format = *c.formatSelector,
+            .bundleSize = *c.bundleSizeSelector,
+        },
+        *m_runFigures);
+    m_counterFeed = std::make_unique<CounterFeed>(*m_port, *m_counterFigures, *m_statusLine, setup.quietLineTime);
+    m_destinationRows = std::make_unique<DestinationRows>(DestinationRowFields{
+        .selectors = c.destinationSelectors,
+        .quantities = c.quantityFields,
+        .total = *c.totalField,
+        .difference = *c.differenceField,
+        .panel = *c.destinationsPanel,
+        .listButton = *c.listButton,
+        .resetButton = *c.rowsResetButton,
+        .count = *c.countField,
+    });
+    m_destinationSelectors =
+        std::make_unique<DestinationSelectors>(c.destinationSelectors, m_dataFolder.destinationsFile());
+    m_modes = std::make_unique<Modes>(
+        ModeControls{
+            .modeButton = *c.modeButton,
+            .zeroButton = *c.zeroButton,
+            .bundleSize = *c.bundleSizeSelector,
+            .format = *c.formatSelector,
+            .portMenu = *c.portMenu->menuAction(),
+            .com1Item = *c.com1Item,
+            .com2Item = *c.com2Item,
+            .run = *c.runField,
+            .count = *c.countField,
+            .linearMetres = *c.linearMetresField,
+            .squareMetres = *c.squareMetresField,
+        },
+        *m_port, *m_counterFeed, *m_destinationRows, *m_statusLine);
+
+    connectWindowHandlers();
+    runStartUpSequence();
+}
+
+// Nothing here may show a box: the close sequence has already run, or the program is
+// going away without one (a test, a failed start).
+MainWindow::~MainWindow() = default;
+
+void MainWindow::connectWindowHandlers()
+{
+    const MainControls &c = m_controls;
+    connectHandler(c.exitButton, &QPushButton::clicked, this, [this] { close(); });
+    connectHandler(c.exitItem, &QAction::triggered, this, [this] { close(); });
+    connectHandler(c.aboutItem, &QAction::triggered, this, [this] { showAboutBox(); });
+    connectHandler(c.listButton, &QPushButton::clicked, this, [this] { showDestinationsDialog(); });
+    CheckMenuItem *keepLastRun = c.keepLastRunItem;
+    connectHandler(keepLastRun, &CheckMenuItem::clicked, this, [keepLastRun] { keepLastRun->setOn(!keepLastRun->isOn()); });
+}
+
+void MainWindow::runStartUpSequence()
+{
+    // A failed step ends the sequence; the window still opens with what was set up.
+    runHandler([this] {
+        loadLastParams(m_dataFolder, *m_settings);
+        m_runFigures->update();
+        m_destinationSelectors->reloadIfFileExists();
+    });
+}
+
+void MainWindow::createDialogs()
+{
+    if (!m_aboutBox)
+        m_aboutBox = new AboutBox(this);
+    if (!m_destinationsDialog)
+        m_destinationsDialog = new DestinationsDialog(this, DestinationNames(m_dataFolder.destinationsFile()),
+                                                      *m_destinationSelectors);
+}
+
+void MainWindow::runCloseSequence()
+{
+    if (std::exchange(m_closeSequenceRun, true))
+        return;
+    runHandler([this] {
+        m_modes->closePortAtExit();
+        saveLastParams(m_dataFolder, *m_settings);
+    });
+}
+
+void MainWindow::showAboutBox()
+{
+    if (m_aboutBox)
+        m_aboutBox->exec();
+}
+
+void MainWindow::showDestinationsDialog()
+{
+    if (m_destinationsDialog)
+        m_destinationsDialog->exec();
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_centred) {
+        m_centred = true;
+        centreOnScreen(*this);
+    }
+}

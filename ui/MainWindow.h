@@ -1,0 +1,73 @@
+#pragma once
+
+#include "counting/MessageFramer.h"
+#include "port/PortDevices.h"
+#include "storage/DataFolder.h"
+#include "ui/MainLayout.h"
+
+#include <QWidget>
+#include <chrono>
+#include <memory>
+
+class AboutBox;
+class CounterFeed;
+class CounterFigures;
+class CounterPort;
+class DestinationSelectors;
+class DestinationsDialog;
+class Modes;
+class RunFigures;
+class SettingsControls;
+class StatusLine;
+
+// What the main window needs from outside: the data folder and where the port names lead.
+// The program finds both on this machine; tests point them at temporary places.
+struct MainWindowSetup
+{
+    DataFolder dataFolder;
+    PortDevices ports;
+    // How long the line must be quiet before an unterminated message counts.
+    std::chrono::milliseconds quietLineTime = MessageFramer::DefaultIdleTimeout;
+};
+
+// The counting window. Its fields are the state: every figure is the text of a field.
+// It builds the controls, hands each part the fields it works on, and runs the start-up
+// sequence (last parameters, run figures, destination names) while it is being made.
+class MainWindow : public QWidget
+{
+public:
+    explicit MainWindow(const MainWindowSetup &setup);
+    ~MainWindow() override;
+
+    // The about box, then the destinations dialog, after the window itself.
+    void createDialogs();
+
+    // After the event loop: the port is closed, then the last parameters are written.
+    // Runs once; an error is shown in the error box and the rest is skipped.
+    void runCloseSequence();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void connectWindowHandlers();
+    void runStartUpSequence();
+    void showAboutBox();
+    void showDestinationsDialog();
+
+    DataFolder m_dataFolder;
+    MainControls m_controls;
+    CounterPort *m_port;
+    StatusLine *m_statusLine;
+    std::unique_ptr<SettingsControls> m_settings;
+    std::unique_ptr<RunFigures> m_runFigures;
+    std::unique_ptr<CounterFigures> m_counterFigures;
+    std::unique_ptr<CounterFeed> m_counterFeed;
+    std::unique_ptr<DestinationRows> m_destinationRows;
+    std::unique_ptr<DestinationSelectors> m_destinationSelectors;
+    std::unique_ptr<Modes> m_modes;
+    AboutBox *m_aboutBox = nullptr;
+    DestinationsDialog *m_destinationsDialog = nullptr;
+    bool m_closeSequenceRun = false;
+    bool m_centred = false;
+};
