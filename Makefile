@@ -1,60 +1,86 @@
-# Set-up for a fresh Debian machine: `make run` starts the program, `make test` runs every test.
+# Set-up for a fresh Debian machine: `make run` builds and starts the program, `make test`
+# builds and runs every test. Contributors: `make check` (what CI runs), bench, fuzz, soak, demo.
 
-PACKAGES := cmake ninja-build g++ make qt6-base-dev qt6-serialport-dev libgl-dev \
-            libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-dejavu-extra xvfb clang libclang-rt-dev
+RUN_PACKAGES := cmake ninja-build g++ make qt6-base-dev qt6-serialport-dev libgl-dev \
+                fonts-dejavu-core fonts-dejavu-extra
+TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev
+CHECK_PACKAGES := $(TEST_PACKAGES) clang libclang-rt-dev
+BENCH_PACKAGES := $(TEST_PACKAGES) libbenchmark-dev
+
 BUILD := build
 BUILD_TYPE ?= RelWithDebInfo
+CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 
-.PHONY: deps build run test screenshot demo bench fuzz soak test-asan clean
+.PHONY: run test check build-program build-all test-asan fuzz-smoke rules screenshot demo bench fuzz soak clean
 
-deps:
-	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
+# Installs the Debian packages given that are missing (as root), or names the command to run.
+define install_missing
+	@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  if [ "$$(id -u)" = 0 ]; then \
-	    echo "Installing: $$missing"; \
+	    echo "Installing:" $$missing; \
 	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing >/dev/null || exit 1; \
 	  else \
-	    echo "Missing packages. Run: sudo apt-get install -y $$missing"; exit 1; \
+	    echo "Missing packages. Run: sudo apt-get install -y" $$missing; exit 1; \
 	  fi; \
 	fi
+endef
 
-build: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) >/dev/null
-	@cmake --build $(BUILD)
-
-run: build
+run:
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 	  echo "dravo needs a display: none is set (DISPLAY / WAYLAND_DISPLAY); try 'make screenshot' instead."; exit 1; \
 	fi
+	$(call install_missing,$(RUN_PACKAGES))
+	@$(CONFIGURE) -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build $(BUILD) --target dravo
 	./$(BUILD)/dravo
 
-# Every test: a short fuzz run of each parser, the whole suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the whole suite in the ordinary build (its summary ends the output).
-test: build
-	scripts/fuzz.sh --smoke
-	$(MAKE) --no-print-directory test-asan
+build-all:
+	$(call install_missing,$(TEST_PACKAGES))
+	@$(CONFIGURE) -DBUILD_TESTING=ON >/dev/null
+	@cmake --build $(BUILD)
+
+# The whole suite in the ordinary build, the kept fuzz inputs replayed; CTest's summary ends it.
+test: build-all
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2
 
-screenshot: build
-	./$(BUILD)/tools/dravo-screenshot $(BUILD)/screenshots
+# What CI runs: the layering and naming rules, the ordinary suite, the whole suite under AddressSanitizer
+# and UndefinedBehaviorSanitizer, and a short fuzz run of each parser.
+check: rules test test-asan fuzz-smoke
 
-demo: build
-	scripts/demo.sh $(BUILD)
+rules:
+	scripts/check-layers.sh
+	scripts/check-names.sh
 
-bench: build
-	scripts/bench.sh $(BUILD)
-
-fuzz: deps
-	scripts/fuzz.sh
-
-soak: build
-	scripts/soak.sh $(BUILD)
-
-test-asan: deps
-	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+test-asan:
+	$(call install_missing,$(CHECK_PACKAGES))
+	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined" >/dev/null
 	@cmake --build build-asan
-	cd build-asan && QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=$(CURDIR)/fuzz/lsan.supp:print_suppressions=0 ctest --output-on-failure -j2
+	cd build-asan && QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=$(CURDIR)/fuzz/lsan.supp:print_suppressions=0 \
+	  ctest --output-on-failure -j2
+
+fuzz-smoke:
+	$(call install_missing,$(CHECK_PACKAGES))
+	scripts/fuzz.sh --smoke
+
+screenshot: build-all
+	./$(BUILD)/tools/dravo-screenshot $(BUILD)/screenshots
+
+demo: build-all
+	scripts/demo.sh $(BUILD)
+
+bench: build-all
+	$(call install_missing,$(BENCH_PACKAGES))
+	@$(CONFIGURE) >/dev/null
+	scripts/bench.sh $(BUILD)
+
+fuzz:
+	$(call install_missing,$(CHECK_PACKAGES))
+	scripts/fuzz.sh
+
+soak: build-all
+	scripts/soak.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz

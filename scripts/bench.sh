@@ -1,31 +1,52 @@
 #!/usr/bin/env bash
 # Benchmarks of the build folder given (default build): the cost of one counter message
 # in-process, counting through a pseudo-terminal at full speed and paced at 9600 bit/s,
-# and the start of the program with an empty data folder.
+# and the program's start beside a bare Qt window.
 #   BENCH_PACED_MESSAGES   messages in the paced run (default 2000, about 15 s)
+#   BENCH_START_RUNS       start-up runs of each (default 15)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
+runs=${BENCH_START_RUNS:-15}
 
-cmake --build "$build" --target dravo-bench dravo-start-probe
-export QT_QPA_PLATFORM=offscreen
-# The offscreen platform warns on every window it shows; nothing else is dropped.
+cmake --build "$build" --target dravo-bench dravo-start-probe dravo-bare-window-probe
+# The platforms warn on every window they show; nothing else is dropped.
 quiet() { grep -v -e propagateSizeHints -e XDG_RUNTIME_DIR >&2 || true; }
 
 echo "== Messages: in-process and through the pseudo-terminal"
-"$build/bench/dravo-bench" --benchmark_counters_tabular=true 2> >(quiet)
+QT_QPA_PLATFORM=offscreen "$build/bench/dravo-bench" --benchmark_counters_tabular=true 2> >(quiet)
 
 echo
-echo "== Start with an empty data folder (median of 5)"
+# A real X server when there is one to start, as an operator's desktop has.
+xvfb=""
+if command -v Xvfb >/dev/null; then
+  display=:$((90 + RANDOM % 9))
+  Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  trap 'kill "$xvfb" 2>/dev/null || true' EXIT
+  sleep 1
+  export DISPLAY=$display QT_QPA_PLATFORM=xcb
+  echo "== Start to window shown, under Xvfb, empty data folder: the program beside a bare Qt window"
+else
+  export QT_QPA_PLATFORM=offscreen
+  echo "== Start to window shown, offscreen (no Xvfb), empty data folder: the program beside a bare Qt window"
+fi
 home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-results=$(for run in 1 2 3 4 5; do
+trap 'rm -rf "$home"; [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null || true' EXIT
+program=""
+bare=""
+# Interleaved, so a busy moment of the machine weighs on both alike.
+for ((run = 1; run <= runs; run++)); do
   rm -rf "${home:?}"/*
-  HOME=$home "$build/bench/dravo-start-probe" "$(date +%s%N)" 2> >(quiet)
-done)
-for figure in start_to_window_ms resident_kb; do
-  runs=$(awk -v name="$figure" '$1 == name { print $2 }' <<<"$results" | sort -n)
-  printf '%-20s median %s (runs: %s)\n' "$figure" "$(sed -n 3p <<<"$runs")" "$(tr '\n' ' ' <<<"$runs")"
+  program+=$(HOME=$home "$build/bench/dravo-start-probe" "$(date +%s%N)" 2> >(quiet))$'\n'
+  bare+=$(HOME=$home "$build/bench/dravo-bare-window-probe" "$(date +%s%N)" 2> >(quiet))$'\n'
 done
+median() { awk -v name="$2" '$1 == name { print $2 }' <<<"$1" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+for figure in start_to_window_ms resident_kb; do
+  p=$(median "$program" "$figure")
+  b=$(median "$bare" "$figure")
+  printf '%-20s program %8s   bare window %8s   ratio %s\n' "$figure" "$p" "$b" "$(awk -v p="$p" -v b="$b" 'BEGIN { printf "%.2f", p / b }')"
+done
+echo "(medians of $runs interleaved runs each)"
 echo
 echo "machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1), load average $(cut -d" " -f1-3 /proc/loadavg), $(date -u +%Y-%m-%d)"

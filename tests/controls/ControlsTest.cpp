@@ -1,161 +1,189 @@
-#include "controls/TComboBox.h"
-#include "controls/TEdit.h"
-#include "controls/TMenuItem.h"
+#include "controls/CheckMenuItem.h"
+#include "controls/ErrorReport.h"
+#include "controls/Selector.h"
+#include "controls/TextField.h"
 #include "support/QtPrinters.h"
-#include "support/RecordedErrors.h"
 #include "support/Typing.h"
+#include "testkit/RecordedErrors.h"
 #include "textconv/Exception.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
-TEST(TEdit, WritingFromCodeRaisesChangeOnlyWhenTheTextChanges)
+namespace {
+
+QLineEdit *lineEdit(TextField &field)
+{
+    return qobject_cast<QLineEdit *>(field.widget());
+}
+
+} // namespace
+
+TEST(TextField, WritingFromCodeRaisesChangeOnlyWhenTheTextChanges)
 {
     QWidget window;
-    TEdit edit(&window, "Edit");
-    edit.setReadOnly(true);
-    edit.setEnabled(false);
+    TextField field(&window, "Edit");
+    field.setReadOnly(true);
+    field.setEnabled(false);
     QStringList seen;
-    edit.OnChange = [&] { seen << edit.Text(); };
-    edit.SetText("5");
-    edit.SetText("5");
-    edit.SetText("");
+    connectHandler(&field, &TextField::changed, &window, [&] { seen << field.text(); });
+    field.write("5");
+    field.write("5");
+    field.write("");
     EXPECT_EQ(seen, QStringList({"5", ""}));
 }
 
-TEST(TEdit, ChangeHandlersNest)
+TEST(TextField, ChangeHandlersNest)
 {
     QWidget window;
-    TEdit edit(&window, "Edit");
+    TextField field(&window, "Edit");
     QStringList seen;
-    edit.OnChange = [&] {
-        seen << "enter " + edit.Text();
-        if (edit.Text().isEmpty())
-            edit.SetText("0");
-        seen << "leave " + edit.Text();
-    };
-    edit.SetText("");
-    edit.SetText("7");
-    edit.SetText("");
+    connectHandler(&field, &TextField::changed, &window, [&] {
+        seen << "enter " + field.text();
+        if (field.text().isEmpty())
+            field.write("0");
+        seen << "leave " + field.text();
+    });
+    field.write("");
+    field.write("7");
+    field.write("");
     EXPECT_EQ(seen, QStringList({"enter 7", "leave 7", "enter ", "enter 0", "leave 0", "leave 0"}));
 }
 
-TEST(TEdit, AnErrorInAChangeHandlerIsShownAndDoesNotReachTheWriter)
+TEST(TextField, AnErrorInAChangeHandlerIsShownAndDoesNotReachTheWriter)
 {
     RecordedErrors errors;
     QWidget window;
-    TEdit first(&window, "First");
-    TEdit second(&window, "Second");
-    second.OnChange = [] { throw Exception("'x' is not a valid integer value"); };
+    TextField first(&window, "First");
+    TextField second(&window, "Second");
+    connectHandler(&second, &TextField::changed, &window, [] { throw Exception("'x' is not a valid integer value"); });
     QStringList steps;
-    first.OnChange = [&] {
-        second.SetText("x");
+    connectHandler(&first, &TextField::changed, &window, [&] {
+        second.write("x");
         steps << "after the write";
-    };
-    first.SetText("1");
+    });
+    first.write("1");
     EXPECT_EQ(steps, QStringList{"after the write"});
     EXPECT_EQ(errors.messages, QStringList{"'x' is not a valid integer value"});
 }
 
-TEST(TEdit, LengthLimitCutsTypingAndPastingButNeverTextFromCode)
+TEST(TextField, LengthLimitCutsTypingAndPastingButNeverTextFromCode)
 {
     QWidget window;
-    TEdit edit(&window, "Edit");
-    edit.SetMaxLength(6);
+    TextField field(&window, "Edit");
+    QLineEdit *edit = lineEdit(field);
+    field.limitTyping(6);
     window.show();
-    edit.setFocus();
-    QTest::keyClicks(&edit, "12345678");
-    EXPECT_EQ(edit.Text(), "123456");
+    edit->setFocus();
+    QTest::keyClicks(edit, "12345678");
+    EXPECT_EQ(field.text(), "123456");
 
-    edit.SetText("387,3590");
-    EXPECT_EQ(edit.Text(), "387,3590");
+    field.write("387,3590");
+    EXPECT_EQ(field.text(), "387,3590");
 
-    edit.SetText("12");
-    edit.setCursorPosition(2);
+    field.write("12");
+    edit->setCursorPosition(2);
     QApplication::clipboard()->setText("abcdefgh");
-    edit.paste();
-    EXPECT_EQ(edit.Text(), "12abcd");
+    edit->paste();
+    EXPECT_EQ(field.text(), "12abcd");
 
     // A longer text from code can still be shortened by the user.
-    edit.SetText("1234567890");
-    edit.setCursorPosition(10);
-    QTest::keyClick(&edit, Qt::Key_Backspace);
-    EXPECT_EQ(edit.Text(), "123456789");
-    QTest::keyClick(&edit, Qt::Key_A);
-    EXPECT_EQ(edit.Text(), "123456789");
+    field.write("1234567890");
+    edit->setCursorPosition(10);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_EQ(field.text(), "123456789");
+    QTest::keyClick(edit, Qt::Key_A);
+    EXPECT_EQ(field.text(), "123456789");
 }
 
-TEST(TEdit, UpperCaseAppliesToTypedAndPastedLettersIncludingCyrillic)
+TEST(TextField, UpperCaseAppliesToTypedAndPastedLettersIncludingCyrillicButNotToTextFromCode)
 {
     QWidget window;
-    TEdit edit(&window, "Edit");
-    edit.SetUpperCase(true);
+    TextField field(&window, "Edit");
+    QLineEdit *edit = lineEdit(field);
+    field.typeUpperCase(true);
     window.show();
-    edit.setFocus();
-    typeText(&edit, QString::fromUtf8("abc гд"));
+    edit->setFocus();
+    typeText(edit, QString::fromUtf8("abc гд"));
     QApplication::clipboard()->setText(QString::fromUtf8("ёж"));
-    edit.paste();
-    EXPECT_EQ(edit.Text(), QString::fromUtf8("ABC ГДЁЖ"));
+    edit->paste();
+    EXPECT_EQ(field.text(), QString::fromUtf8("ABC ГДЁЖ"));
+
+    field.write(QString::fromUtf8("Юг"));
+    EXPECT_EQ(field.text(), QString::fromUtf8("Юг"));
 }
 
-TEST(TEdit, KeyFilterDropsCharactersAndKeyUpRunsForEveryKey)
+TEST(TextField, KeyFilterDropsCharactersAndKeyReleaseRunsForEveryKey)
 {
     QWidget window;
-    TEdit edit(&window, "Edit");
-    edit.OnKeyPress = [](QChar &key) {
+    TextField field(&window, "Edit");
+    QLineEdit *edit = lineEdit(field);
+    field.filterTypedKeys([](QChar &key) {
         if (!key.isDigit() && key != QChar(8))
             key = QChar();
-    };
+    });
     int releases = 0;
-    edit.OnKeyUp = [&](int) { ++releases; };
+    connectHandler(&field, &TextField::keyReleased, &window, [&] { ++releases; });
     window.show();
-    edit.setFocus();
-    QTest::keyClicks(&edit, "1a2 -,3");
-    EXPECT_EQ(edit.Text(), "123");
-    QTest::keyClick(&edit, Qt::Key_Left);
-    QTest::keyClick(&edit, Qt::Key_Delete);
-    EXPECT_EQ(edit.Text(), "12");
-    QTest::keyClick(&edit, Qt::Key_Backspace);
-    EXPECT_EQ(edit.Text(), "1");
+    edit->setFocus();
+    QTest::keyClicks(edit, "1a2 -,3");
+    EXPECT_EQ(field.text(), "123");
+    QTest::keyClick(edit, Qt::Key_Left);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    EXPECT_EQ(field.text(), "12");
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_EQ(field.text(), "1");
     EXPECT_EQ(releases, 10);
 }
 
-TEST(TComboBox, OnlyTheUsersChoiceRaisesTheChangeEvent)
+TEST(TextField, IsFoundThroughItsLineEdit)
 {
     QWidget window;
-    TComboBox box(&window, "ComboBox");
+    auto *field = new TextField(&window, "Edit5");
+    QLineEdit *edit = window.findChild<QLineEdit *>("Edit5");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(TextField::of(edit), field);
+    QLineEdit plain(&window);
+    EXPECT_EQ(TextField::of(&plain), nullptr);
+}
+
+TEST(Selector, OnlyTheUsersChoiceRaisesTheChangeEvent)
+{
+    QWidget window;
+    Selector box(&window, "ComboBox");
     int changes = 0;
-    box.OnChange = [&] { ++changes; };
-    box.SetItems({"50", "100", "150"});
-    EXPECT_EQ(box.ItemIndex(), -1);
-    EXPECT_EQ(box.Text(), "");
-    box.SetItemIndex(1);
-    EXPECT_EQ(box.Text(), "100");
-    box.SetItemIndex(7);
-    EXPECT_EQ(box.ItemIndex(), -1);
-    box.SetItemIndex(2);
-    box.SetItems({"50", "100", "150"});
-    EXPECT_EQ(box.ItemIndex(), -1);
+    connectHandler(&box, &Selector::chosen, &window, [&] { ++changes; });
+    box.setItems({"50", "100", "150"});
+    EXPECT_EQ(box.position(), -1);
+    EXPECT_EQ(box.choice(), "");
+    box.choose(1);
+    EXPECT_EQ(box.choice(), "100");
+    box.choose(7);
+    EXPECT_EQ(box.position(), -1);
+    box.choose(2);
+    box.setItems({"50", "100", "150"});
+    EXPECT_EQ(box.position(), -1);
     EXPECT_EQ(changes, 0);
 
     window.show();
     box.setFocus();
     QTest::keyClick(&box, Qt::Key_Down);
     EXPECT_EQ(changes, 1);
-    EXPECT_EQ(box.Text(), "50");
+    EXPECT_EQ(box.choice(), "50");
 }
 
-TEST(TMenuItem, TheHandlerAloneDecidesTheCheckMark)
+TEST(CheckMenuItem, TheHandlerAloneDecidesTheCheckMark)
 {
-    TMenuItem item(nullptr, "com1port", "COM1", true);
-    item.OnClick = [] {};
+    CheckMenuItem item(nullptr, "com1port", "COM1");
     item.trigger();
-    EXPECT_FALSE(item.Checked());
+    EXPECT_FALSE(item.isOn());
     EXPECT_FALSE(item.isChecked());
-    item.OnClick = [&] { item.SetChecked(!item.Checked()); };
+    QObject::connect(&item, &CheckMenuItem::clicked, [&] { item.setOn(!item.isOn()); });
     item.trigger();
+    EXPECT_TRUE(item.isOn());
     EXPECT_TRUE(item.isChecked());
     EXPECT_EQ(item.text(), "COM1");
 }

@@ -1,16 +1,17 @@
-#include "controls/TBitBtn.h"
-#include "controls/TComboBox.h"
-#include "controls/TEdit.h"
-#include "port/TBComPort.h"
-#include "support/MainWindowFixture.h"
+#include "controls/Selector.h"
+#include "controls/TextField.h"
+#include "port/CounterPort.h"
 #include "support/QtPrinters.h"
+#include "testkit/ProgramHarness.h"
 #include "ui/StatusLine.h"
 
 #include <QCoreApplication>
+#include <QPushButton>
 #include <QSerialPort>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 
 namespace {
@@ -36,9 +37,9 @@ void PrintTo(const Figures &f, std::ostream *os)
         << f.countedBundles.toStdString() << '}';
 }
 
-Figures figuresOf(TForm1 &form)
+Figures figuresOf(ProgramHarness &app)
 {
-    return {form.Edit2->Text(), form.Edit3->Text(), form.Edit7->Text(), form.Edit10->Text(), form.Edit6->Text()};
+    return {app.text("Edit2"), app.text("Edit3"), app.text("Edit7"), app.text("Edit10"), app.text("Edit6")};
 }
 
 // The program counting on COM1, a pseudo-terminal standing in for the counter. The run is
@@ -49,38 +50,41 @@ public:
     explicit CountingFixture(const QString &format = QStringLiteral("126"))
     {
         device = &app.linkCom1ToDevice();
-        form = &app.start();
-        form->ComboBox2->SetItemIndex(form->ComboBox2->Items().indexOf(format));
-        const auto handler = form->BComPort1->OnRxChar;
-        form->BComPort1->OnRxChar = [this, handler](TBComPort *sender, int count) {
-            ++deliveries;
-            handler(sender, count);
-        };
+        app.start();
+        Selector &formats = app.formatSelector();
+        formats.choose(formats.items().indexOf(format));
+        port = &app.port();
+        status = &app.statusLine();
+        // What the program's reader is handed, counted as it is handed over.
+        QObject::connect(port, &CounterPort::received, port, [this] { ++deliveries; });
         app.clickMode();
     }
 
-    bool counting() { return form->BComPort1->Connected() && app.errors().isEmpty(); }
+    bool counting() { return port->isOpen() && app.errorBoxes().isEmpty(); }
 
     // Texts no read would produce, so that a read which leaves a field alone shows, and
     // one that only rewrites remaining and counted bundles is seen to have been handled.
     void markFigures()
     {
-        form->Edit2->SetText(QStringLiteral("1"));
-        form->Edit3->SetText(QStringLiteral("old"));
-        form->Edit7->SetText(QStringLiteral("old"));
-        form->Edit10->SetText(QStringLiteral("77777"));
-        form->Edit6->SetText(QStringLiteral("77"));
+        app.field("Edit2").write(QStringLiteral("1"));
+        app.field("Edit3").write(QStringLiteral("old"));
+        app.field("Edit7").write(QStringLiteral("old"));
+        app.field("Edit10").write(QStringLiteral("77777"));
+        app.field("Edit6").write(QStringLiteral("77"));
     }
+
+    Figures figures() { return figuresOf(app); }
 
     bool waitFor(const std::function<bool()> &condition) { return QTest::qWaitFor(condition, patience); }
     bool waitForStatus(const QString &message)
     {
-        return waitFor([&] { return form->Status->lastMessage() == message; });
+        return waitFor([&] { return status->lastMessage() == message; });
     }
 
-    MainWindowFixture app;
+    ProgramHarness app;
     PseudoTerminal *device = nullptr;
-    TForm1 *form = nullptr;
+    CounterPort *port = nullptr;
+    StatusLine *status = nullptr;
     int deliveries = 0;
 };
 
@@ -106,16 +110,16 @@ TEST_P(DeviceRead, UpdatesTheFigures)
 {
     const ReadCase &c = GetParam();
     CountingFixture counter(QString::fromLatin1(c.format));
-    ASSERT_TRUE(counter.counting()) << testing::PrintToString(counter.app.errors());
+    ASSERT_TRUE(counter.counting()) << testing::PrintToString(counter.app.errorBoxes());
     counter.markFigures();
 
     counter.device->write(c.bytes);
 
-    const bool arrived = counter.waitFor([&] { return figuresOf(*counter.form) == c.expected; });
+    const bool arrived = counter.waitFor([&] { return counter.figures() == c.expected; });
     EXPECT_TRUE(arrived) << "expected " << testing::PrintToString(c.expected) << "\n  actual "
-                         << testing::PrintToString(figuresOf(*counter.form));
-    EXPECT_EQ(counter.form->Status->lastMessage(), QString());
-    EXPECT_EQ(counter.app.errors(), QStringList());
+                         << testing::PrintToString(counter.figures());
+    EXPECT_EQ(counter.status->lastMessage(), QString());
+    EXPECT_EQ(counter.app.errorBoxes(), QStringList());
 }
 
 // Run 10000, bundles of 100.
@@ -150,31 +154,31 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Counting, MessageSplitOverTwoReadsIsJoined)
 {
     CountingFixture counter;
-    ASSERT_TRUE(counter.counting()) << testing::PrintToString(counter.app.errors());
+    ASSERT_TRUE(counter.counting()) << testing::PrintToString(counter.app.errorBoxes());
 
     counter.device->write("E");
     ASSERT_TRUE(counter.waitFor([&] { return counter.deliveries == 1; }));
     counter.device->write("X12\r");
 
-    EXPECT_TRUE(counter.waitFor([&] { return counter.form->Edit2->Text() == "12"; }))
-        << "count " << counter.form->Edit2->Text().toStdString();
+    EXPECT_TRUE(counter.waitFor([&] { return counter.app.text("Edit2") == "12"; }))
+        << "count " << counter.app.text("Edit2").toStdString();
     EXPECT_EQ(counter.deliveries, 2);
-    EXPECT_EQ(counter.form->Status->lastMessage(), QString());
+    EXPECT_EQ(counter.status->lastMessage(), QString());
 }
 
 TEST(Counting, ByteByByteStreamAsOnA9600Line)
 {
     CountingFixture counter(QStringLiteral("84"));
-    ASSERT_TRUE(counter.counting()) << testing::PrintToString(counter.app.errors());
+    ASSERT_TRUE(counter.counting()) << testing::PrintToString(counter.app.errorBoxes());
     const QByteArray stream = "ME500\rEX100\rME1000\rEX123\r";
 
     counter.device->writePaced(stream, 1, std::chrono::milliseconds(1));
 
     const Figures expected{"123", "387,36", "325,38", "9877", "1"};
-    EXPECT_TRUE(counter.waitFor([&] { return figuresOf(*counter.form) == expected; }))
-        << testing::PrintToString(figuresOf(*counter.form));
+    EXPECT_TRUE(counter.waitFor([&] { return counter.figures() == expected; }))
+        << testing::PrintToString(counter.figures());
     EXPECT_GT(counter.deliveries, 1) << "the stream should have arrived in several reads";
-    EXPECT_EQ(counter.form->Status->lastMessage(), QString());
+    EXPECT_EQ(counter.status->lastMessage(), QString());
 }
 
 TEST(Counting, BadNumbersGoToTheStatusLineAndCountingGoesOn)
@@ -196,21 +200,22 @@ TEST(Counting, BadNumbersGoToTheStatusLineAndCountingGoesOn)
         {"EXabc\rEX8\r", "'abc' is not a valid integer value", {"8", "old", "old", "9992", "0"}},
     };
     CountingFixture counter;
-    ASSERT_TRUE(counter.counting()) << testing::PrintToString(counter.app.errors());
+    ASSERT_TRUE(counter.counting()) << testing::PrintToString(counter.app.errorBoxes());
     for (const Case &c : cases) {
         SCOPED_TRACE(visibleBytes(c.bytes));
         counter.markFigures();
-        counter.form->Status->clear();
+        // Each case starts clean, so its message is not taken for a repeat of the last one.
+        counter.status->clearError();
         counter.device->write(c.bytes);
         const QString status = QString::fromUtf8(c.status);
         EXPECT_TRUE(counter.waitFor([&] {
-            return counter.form->Status->lastMessage() == status && figuresOf(*counter.form) == c.expected;
-        })) << "status " << counter.form->Status->lastMessage().toStdString() << ", "
-            << testing::PrintToString(figuresOf(*counter.form));
+            return counter.status->lastMessage() == status && counter.figures() == c.expected;
+        })) << "status " << counter.status->lastMessage().toStdString() << ", "
+            << testing::PrintToString(counter.figures());
         // Shown with a full stop, in the status line and never in an error box.
-        EXPECT_EQ(counter.form->Status->text(), status + ".");
-        EXPECT_EQ(counter.app.errors(), QStringList());
-        EXPECT_TRUE(counter.form->BComPort1->Connected());
+        EXPECT_EQ(counter.status->text(), status + ".");
+        EXPECT_EQ(counter.app.errorBoxes(), QStringList());
+        EXPECT_TRUE(counter.port->isOpen());
     }
     EXPECT_TRUE(counter.app.sendUntilCount("EX77\r", "77"));
 }
@@ -218,65 +223,67 @@ TEST(Counting, BadNumbersGoToTheStatusLineAndCountingGoesOn)
 TEST(Counting, TheStatusLineCountsRepeatsOfOneError)
 {
     CountingFixture counter;
-    ASSERT_TRUE(counter.counting()) << testing::PrintToString(counter.app.errors());
+    ASSERT_TRUE(counter.counting()) << testing::PrintToString(counter.app.errorBoxes());
     const QString bad = QStringLiteral("'?' is not a valid integer value");
     for (int sent = 1; sent <= 3; ++sent) {
         counter.device->write("EX?\r");
-        EXPECT_TRUE(counter.waitFor([&] { return counter.form->Status->repeats() == sent; }))
-            << "after " << sent << " sent, repeats " << counter.form->Status->repeats();
+        EXPECT_TRUE(counter.waitFor([&] { return counter.status->repeats() == sent; }))
+            << "after " << sent << " sent, repeats " << counter.status->repeats();
     }
-    EXPECT_EQ(counter.form->Status->text(), bad + ".  (×3)");
+    EXPECT_EQ(counter.status->text(), bad + ".  (×3)");
 
     counter.device->write("ME!\r");
     EXPECT_TRUE(counter.waitForStatus(QStringLiteral("'!' is not a valid integer value")));
-    EXPECT_EQ(counter.form->Status->repeats(), 1);
-    EXPECT_EQ(counter.form->Status->text(), QStringLiteral("'!' is not a valid integer value."));
-    EXPECT_EQ(counter.app.errors(), QStringList());
+    EXPECT_EQ(counter.status->repeats(), 1);
+    EXPECT_EQ(counter.status->text(), QStringLiteral("'!' is not a valid integer value."));
+    EXPECT_EQ(counter.app.errorBoxes(), QStringList());
 }
 
 TEST(Counting, ErrorOfADestinationCheckSetOffByTheDeviceGoesToTheStatusLine)
 {
-    MainWindowFixture app;
+    ProgramHarness app;
     app.writeDataFile(QStringLiteral("arrow.ini"), "North\r\nSouth\r\n");
     PseudoTerminal &device = app.linkCom1ToDevice();
-    TForm1 &form = app.start();
-    form.RowSelector[0]->SetItemIndex(0);
-    form.RowQuantity[0]->SetText(QStringLiteral("abc"));
+    app.start();
+    // Row 1: a destination, and a quantity that is no number.
+    app.selector("ComboBox3").choose(0);
+    app.field("Edit8").write(QStringLiteral("abc"));
     app.clickMode();
-    ASSERT_EQ(app.errors(), QStringList());
+    ASSERT_EQ(app.errorBoxes(), QStringList());
 
     device.write("EX5\r");
 
     // The check fails inside the write of the count; the read goes on to remaining.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form.Edit10->Text() == "9995"; }, patience))
-        << "remaining " << form.Edit10->Text().toStdString();
-    EXPECT_EQ(form.Edit2->Text(), "5");
-    EXPECT_EQ(form.Status->lastMessage(), QStringLiteral("'abc' is not a valid integer value"));
-    EXPECT_EQ(app.errors(), QStringList());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app.text("Edit10") == "9995"; }, patience))
+        << "remaining " << app.text("Edit10").toStdString();
+    EXPECT_EQ(app.text("Edit2"), "5");
+    EXPECT_EQ(app.statusLine().lastMessage(), QStringLiteral("'abc' is not a valid integer value"));
+    EXPECT_EQ(app.errorBoxes(), QStringList());
 }
 
 TEST(Counting, AnOverlongLineIsDroppedWithAnError)
 {
     CountingFixture counter;
-    ASSERT_TRUE(counter.counting()) << testing::PrintToString(counter.app.errors());
+    ASSERT_TRUE(counter.counting()) << testing::PrintToString(counter.app.errorBoxes());
 
     counter.device->write(QByteArray(200, 'A') + "EX9\r");
 
     EXPECT_TRUE(counter.waitForStatus(
         QStringLiteral("Слишком длинное сообщение счетчика: больше 64 байт без конца строки")))
-        << counter.form->Status->lastMessage().toStdString();
+        << counter.status->lastMessage().toStdString();
     EXPECT_TRUE(counter.app.sendUntilCount("EX10\r", "10"));
-    EXPECT_EQ(counter.app.errors(), QStringList());
+    EXPECT_EQ(counter.app.errorBoxes(), QStringList());
 }
 
 TEST(Counting, ALostDeviceClosesThePortAndKeepsTheFigures)
 {
     CountingFixture counter(QStringLiteral("84"));
-    ASSERT_TRUE(counter.counting()) << testing::PrintToString(counter.app.errors());
-    TForm1 &form = *counter.form;
+    ASSERT_TRUE(counter.counting()) << testing::PrintToString(counter.app.errorBoxes());
+    CounterPort &port = *counter.port;
+    StatusLine &status = *counter.status;
     ASSERT_TRUE(counter.app.sendUntilCount("ME1000\rEX123\r", "123"));
-    const Figures before = figuresOf(form);
-    auto *serial = form.BComPort1->findChild<QSerialPort *>();
+    const Figures before = counter.figures();
+    auto *serial = port.findChild<QSerialPort *>();
     ASSERT_NE(serial, nullptr);
     int lineErrors = 0;
     QObject::connect(serial, &QSerialPort::errorOccurred, serial, [&](QSerialPort::SerialPortError e) {
@@ -286,11 +293,11 @@ TEST(Counting, ALostDeviceClosesThePortAndKeepsTheFigures)
 
     counter.device->hangUp();
 
-    EXPECT_TRUE(counter.waitFor([&] { return form.Status->lastMessage().contains(QStringLiteral("потеряна")); }))
-        << "status " << form.Status->lastMessage().toStdString();
-    EXPECT_FALSE(form.BComPort1->Connected());
-    EXPECT_EQ(figuresOf(form), before);
-    EXPECT_EQ(counter.app.errors(), QStringList());
+    EXPECT_TRUE(counter.waitFor([&] { return status.lastMessage().contains(QStringLiteral("потеряна")); }))
+        << "status " << status.lastMessage().toStdString();
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_EQ(counter.figures(), before);
+    EXPECT_EQ(counter.app.errorBoxes(), QStringList());
 
     // A port left open on a vanished device reports the error on every turn of the loop.
     const int errorsAtLoss = lineErrors;
@@ -299,18 +306,18 @@ TEST(Counting, ALostDeviceClosesThePortAndKeepsTheFigures)
         QCoreApplication::processEvents();
     EXPECT_EQ(lineErrors, errorsAtLoss) << "the line keeps failing after the loss was reported";
     EXPECT_EQ(counter.deliveries, deliveriesAtLoss);
-    EXPECT_EQ(form.Status->repeats(), 1);
+    EXPECT_EQ(status.repeats(), 1);
 
     // The mode button goes back to Ready as usual, with nothing to close.
     counter.app.clickMode();
-    EXPECT_EQ(form.BitBtn1->text(), QStringLiteral("   Готов    "));
-    EXPECT_EQ(counter.app.errors(), QStringList());
-    EXPECT_EQ(figuresOf(form), before);
+    EXPECT_EQ(counter.app.modeButton().text(), QStringLiteral("   Готов    "));
+    EXPECT_EQ(counter.app.errorBoxes(), QStringList());
+    EXPECT_EQ(counter.figures(), before);
 
     // The device is back: the new session starts with a clean status line.
     counter.app.linkCom1ToDevice();
     counter.app.clickMode();
-    ASSERT_TRUE(form.BComPort1->Connected()) << testing::PrintToString(counter.app.errors());
-    EXPECT_EQ(form.Status->text(), QString());
+    ASSERT_TRUE(port.isOpen()) << testing::PrintToString(counter.app.errorBoxes());
+    EXPECT_EQ(status.text(), QString());
     EXPECT_TRUE(counter.app.sendUntilCount("EX124\r", "124"));
 }

@@ -1,16 +1,16 @@
 // Bundles, remainder and remaining copies as the operator drives them: typed keys in the run
 // field, the bundle size chosen with the mouse or the keyboard, the count written by the program.
 #include "controls/ErrorReport.h"
-#include "controls/TComboBox.h"
-#include "controls/TEdit.h"
-#include "counting/RunFigures.h"
-#include "support/MainWindowFixture.h"
+#include "controls/Selector.h"
+#include "controls/TextField.h"
 #include "support/QtPrinters.h"
 #include "support/Typing.h"
+#include "testkit/ProgramHarness.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -42,17 +42,24 @@ void PrintTo(const Figures &f, std::ostream *os)
         << ", remaining " << f.remaining.toStdString() << ", " << f.state.toStdString() << '}';
 }
 
-QString remainingState(TEdit *remaining)
+QString remainingState(const TextField &remaining)
 {
-    const QColor text = remaining->palette().color(QPalette::Text);
-    const QColor background = remaining->palette().color(QPalette::Base);
-    if (remaining->Color() == TColor::clInfoBk && background == toQColor(TColor::clInfoBk)
-        && text == toQColor(TColor::clBlue))
+    const QPalette shown = remaining.widget()->palette();
+    const QColor text = shown.color(QPalette::Text);
+    const QColor background = shown.color(QPalette::Base);
+    if (remaining.background() == Colour::InfoBackground && background == toQColor(Colour::InfoBackground)
+        && text == toQColor(Colour::Blue))
         return "normal";
-    if (remaining->Color() == TColor::clRed && background == toQColor(TColor::clRed)
-        && text == toQColor(TColor::clYellow))
+    if (remaining.background() == Colour::Red && background == toQColor(Colour::Red)
+        && text == toQColor(Colour::Yellow))
         return "warning";
     return text.name() + " on " + background.name();
+}
+
+// The line edit the operator types into; pasting needs it.
+QLineEdit *editOf(const TextField &field)
+{
+    return qobject_cast<QLineEdit *>(field.widget());
 }
 
 class RunFiguresTest : public ::testing::Test
@@ -62,44 +69,53 @@ protected:
 
     void start()
     {
-        form = &app.start();
-        QApplication::setActiveWindow(form);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        window = &app.start();
+        run = app.runField().widget();
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         focusRun();
     }
 
     void focusRun()
     {
-        form->Edit1->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form->Edit1->hasFocus(); }));
+        run->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return run->hasFocus(); }));
     }
 
-    Figures figures() const
+    Figures figures()
     {
-        return {form->Edit4->Text(), form->Edit5->Text(), form->Edit10->Text(), remainingState(form->Edit10)};
+        return {app.text("Edit4"), app.text("Edit5"), app.text("Edit10"), remainingState(app.remainingField())};
     }
 
     // Selects the whole run text with the keyboard and types over it, one key at a time.
     void typeRun(const QString &digits)
     {
         focusRun();
-        QTest::keyClick(form->Edit1, Qt::Key_Home);
-        QTest::keyClick(form->Edit1, Qt::Key_End, Qt::ShiftModifier);
-        typeText(form->Edit1, digits);
+        QTest::keyClick(run, Qt::Key_Home);
+        QTest::keyClick(run, Qt::Key_End, Qt::ShiftModifier);
+        typeText(run, digits);
+    }
+
+    // The count as the counter would have left it; the figures follow at the next key
+    // the operator lets go of in the run field (a Shift alone changes no text).
+    void setCountAndRecompute(const QString &count)
+    {
+        app.countField().write(count);
+        QTest::keyClick(run, Qt::Key_Shift);
     }
 
     void chooseBundleSize(const QString &size, Choice how)
     {
-        TComboBox *box = form->ComboBox1;
+        Selector *box = &app.bundleSizeSelector();
         const int target = box->findText(size);
         ASSERT_GE(target, 0) << "no bundle size " << size.toStdString();
         if (how == Choice::Keyboard) {
             box->setFocus();
             ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }));
-            while (box->ItemIndex() != target) {
-                const int before = box->ItemIndex();
-                QTest::keyClick(box, box->ItemIndex() < target ? Qt::Key_Down : Qt::Key_Up);
-                ASSERT_NE(box->ItemIndex(), before) << "the arrow key did not move the choice";
+            while (box->position() != target) {
+                const int before = box->position();
+                QTest::keyClick(box, box->position() < target ? Qt::Key_Down : Qt::Key_Up);
+                ASSERT_NE(box->position(), before) << "the arrow key did not move the choice";
             }
             return;
         }
@@ -114,11 +130,12 @@ protected:
                 QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item);
             return !list->isVisible();
         })) << "the list did not take the click";
-        ASSERT_EQ(box->Text(), size);
+        ASSERT_EQ(box->choice(), size);
     }
 
-    MainWindowFixture app;
-    TForm1 *form = nullptr;
+    ProgramHarness app;
+    MainWindow *window = nullptr;
+    QWidget *run = nullptr;  // the run field, where the operator types
 };
 
 struct RunCase
@@ -155,10 +172,10 @@ TEST_F(RunFiguresTest, TypedRunAndChosenBundleSizeGiveTheFigures)
         app.stop();
         start();
         typeRun(row.run);
-        EXPECT_EQ(form->Edit1->Text(), row.run) << "the run stays shown as typed";
+        EXPECT_EQ(app.runField().text(), row.run) << "the run stays shown as typed";
         chooseBundleSize(row.bundleSize, row.choice);
         EXPECT_EQ(figures(), row.expected);
-        EXPECT_EQ(app.errors(), QStringList());
+        EXPECT_EQ(app.errorBoxes(), QStringList());
     }
 }
 
@@ -186,119 +203,116 @@ TEST_F(RunFiguresTest, TheRemainingFieldWarnsAtTenOrFewerAndNeverShowsBelowZero)
     };
     for (const auto &step : steps) {
         SCOPED_TRACE(testing::Message() << "count " << step.count);
-        form->Edit2->SetText(step.count);
-        form->runFigures().update();
-        EXPECT_EQ(form->Edit10->Text(), step.remaining);
-        EXPECT_EQ(remainingState(form->Edit10), step.state);
+        setCountAndRecompute(step.count);
+        EXPECT_EQ(app.remainingField().text(), step.remaining);
+        EXPECT_EQ(remainingState(app.remainingField()), step.state);
     }
-    EXPECT_EQ(app.errors(), QStringList());
+    EXPECT_EQ(app.errorBoxes(), QStringList());
 }
 
 TEST_F(RunFiguresTest, ANegativeRemainingIsWrittenOverWithZeroInOneNestedPass)
 {
-    // Seen on entry to the change handler, so a nested pass shows after the write that set it off.
-    QStringList written;
-    const auto warning = form->Edit10->OnChange;
-    form->Edit10->OnChange = [&] {
-        written << form->Edit10->Text();
-        warning();
-    };
-    form->Edit2->SetText("10007");
-    form->runFigures().update();
-    EXPECT_EQ(written, QStringList({"-7", "0"}));
-    EXPECT_EQ(remainingState(form->Edit10), "warning");
+    // A watcher connected after the program's own change handler hears each change once that
+    // handler has returned: a write made inside the handler is heard before the one that set
+    // it off, a write made later after it.
+    QStringList heard;
+    QObject::connect(editOf(app.remainingField()), &QLineEdit::textChanged,
+                     [&](const QString &text) { heard << text; });
+    setCountAndRecompute("10007");
+    EXPECT_EQ(heard, QStringList({"0", "-7"})) << "\"-7\" written, then \"0\" inside its change handler, once";
+    EXPECT_EQ(app.remainingField().text(), "0");
+    EXPECT_EQ(remainingState(app.remainingField()), "warning");
 }
 
 TEST_F(RunFiguresTest, LettersBlanksSignsAndSeparatorsAreNotTaken)
 {
-    QSignalSpy runChanges(form->Edit1, &QLineEdit::textChanged);
+    QSignalSpy runChanges(&app.runField(), &TextField::changed);
     const char *const dropped[] = {"a", "Z", "ж", " ", "-", "+", ",", ".", "e", "\r", "\x1b"};
     for (const char *typed : dropped) {
         SCOPED_TRACE(testing::Message() << "typed " << testing::PrintToString(std::string(typed)));
-        QTest::keyClick(form->Edit1, Qt::Key_End);
-        typeText(form->Edit1, QString::fromUtf8(typed));
-        EXPECT_EQ(form->Edit1->Text(), "10000");
+        QTest::keyClick(run, Qt::Key_End);
+        typeText(run, QString::fromUtf8(typed));
+        EXPECT_EQ(app.runField().text(), "10000");
     }
     EXPECT_EQ(runChanges.count(), 0);
-    EXPECT_TRUE(form->isVisible()) << "no typed key may close or leave the window";
+    EXPECT_TRUE(window->isVisible()) << "no typed key may close or leave the window";
 }
 
 TEST_F(RunFiguresTest, BackspaceDeleteAndTheArrowKeysEditAsUsual)
 {
-    QTest::keyClick(form->Edit1, Qt::Key_End);
-    QTest::keyClick(form->Edit1, Qt::Key_Backspace);
-    EXPECT_EQ(form->Edit1->Text(), "1000");
+    QTest::keyClick(run, Qt::Key_End);
+    QTest::keyClick(run, Qt::Key_Backspace);
+    EXPECT_EQ(app.runField().text(), "1000");
     EXPECT_EQ(figures(), (Figures{"10", "0", "1000", "normal"}));
 
-    QTest::keyClick(form->Edit1, Qt::Key_Home);
-    QTest::keyClick(form->Edit1, Qt::Key_Delete);
-    EXPECT_EQ(form->Edit1->Text(), "000");
+    QTest::keyClick(run, Qt::Key_Home);
+    QTest::keyClick(run, Qt::Key_Delete);
+    EXPECT_EQ(app.runField().text(), "000");
 
-    QTest::keyClick(form->Edit1, Qt::Key_Right);
-    typeText(form->Edit1, "7");
-    QTest::keyClick(form->Edit1, Qt::Key_End);
-    QTest::keyClick(form->Edit1, Qt::Key_Left);
-    typeText(form->Edit1, "5");
-    EXPECT_EQ(form->Edit1->Text(), "07050");
+    QTest::keyClick(run, Qt::Key_Right);
+    typeText(run, "7");
+    QTest::keyClick(run, Qt::Key_End);
+    QTest::keyClick(run, Qt::Key_Left);
+    typeText(run, "5");
+    EXPECT_EQ(app.runField().text(), "07050");
     EXPECT_EQ(figures(), (Figures{"70", "50", "7050", "normal"}));
 }
 
 TEST_F(RunFiguresTest, DeletingTheLastDigitLeavesZeroAndTheFiguresFollowOnRelease)
 {
     typeRun("5");
-    form->Edit2->SetText("3");
+    app.countField().write("3");
     ASSERT_EQ(figures(), (Figures{"0", "5", "5", "warning"}));
 
-    QSignalSpy runChanges(form->Edit1, &QLineEdit::textChanged);
-    QTest::keyPress(form->Edit1, Qt::Key_Backspace);
-    EXPECT_EQ(form->Edit1->Text(), "0");
+    QSignalSpy runChanges(&app.runField(), &TextField::changed);
+    QTest::keyPress(run, Qt::Key_Backspace);
+    EXPECT_EQ(app.runField().text(), "0");
     EXPECT_EQ(runChanges.count(), 2) << "emptied, then the nested write of \"0\"";
     EXPECT_EQ(figures(), (Figures{"0", "5", "5", "warning"})) << "nothing follows before the key is released";
 
-    QTest::keyRelease(form->Edit1, Qt::Key_Backspace);
-    EXPECT_EQ(form->Edit1->Text(), "0");
+    QTest::keyRelease(run, Qt::Key_Backspace);
+    EXPECT_EQ(app.runField().text(), "0");
     EXPECT_EQ(figures(), (Figures{"0", "0", "0", "warning"})) << "run 0 against a count of 3";
 }
 
 TEST_F(RunFiguresTest, AnEmptyRunWrittenFromCodeBecomesZero)
 {
-    form->Edit1->SetText("");
-    EXPECT_EQ(form->Edit1->Text(), "0");
+    app.runField().write("");
+    EXPECT_EQ(app.runField().text(), "0");
 }
 
 TEST_F(RunFiguresTest, AHeldDigitRepeatsUpToSixCharactersAndTheFiguresFollowOnceOnRelease)
 {
-    QTest::keyClick(form->Edit1, Qt::Key_Home);
-    QTest::keyClick(form->Edit1, Qt::Key_End, Qt::ShiftModifier);
-    QSignalSpy bundlesChanges(form->Edit4, &QLineEdit::textChanged);
+    QTest::keyClick(run, Qt::Key_Home);
+    QTest::keyClick(run, Qt::Key_End, Qt::ShiftModifier);
+    QSignalSpy bundlesChanges(&app.field("Edit4"), &TextField::changed);
 
-    QTest::sendKeyEvent(QTest::Press, form->Edit1, Qt::Key_7, "7", Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Press, run, Qt::Key_7, "7", Qt::NoModifier);
     // While a key is held the system sends release and press pairs marked as repeats.
     for (int repeat = 0; repeat < 8; ++repeat) {
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_7, Qt::NoModifier, "7", true);
-        QApplication::sendEvent(form->Edit1, &release);
+        QApplication::sendEvent(run, &release);
         QKeyEvent press(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, "7", true);
-        QApplication::sendEvent(form->Edit1, &press);
+        QApplication::sendEvent(run, &press);
     }
-    EXPECT_EQ(form->Edit1->Text(), "777777");
+    EXPECT_EQ(app.runField().text(), "777777");
     EXPECT_EQ(figures(), (Figures{"100", "0", "10000", "normal"})) << "no figures while the key is held";
 
-    QTest::sendKeyEvent(QTest::Release, form->Edit1, Qt::Key_7, "7", Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, run, Qt::Key_7, "7", Qt::NoModifier);
     EXPECT_EQ(figures(), (Figures{"7777", "77", "777777", "normal"}));
     EXPECT_EQ(bundlesChanges.count(), 1);
 }
 
 TEST_F(RunFiguresTest, AKeyReleaseThatChangesNothingRaisesNoChangeEvent)
 {
-    form->Edit2->SetText("9995");
-    form->runFigures().update();
+    setCountAndRecompute("9995");
     ASSERT_EQ(figures(), (Figures{"100", "0", "5", "warning"}));
 
     std::vector<std::pair<QString, std::unique_ptr<QSignalSpy>>> spies;
-    for (TEdit *field : {form->Edit1, form->Edit4, form->Edit5, form->Edit10})
-        spies.emplace_back(field->objectName(), std::make_unique<QSignalSpy>(field, &QLineEdit::textChanged));
+    for (const char *name : {"Edit1", "Edit4", "Edit5", "Edit10"})
+        spies.emplace_back(name, std::make_unique<QSignalSpy>(&app.field(name), &TextField::changed));
     for (Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Shift, Qt::Key_Home, Qt::Key_End})
-        QTest::keyClick(form->Edit1, key);
+        QTest::keyClick(run, key);
 
     for (const auto &[name, spy] : spies)
         EXPECT_EQ(spy->count(), 0) << qPrintable(name);
@@ -307,32 +321,32 @@ TEST_F(RunFiguresTest, AKeyReleaseThatChangesNothingRaisesNoChangeEvent)
 
 TEST_F(RunFiguresTest, APastedNonNumberWaitsForAKeyReleaseThenReportsAndWritesNothing)
 {
-    form->Edit2->SetText("40");
-    form->runFigures().update();
+    setCountAndRecompute("40");
     const Figures before = figures();
     ASSERT_EQ(before, (Figures{"100", "0", "9960", "normal"}));
 
-    form->Edit1->selectAll();
+    editOf(app.runField())->selectAll();
     QApplication::clipboard()->setText("12a");
-    form->Edit1->paste();
-    EXPECT_EQ(form->Edit1->Text(), "12a");
+    editOf(app.runField())->paste();
+    EXPECT_EQ(app.runField().text(), "12a");
     EXPECT_EQ(figures(), before) << "a paste alone recomputes nothing";
-    EXPECT_EQ(app.errors(), QStringList());
+    EXPECT_EQ(app.errorBoxes(), QStringList());
 
-    QTest::keyClick(form->Edit1, Qt::Key_Shift);
-    EXPECT_EQ(app.errors(), QStringList{"'12a' is not a valid integer value"});
+    QTest::keyClick(run, Qt::Key_Shift);
+    EXPECT_EQ(app.errorBoxes(), QStringList{"'12a' is not a valid integer value"});
     EXPECT_EQ(figures(), before);
 
     chooseBundleSize("50", Choice::Mouse);
-    EXPECT_EQ(app.errors(), QStringList({"'12a' is not a valid integer value", "'12a' is not a valid integer value"}));
+    EXPECT_EQ(app.errorBoxes(),
+              QStringList({"'12a' is not a valid integer value", "'12a' is not a valid integer value"}));
     EXPECT_EQ(figures(), before);
 }
 
 TEST_F(RunFiguresTest, ThePastedNonNumberIsShownInTheStandardErrorBox)
 {
-    form->Edit1->selectAll();
+    editOf(app.runField())->selectAll();
     QApplication::clipboard()->setText("1 2");
-    form->Edit1->paste();
+    editOf(app.runField())->paste();
 
     setDefaultExceptionHandler({}); // the real box this time
     QString text;
@@ -352,7 +366,7 @@ TEST_F(RunFiguresTest, ThePastedNonNumberIsShownInTheStandardErrorBox)
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     });
     watcher.start(10);
-    QTest::keyClick(form->Edit1, Qt::Key_Right);
+    QTest::keyClick(run, Qt::Key_Right);
 
     EXPECT_EQ(text, "'1 2' is not a valid integer value.");
     EXPECT_EQ(icon, QMessageBox::Critical);
@@ -365,49 +379,51 @@ TEST_F(RunFiguresTest, ThePastedNonNumberIsShownInTheStandardErrorBox)
 class RunFiguresAtStartUp : public ::testing::Test
 {
 protected:
-    MainWindowFixture app;
+    ProgramHarness app;
 };
 
 TEST_F(RunFiguresAtStartUp, ARunOfZeroLeavesTheRemainingFieldUnchangedAndNormal)
 {
     app.writeDataFile("lastparams.ini", "1\r\n0\r\n1\r\n1\r\n0\r\n1\r\n");
-    TForm1 &form = app.start();
-    EXPECT_EQ(app.errors(), QStringList());
-    EXPECT_EQ(form.Edit1->Text(), "0");
-    EXPECT_EQ(form.Edit4->Text(), "0");
-    EXPECT_EQ(form.Edit5->Text(), "0");
-    EXPECT_EQ(form.Edit10->Text(), "0");
-    EXPECT_EQ(remainingState(form.Edit10), "normal") << "the text never changed, so no warning ran";
+    app.start();
+    TextField &remaining = app.remainingField();
+    QWidget *run = app.runField().widget();
+    EXPECT_EQ(app.errorBoxes(), QStringList());
+    EXPECT_EQ(app.text("Edit1"), "0");
+    EXPECT_EQ(app.text("Edit4"), "0");
+    EXPECT_EQ(app.text("Edit5"), "0");
+    EXPECT_EQ(remaining.text(), "0");
+    EXPECT_EQ(remainingState(remaining), "normal") << "the text never changed, so no warning ran";
 
     // A recomputation that writes the same text keeps the colours too.
-    form.Edit1->setFocus();
-    QTest::keyClick(form.Edit1, Qt::Key_Shift);
-    EXPECT_EQ(remainingState(form.Edit10), "normal");
+    run->setFocus();
+    QTest::keyClick(run, Qt::Key_Shift);
+    EXPECT_EQ(remainingState(remaining), "normal");
 
-    QTest::keyClick(form.Edit1, Qt::Key_End);
-    typeText(form.Edit1, "5");
-    EXPECT_EQ(form.Edit10->Text(), "5");
-    EXPECT_EQ(remainingState(form.Edit10), "warning");
+    QTest::keyClick(run, Qt::Key_End);
+    typeText(run, "5");
+    EXPECT_EQ(remaining.text(), "5");
+    EXPECT_EQ(remainingState(remaining), "warning");
 }
 
 TEST_F(RunFiguresAtStartUp, ABundleSizePositionTheListLacksStopsTheFiguresWithTheEmptyTextMessage)
 {
     app.writeDataFile("lastparams.ini", "1\r\n10000\r\n7\r\n1\r\n0\r\n1\r\n");
-    TForm1 &form = app.start();
-    EXPECT_EQ(form.ComboBox1->Text(), "");
-    EXPECT_EQ(app.errors(), QStringList{"'' is not a valid integer value"});
-    EXPECT_EQ(form.Edit4->Text(), "0");
-    EXPECT_EQ(form.Edit5->Text(), "0");
-    EXPECT_EQ(form.Edit10->Text(), "0");
-    EXPECT_EQ(remainingState(form.Edit10), "normal");
+    app.start();
+    EXPECT_EQ(app.bundleSizeSelector().choice(), "");
+    EXPECT_EQ(app.errorBoxes(), QStringList{"'' is not a valid integer value"});
+    EXPECT_EQ(app.text("Edit4"), "0");
+    EXPECT_EQ(app.text("Edit5"), "0");
+    EXPECT_EQ(app.text("Edit10"), "0");
+    EXPECT_EQ(remainingState(app.remainingField()), "normal");
 }
 
 TEST_F(RunFiguresAtStartUp, ARunThatIsNotANumberIsReportedAndNothingIsComputed)
 {
     app.writeDataFile("lastparams.ini", "1\r\n12O\r\n1\r\n1\r\n0\r\n1\r\n");
-    TForm1 &form = app.start();
-    EXPECT_EQ(form.Edit1->Text(), "12O");
-    EXPECT_EQ(app.errors(), QStringList{"'12O' is not a valid integer value"});
-    EXPECT_EQ(form.Edit4->Text(), "0");
-    EXPECT_EQ(form.Edit10->Text(), "0");
+    app.start();
+    EXPECT_EQ(app.text("Edit1"), "12O");
+    EXPECT_EQ(app.errorBoxes(), QStringList{"'12O' is not a valid integer value"});
+    EXPECT_EQ(app.text("Edit4"), "0");
+    EXPECT_EQ(app.text("Edit10"), "0");
 }

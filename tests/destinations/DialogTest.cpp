@@ -1,22 +1,26 @@
 // The destination list dialog driven as the operator drives it: typed keys, Enter, clicks
 // with Ctrl and Shift; the file checked byte for byte and the ten selectors after each step.
 
-#include "support/ScratchFiles.h"
-#include "controls/TBitBtn.h"
-#include "controls/TComboBox.h"
-#include "controls/TEdit.h"
-#include "controls/TListBox.h"
-#include "support/MainWindowFixture.h"
+#include "controls/Colour.h"
+#include "controls/NamesList.h"
+#include "controls/Selector.h"
+#include "controls/TextField.h"
 #include "support/QtPrinters.h"
+#include "support/ScratchFiles.h"
 #include "support/Typing.h"
-#include "ui/ArrowUnit.h"
+#include "testkit/ProgramHarness.h"
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDialog>
+#include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -26,57 +30,99 @@ namespace {
 const QByteArray moskvaLine = "\xCC\xCE\xD1\xCA\xC2\xC0\r\n"_ba; // МОСКВА
 const QByteArray tulaLine = "\xD2\xD3\xCB\xC0\r\n"_ba;           // ТУЛА
 
-TForm3 &showDialog(MainWindowFixture &app)
+// The destination selector of row 0..9 (ComboBox3 to ComboBox12).
+Selector &rowSelector(ProgramHarness &app, int row)
 {
-    TForm3 &dialog = *app.program().Form3;
+    return app.selector(("ComboBox" + QByteArray::number(row + 3)).constData());
+}
+
+// The quantity field of row 0..9.
+TextField &rowQuantity(ProgramHarness &app, int row)
+{
+    static const int numbers[] = {8, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+    return app.field(("Edit" + QByteArray::number(numbers[row])).constData());
+}
+
+template <typename T>
+T &dialogControl(QDialog &dialog, const char *objectName)
+{
+    T *found = dialog.findChild<T *>(QLatin1String(objectName));
+    if (!found)
+        throw std::runtime_error(std::string("no dialog control named ") + objectName);
+    return *found;
+}
+
+// The dialog's controls by what the operator uses them for.
+struct ListDialog
+{
+    QDialog &window;
+    NamesList &names;
+    TextField &nameField;
+    QPushButton &addButton;
+    QPushButton &deleteButton;
+};
+
+ListDialog showDialog(ProgramHarness &app)
+{
+    QDialog &dialog = app.dialog("Form3");
     dialog.show();
     dialog.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
-    return dialog;
+    TextField *nameField = TextField::of(&dialogControl<QLineEdit>(dialog, "Edit1"));
+    if (!nameField)
+        throw std::runtime_error("the dialog's name field is no program field");
+    return {dialog, dialogControl<NamesList>(dialog, "ListBox1"), *nameField,
+            dialogControl<QPushButton>(dialog, "BitBtn1"), dialogControl<QPushButton>(dialog, "BitBtn2")};
 }
 
-void clickName(TListBox *list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+void clickName(NamesList &list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, list->visualItemRect(list->item(row)).center());
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, modifiers, list.visualItemRect(list.item(row)).center());
 }
 
-QStringList selectedNames(TListBox *list)
+QStringList selectedNames(const NamesList &list)
 {
     QStringList names;
-    for (int row : list->SelectedIndexes())
-        names << list->item(row)->text();
+    for (int row : list.selectedRows())
+        names << list.item(row)->text();
     return names;
 }
 
+const QWidget *focused()
+{
+    return QApplication::focusWidget();
+}
+
 // Empty when every selector offers exactly `names` and none has a choice.
-QString selectorsNotHolding(TForm1 &form, const QStringList &names)
+QString selectorsNotHolding(ProgramHarness &app, const QStringList &names)
 {
     QString faults;
     for (int row = 0; row < 10; ++row) {
-        const TComboBox *selector = form.RowSelector[row];
-        if (selector->Items() != names || selector->ItemIndex() != -1)
-            faults += u"row %1: [%2] choice %3; "_s.arg(row + 1).arg(selector->Items().join(',')).arg(selector->ItemIndex());
+        const Selector &selector = rowSelector(app, row);
+        if (selector.items() != names || selector.hasChoice())
+            faults += u"row %1: [%2] choice %3; "_s.arg(row + 1).arg(selector.items().join(',')).arg(selector.position());
     }
     return faults;
 }
 
 // The operator's choice of the first name, by keyboard, which runs the enable chain.
-void chooseFirstName(TForm1 &form, int row)
+void chooseFirstName(ProgramHarness &app, int row)
 {
-    QTest::keyClick(form.RowSelector[row], Qt::Key_Down);
+    QTest::keyClick(&rowSelector(app, row), Qt::Key_Down);
 }
 
 // Everything of the rows a selector reload must leave alone.
-QString rowsApartFromChoices(TForm1 &form)
+QString rowsApartFromChoices(ProgramHarness &app)
 {
     QString state;
     for (int row = 0; row < 10; ++row) {
+        const TextField &quantity = rowQuantity(app, row);
         state += u"%1:%2/%3/%4 "_s.arg(row + 1)
-                     .arg(form.RowSelector[row]->isEnabled() ? "on" : "off")
-                     .arg(form.RowQuantity[row]->Text())
-                     .arg(form.RowQuantity[row]->Color() == TColor::clLime ? "done" : "pending");
+                     .arg(rowSelector(app, row).isEnabled() ? "on" : "off")
+                     .arg(quantity.text())
+                     .arg(quantity.background() == Colour::Lime ? "done" : "pending");
     }
-    return state + u"total %1 difference %2"_s.arg(form.Edit20->Text(), form.Edit9->Text());
+    return state + u"total %1 difference %2"_s.arg(app.text("Edit20"), app.text("Edit9"));
 }
 
 QDateTime modificationTime(const QString &path)
@@ -97,204 +143,207 @@ void ageFile(const QString &path)
 
 TEST(DestinationsDialog, FirstStartShowsAnEmptyListOverAnEmptyFile)
 {
-    MainWindowFixture app;
-    TForm1 &form = app.start();
-    TForm3 &dialog = showDialog(app);
-    EXPECT_EQ(dialog.ListBox1->count(), 0);
+    ProgramHarness app;
+    app.start();
+    ListDialog dialog = showDialog(app);
+    EXPECT_EQ(dialog.names.count(), 0);
     EXPECT_EQ(app.readDataFile("arrow.ini"), QByteArray());
-    EXPECT_EQ(selectorsNotHolding(form, {}), "");
-    EXPECT_EQ(QApplication::focusWidget(), dialog.Edit1);
+    EXPECT_EQ(selectorsNotHolding(app, {}), "");
+    EXPECT_EQ(focused(), dialog.nameField.widget());
 }
 
 TEST(DestinationsDialog, TypedLowerCaseCyrillicIsAddedUpperCaseByEnter)
 {
-    MainWindowFixture app;
+    ProgramHarness app;
     app.writeDataFile("arrow.ini", moskvaLine);
-    TForm1 &form = app.start();
-    chooseFirstName(form, 0);
-    TForm3 &dialog = showDialog(app);
+    app.start();
+    chooseFirstName(app, 0);
+    ListDialog dialog = showDialog(app);
 
-    typeText(dialog.Edit1, "тула");
-    EXPECT_EQ(dialog.Edit1->Text(), "ТУЛА");
-    QTest::keyClick(dialog.Edit1, Qt::Key_Return);
+    typeText(dialog.nameField.widget(), "тула");
+    EXPECT_EQ(dialog.nameField.text(), "ТУЛА");
+    QTest::keyClick(dialog.nameField.widget(), Qt::Key_Return);
 
-    EXPECT_EQ(app.errors(), QStringList());
-    EXPECT_EQ(dialog.ListBox1->Items(), (QStringList{"МОСКВА", "ТУЛА"}));
-    EXPECT_EQ(dialog.Edit1->Text(), "");
+    EXPECT_EQ(app.errorBoxes(), QStringList());
+    EXPECT_EQ(dialog.names.names(), (QStringList{"МОСКВА", "ТУЛА"}));
+    EXPECT_EQ(dialog.nameField.text(), "");
     EXPECT_EQ(app.readDataFile("arrow.ini"), moskvaLine + tulaLine);
-    EXPECT_EQ(selectorsNotHolding(form, {"МОСКВА", "ТУЛА"}), "");
-    EXPECT_EQ(QApplication::focusWidget(), dialog.Edit1);
+    EXPECT_EQ(selectorsNotHolding(app, {"МОСКВА", "ТУЛА"}), "");
+    EXPECT_EQ(focused(), dialog.nameField.widget());
 }
 
 TEST(DestinationsDialog, EnterInTheNamesListAddsToo)
 {
-    MainWindowFixture app;
+    ProgramHarness app;
     app.writeDataFile("arrow.ini", "A\r\n");
-    TForm1 &form = app.start();
-    TForm3 &dialog = showDialog(app);
-    typeText(dialog.Edit1, "b");
-    clickName(dialog.ListBox1, 0);
-    ASSERT_EQ(QApplication::focusWidget(), dialog.ListBox1);
-    QTest::keyClick(dialog.ListBox1, Qt::Key_Return);
+    app.start();
+    ListDialog dialog = showDialog(app);
+    typeText(dialog.nameField.widget(), "b");
+    clickName(dialog.names, 0);
+    ASSERT_EQ(focused(), &dialog.names);
+    QTest::keyClick(&dialog.names, Qt::Key_Return);
 
     EXPECT_EQ(app.readDataFile("arrow.ini"), "A\r\nB\r\n"_ba);
-    EXPECT_EQ(selectorsNotHolding(form, {"A", "B"}), "");
-    EXPECT_EQ(QApplication::focusWidget(), dialog.Edit1);
+    EXPECT_EQ(selectorsNotHolding(app, {"A", "B"}), "");
+    EXPECT_EQ(focused(), dialog.nameField.widget());
 }
 
 TEST(DestinationsDialog, ANameAddedTwiceStandsTwiceInListFileAndSelectors)
 {
-    MainWindowFixture app;
+    ProgramHarness app;
     app.writeDataFile("arrow.ini", tulaLine);
-    TForm1 &form = app.start();
-    TForm3 &dialog = showDialog(app);
-    typeText(dialog.Edit1, "ТУЛА");
-    QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
+    app.start();
+    ListDialog dialog = showDialog(app);
+    typeText(dialog.nameField.widget(), "ТУЛА");
+    QTest::mouseClick(&dialog.addButton, Qt::LeftButton);
 
-    EXPECT_EQ(dialog.ListBox1->Items(), (QStringList{"ТУЛА", "ТУЛА"}));
+    EXPECT_EQ(dialog.names.names(), (QStringList{"ТУЛА", "ТУЛА"}));
     EXPECT_EQ(app.readDataFile("arrow.ini"), tulaLine + tulaLine);
-    EXPECT_EQ(selectorsNotHolding(form, {"ТУЛА", "ТУЛА"}), "");
+    EXPECT_EQ(selectorsNotHolding(app, {"ТУЛА", "ТУЛА"}), "");
 }
 
 TEST(DestinationsDialog, AddWithAnEmptyNameWritesNothingAndKeepsChoicesAndFocus)
 {
-    MainWindowFixture app;
+    ProgramHarness app;
     app.writeDataFile("arrow.ini", "A\r\nB\r\n");
-    TForm1 &form = app.start();
-    chooseFirstName(form, 0);
-    chooseFirstName(form, 1);
-    ageFile(app.destinationsFile());
-    const QDateTime written = modificationTime(app.destinationsFile());
-    TForm3 &dialog = showDialog(app);
-    clickName(dialog.ListBox1, 1);
+    app.start();
+    chooseFirstName(app, 0);
+    chooseFirstName(app, 1);
+    const QString file = app.dataFolder().destinationsFile();
+    ageFile(file);
+    const QDateTime written = modificationTime(file);
+    ListDialog dialog = showDialog(app);
+    clickName(dialog.names, 1);
 
-    QTest::keyClick(dialog.ListBox1, Qt::Key_Return);
-    QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
+    QTest::keyClick(&dialog.names, Qt::Key_Return);
+    QTest::mouseClick(&dialog.addButton, Qt::LeftButton);
 
-    EXPECT_EQ(modificationTime(app.destinationsFile()), written);
+    EXPECT_EQ(modificationTime(file), written);
     EXPECT_EQ(app.readDataFile("arrow.ini"), "A\r\nB\r\n"_ba);
-    EXPECT_EQ(dialog.ListBox1->Items(), (QStringList{"A", "B"}));
-    EXPECT_EQ(form.RowSelector[0]->ItemIndex(), 0);
-    EXPECT_EQ(form.RowSelector[1]->ItemIndex(), 0);
-    EXPECT_EQ(app.errors(), QStringList());
+    EXPECT_EQ(dialog.names.names(), (QStringList{"A", "B"}));
+    EXPECT_EQ(rowSelector(app, 0).position(), 0);
+    EXPECT_EQ(rowSelector(app, 1).position(), 0);
+    EXPECT_EQ(app.errorBoxes(), QStringList());
 }
 
 TEST(DestinationsDialog, EmptyAddFromTheNamesListLeavesTheFocusThere)
 {
-    MainWindowFixture app;
+    ProgramHarness app;
     app.writeDataFile("arrow.ini", "A\r\n");
     app.start();
-    TForm3 &dialog = showDialog(app);
-    clickName(dialog.ListBox1, 0);
-    QTest::keyClick(dialog.ListBox1, Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), dialog.ListBox1);
+    ListDialog dialog = showDialog(app);
+    clickName(dialog.names, 0);
+    QTest::keyClick(&dialog.names, Qt::Key_Return);
+    EXPECT_EQ(focused(), &dialog.names);
 }
 
 TEST(DestinationsDialog, TheThirtyFirstCharacterCannotBeTyped)
 {
-    MainWindowFixture app;
+    ProgramHarness app;
     app.start();
-    TForm3 &dialog = showDialog(app);
-    typeText(dialog.Edit1, "абвгдеёжзийклмнопрстуфхцчшщъыэя");
-    EXPECT_EQ(dialog.Edit1->Text(), "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЭ");
+    ListDialog dialog = showDialog(app);
+    typeText(dialog.nameField.widget(), "абвгдеёжзийклмнопрстуфхцчшщъыэя");
+    EXPECT_EQ(dialog.nameField.text(), "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЭ");
 }
 
 TEST(DestinationsDialog, DeleteRemovesCtrlAndShiftSelectionsAndSelectsOneRemainingName)
 {
-    MainWindowFixture app;
+    ProgramHarness app;
     app.writeDataFile("arrow.ini", "A\r\nB\r\nC\r\nD\r\nE\r\n");
-    TForm1 &form = app.start();
-    TForm3 &dialog = showDialog(app);
+    app.start();
+    ListDialog dialog = showDialog(app);
 
-    clickName(dialog.ListBox1, 1);
-    clickName(dialog.ListBox1, 3, Qt::ControlModifier);
-    ASSERT_EQ(selectedNames(dialog.ListBox1), (QStringList{"B", "D"}));
-    QTest::mouseClick(dialog.BitBtn2, Qt::LeftButton);
+    clickName(dialog.names, 1);
+    clickName(dialog.names, 3, Qt::ControlModifier);
+    ASSERT_EQ(selectedNames(dialog.names), (QStringList{"B", "D"}));
+    QTest::mouseClick(&dialog.deleteButton, Qt::LeftButton);
 
-    EXPECT_EQ(dialog.ListBox1->Items(), (QStringList{"A", "C", "E"}));
+    EXPECT_EQ(dialog.names.names(), (QStringList{"A", "C", "E"}));
     EXPECT_EQ(app.readDataFile("arrow.ini"), "A\r\nC\r\nE\r\n"_ba);
-    EXPECT_EQ(selectorsNotHolding(form, {"A", "C", "E"}), "");
-    EXPECT_EQ(QApplication::focusWidget(), dialog.ListBox1);
-    EXPECT_EQ(selectedNames(dialog.ListBox1).size(), 1);
+    EXPECT_EQ(selectorsNotHolding(app, {"A", "C", "E"}), "");
+    EXPECT_EQ(focused(), &dialog.names);
+    EXPECT_EQ(selectedNames(dialog.names).size(), 1);
 
-    clickName(dialog.ListBox1, 0);
-    clickName(dialog.ListBox1, 1, Qt::ShiftModifier);
-    ASSERT_EQ(selectedNames(dialog.ListBox1), (QStringList{"A", "C"}));
-    QTest::mouseClick(dialog.BitBtn2, Qt::LeftButton);
+    clickName(dialog.names, 0);
+    clickName(dialog.names, 1, Qt::ShiftModifier);
+    ASSERT_EQ(selectedNames(dialog.names), (QStringList{"A", "C"}));
+    QTest::mouseClick(&dialog.deleteButton, Qt::LeftButton);
 
     EXPECT_EQ(app.readDataFile("arrow.ini"), "E\r\n"_ba);
-    EXPECT_EQ(selectorsNotHolding(form, {"E"}), "");
-    EXPECT_EQ(selectedNames(dialog.ListBox1), QStringList{"E"});
-    EXPECT_EQ(app.errors(), QStringList());
+    EXPECT_EQ(selectorsNotHolding(app, {"E"}), "");
+    EXPECT_EQ(selectedNames(dialog.names), QStringList{"E"});
+    EXPECT_EQ(app.errorBoxes(), QStringList());
 }
 
 TEST(DestinationsDialog, DeleteOfAllNamesEmptiesTheFileAndFocusesTheNameField)
 {
-    MainWindowFixture app;
+    ProgramHarness app;
     app.writeDataFile("arrow.ini", moskvaLine + tulaLine);
-    TForm1 &form = app.start();
-    TForm3 &dialog = showDialog(app);
-    clickName(dialog.ListBox1, 0);
-    clickName(dialog.ListBox1, 1, Qt::ShiftModifier);
-    QTest::mouseClick(dialog.BitBtn2, Qt::LeftButton);
+    app.start();
+    ListDialog dialog = showDialog(app);
+    clickName(dialog.names, 0);
+    clickName(dialog.names, 1, Qt::ShiftModifier);
+    QTest::mouseClick(&dialog.deleteButton, Qt::LeftButton);
 
-    EXPECT_EQ(dialog.ListBox1->count(), 0);
+    EXPECT_EQ(dialog.names.count(), 0);
     EXPECT_EQ(app.readDataFile("arrow.ini"), QByteArray());
-    EXPECT_TRUE(QFileInfo(app.destinationsFile()).isFile());
-    EXPECT_EQ(selectorsNotHolding(form, {}), "");
-    EXPECT_EQ(QApplication::focusWidget(), dialog.Edit1);
+    EXPECT_TRUE(QFileInfo(app.dataFolder().destinationsFile()).isFile());
+    EXPECT_EQ(selectorsNotHolding(app, {}), "");
+    EXPECT_EQ(focused(), dialog.nameField.widget());
 }
 
 TEST(DestinationsDialog, DeleteWithNothingSelectedRewritesTheFileAndClearsEveryChoice)
 {
-    MainWindowFixture app;
+    ProgramHarness app;
     app.writeDataFile("arrow.ini", "A\n\nB");
-    TForm1 &form = app.start();
+    app.start();
     for (int row = 0; row < 3; ++row)
-        chooseFirstName(form, row);
-    ageFile(app.destinationsFile());
-    const QDateTime aged = modificationTime(app.destinationsFile());
-    TForm3 &dialog = showDialog(app);
-    ASSERT_EQ(selectedNames(dialog.ListBox1), QStringList());
-    QTest::mouseClick(dialog.BitBtn2, Qt::LeftButton);
+        chooseFirstName(app, row);
+    const QString file = app.dataFolder().destinationsFile();
+    ageFile(file);
+    const QDateTime aged = modificationTime(file);
+    ListDialog dialog = showDialog(app);
+    ASSERT_EQ(selectedNames(dialog.names), QStringList());
+    QTest::mouseClick(&dialog.deleteButton, Qt::LeftButton);
 
-    EXPECT_NE(modificationTime(app.destinationsFile()), aged);
+    EXPECT_NE(modificationTime(file), aged);
     // Read as three names and written back with CR LF after each, the blank one included.
     EXPECT_EQ(app.readDataFile("arrow.ini"), "A\r\n\r\nB\r\n"_ba);
-    EXPECT_EQ(selectorsNotHolding(form, {"A", "", "B"}), "");
-    EXPECT_EQ(selectedNames(dialog.ListBox1).size(), 1);
-    EXPECT_EQ(app.errors(), QStringList());
+    EXPECT_EQ(selectorsNotHolding(app, {"A", "", "B"}), "");
+    EXPECT_EQ(selectedNames(dialog.names).size(), 1);
+    EXPECT_EQ(app.errorBoxes(), QStringList());
 }
 
 TEST(DestinationsDialog, ReloadClearsEveryChoiceButRunsNoChangeHandlerAndKeepsTheRows)
 {
-    MainWindowFixture app;
+    ProgramHarness app;
     app.writeDataFile("arrow.ini", "A\r\nB\r\n");
-    TForm1 &form = app.start();
+    app.start();
     for (int row = 0; row < 3; ++row)
-        chooseFirstName(form, row);
-    form.RowQuantity[0]->SetText("100");
-    form.RowQuantity[1]->SetText("250");
-    form.RowQuantity[3]->SetText("7");
-    form.Edit2->SetText("120");
-    ASSERT_EQ(form.RowQuantity[0]->Color(), TColor::clLime);
-    const QString before = rowsApartFromChoices(form);
-    ASSERT_TRUE(form.RowSelector[3]->isEnabled());
-    ASSERT_FALSE(form.RowSelector[4]->isEnabled());
+        chooseFirstName(app, row);
+    TextField &count = app.countField();
+    rowQuantity(app, 0).write("100");
+    rowQuantity(app, 1).write("250");
+    rowQuantity(app, 3).write("7");
+    count.write("120");
+    ASSERT_EQ(rowQuantity(app, 0).background(), Colour::Lime);
+    const QString before = rowsApartFromChoices(app);
+    ASSERT_TRUE(rowSelector(app, 3).isEnabled());
+    ASSERT_FALSE(rowSelector(app, 4).isEnabled());
 
-    TForm3 &dialog = showDialog(app);
-    typeText(dialog.Edit1, "c");
-    QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
+    ListDialog dialog = showDialog(app);
+    typeText(dialog.nameField.widget(), "c");
+    QTest::mouseClick(&dialog.addButton, Qt::LeftButton);
 
-    EXPECT_EQ(selectorsNotHolding(form, {"A", "B", "C"}), "");
+    EXPECT_EQ(selectorsNotHolding(app, {"A", "B", "C"}), "");
     // Had the enable chain run without choices, rows 2 to 4 would be closed now.
-    EXPECT_EQ(rowsApartFromChoices(form), before);
+    EXPECT_EQ(rowsApartFromChoices(app), before);
     // With no choice left, the next count completes nothing and leaves the difference.
-    const QString difference = form.Edit9->Text();
-    form.Edit2->SetText("900");
-    EXPECT_EQ(rowsApartFromChoices(form), before);
-    EXPECT_EQ(form.Edit9->Text(), difference);
-    EXPECT_EQ(app.errors(), QStringList());
+    const QString difference = app.text("Edit9");
+    count.write("900");
+    EXPECT_EQ(rowsApartFromChoices(app), before);
+    EXPECT_EQ(app.text("Edit9"), difference);
+    EXPECT_EQ(app.errorBoxes(), QStringList());
 }
 
 // A folder in place of arrow.ini is the one unreadable file that holds as root: it exists,
@@ -302,57 +351,60 @@ TEST(DestinationsDialog, ReloadClearsEveryChoiceButRunsNoChangeHandlerAndKeepsTh
 // dialog started with; what the operator typed must not be lost either.
 TEST(DestinationsDialog, UnreadableFileIsNeverReplacedAndIsReadAgainOnceItCanBe)
 {
-    MainWindowFixture app;
-    QDir().mkpath(app.destinationsFile());
+    ProgramHarness app;
+    const QString file = app.dataFolder().destinationsFile();
+    QDir().mkpath(file);
     app.writeDataFile("arrow.ini/keep", "x");
-    TForm1 &form = app.start();
-    const QString cannotOpen = u"Cannot open file \"%1\". "_s.arg(app.destinationsFile());
-    ASSERT_EQ(app.errors().size(), 1);
-    EXPECT_TRUE(app.errors().at(0).startsWith(cannotOpen)) << app.errors().at(0).toStdString();
+    app.start();
+    const QStringList &errors = app.errorBoxes();
+    const QString cannotOpen = u"Cannot open file \"%1\". "_s.arg(file);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.at(0).startsWith(cannotOpen)) << errors.at(0).toStdString();
 
-    TForm3 &dialog = showDialog(app);
-    EXPECT_EQ(dialog.ListBox1->count(), 0);
-    typeText(dialog.Edit1, "тула");
-    QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
-    QTest::mouseClick(dialog.BitBtn2, Qt::LeftButton);
+    ListDialog dialog = showDialog(app);
+    EXPECT_EQ(dialog.names.count(), 0);
+    typeText(dialog.nameField.widget(), "тула");
+    QTest::mouseClick(&dialog.addButton, Qt::LeftButton);
+    QTest::mouseClick(&dialog.deleteButton, Qt::LeftButton);
 
-    ASSERT_EQ(app.errors().size(), 3);
-    EXPECT_TRUE(app.errors().at(1).startsWith(cannotOpen)) << app.errors().at(1).toStdString();
-    EXPECT_TRUE(app.errors().at(2).startsWith(cannotOpen)) << app.errors().at(2).toStdString();
-    EXPECT_TRUE(QFileInfo(app.destinationsFile()).isDir());
+    ASSERT_EQ(errors.size(), 3);
+    EXPECT_TRUE(errors.at(1).startsWith(cannotOpen)) << errors.at(1).toStdString();
+    EXPECT_TRUE(errors.at(2).startsWith(cannotOpen)) << errors.at(2).toStdString();
+    EXPECT_TRUE(QFileInfo(file).isDir());
     EXPECT_EQ(app.readDataFile("arrow.ini/keep"), "x");
-    EXPECT_EQ(dialog.ListBox1->count(), 0);
-    EXPECT_EQ(dialog.Edit1->Text(), "ТУЛА");
+    EXPECT_EQ(dialog.names.count(), 0);
+    EXPECT_EQ(dialog.nameField.text(), "ТУЛА");
 
     // The stored names become readable again: the next add starts from them.
-    ASSERT_TRUE(QDir(app.destinationsFile()).removeRecursively());
+    ASSERT_TRUE(QDir(file).removeRecursively());
     app.writeDataFile("arrow.ini", moskvaLine);
-    QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(&dialog.addButton, Qt::LeftButton);
 
-    EXPECT_EQ(app.errors().size(), 3);
-    EXPECT_EQ(dialog.ListBox1->Items(), (QStringList{"МОСКВА", "ТУЛА"}));
+    EXPECT_EQ(errors.size(), 3);
+    EXPECT_EQ(dialog.names.names(), (QStringList{"МОСКВА", "ТУЛА"}));
     EXPECT_EQ(app.readDataFile("arrow.ini"), moskvaLine + tulaLine);
-    EXPECT_EQ(selectorsNotHolding(form, {"МОСКВА", "ТУЛА"}), "");
+    EXPECT_EQ(selectorsNotHolding(app, {"МОСКВА", "ТУЛА"}), "");
 }
 
 // Once the unreadable file is gone there is nothing left to protect: the dialog works again.
 TEST(DestinationsDialog, AnUnreadableFileThatIsRemovedNoLongerBlocksTheDialog)
 {
-    MainWindowFixture app;
-    QDir().mkpath(app.destinationsFile());
+    ProgramHarness app;
+    const QString file = app.dataFolder().destinationsFile();
+    QDir().mkpath(file);
     app.writeDataFile("arrow.ini/keep", "x");
-    TForm1 &form = app.start();
-    ASSERT_EQ(app.errors().size(), 1);
+    app.start();
+    ASSERT_EQ(app.errorBoxes().size(), 1);
 
-    TForm3 &dialog = showDialog(app);
-    ASSERT_TRUE(QDir(app.destinationsFile()).removeRecursively());
-    typeText(dialog.Edit1, "тула");
-    QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
+    ListDialog dialog = showDialog(app);
+    ASSERT_TRUE(QDir(file).removeRecursively());
+    typeText(dialog.nameField.widget(), "тула");
+    QTest::mouseClick(&dialog.addButton, Qt::LeftButton);
 
-    EXPECT_EQ(app.errors().size(), 1);
-    EXPECT_EQ(dialog.ListBox1->Items(), QStringList{"ТУЛА"});
+    EXPECT_EQ(app.errorBoxes().size(), 1);
+    EXPECT_EQ(dialog.names.names(), QStringList{"ТУЛА"});
     EXPECT_EQ(app.readDataFile("arrow.ini"), tulaLine);
-    EXPECT_EQ(selectorsNotHolding(form, {"ТУЛА"}), "");
+    EXPECT_EQ(selectorsNotHolding(app, {"ТУЛА"}), "");
 }
 
 TEST(DestinationsDialog, AddOnAFullDiskKeepsTheFileAndTheSelectorsAndTheNextAddWritesAll)
@@ -360,27 +412,27 @@ TEST(DestinationsDialog, AddOnAFullDiskKeepsTheFileAndTheSelectorsAndTheNextAddW
     ScratchTmpfs disk(64 * 1024);
     if (!disk.isMounted())
         GTEST_SKIP() << "cannot mount a tmpfs here (" << disk.failure().toStdString() << "); a full disk needs one";
-    MainWindowFixture app;
-    ASSERT_TRUE(QFile::link(disk.path(), app.dataFolder()));
+    ProgramHarness app;
+    ASSERT_TRUE(QFile::link(disk.path(), app.dataFolder().path()));
     app.writeDataFile("arrow.ini", "A\r\n");
-    TForm1 &form = app.start();
-    chooseFirstName(form, 0);
-    TForm3 &dialog = showDialog(app);
+    app.start();
+    chooseFirstName(app, 0);
+    ListDialog dialog = showDialog(app);
     ASSERT_TRUE(disk.fillUp());
 
-    typeText(dialog.Edit1, "b");
-    QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
+    typeText(dialog.nameField.widget(), "b");
+    QTest::mouseClick(&dialog.addButton, Qt::LeftButton);
 
-    EXPECT_EQ(app.errors(), QStringList{"Stream write error"});
+    EXPECT_EQ(app.errorBoxes(), QStringList{"Stream write error"});
     EXPECT_EQ(app.readDataFile("arrow.ini"), "A\r\n"_ba);
-    EXPECT_EQ(dialog.ListBox1->Items(), (QStringList{"A", "B"}));
-    EXPECT_EQ(form.RowSelector[0]->Items(), QStringList{"A"});
-    EXPECT_EQ(form.RowSelector[0]->ItemIndex(), 0);
+    EXPECT_EQ(dialog.names.names(), (QStringList{"A", "B"}));
+    EXPECT_EQ(rowSelector(app, 0).items(), QStringList{"A"});
+    EXPECT_EQ(rowSelector(app, 0).position(), 0);
 
     ASSERT_TRUE(QFile::remove(disk.path() + "/filler"));
-    typeText(dialog.Edit1, "c");
-    QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
+    typeText(dialog.nameField.widget(), "c");
+    QTest::mouseClick(&dialog.addButton, Qt::LeftButton);
     EXPECT_EQ(app.readDataFile("arrow.ini"), "A\r\nB\r\nC\r\n"_ba);
-    EXPECT_EQ(selectorsNotHolding(form, {"A", "B", "C"}), "");
-    EXPECT_EQ(app.errors().size(), 1);
+    EXPECT_EQ(selectorsNotHolding(app, {"A", "B", "C"}), "");
+    EXPECT_EQ(app.errorBoxes().size(), 1);
 }

@@ -1,15 +1,16 @@
 // The destination rows in the whole program: counts written into the count field as the
 // counter messages and the zero button write them, choices made in the real selectors.
 
-#include "controls/TBitBtn.h"
-#include "controls/TComboBox.h"
-#include "controls/TEdit.h"
-#include "destinations/DestinationsList.h"
-#include "support/MainWindowFixture.h"
+#include "controls/Colour.h"
+#include "controls/Selector.h"
+#include "controls/TextField.h"
+#include "destinations/DestinationSelectors.h"
 #include "support/QtPrinters.h"
+#include "testkit/ProgramHarness.h"
 #include "ui/StatusLine.h"
 
 #include <QAbstractItemView>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -21,37 +22,59 @@ namespace {
 
 const QByteArray threeNames = "A\r\nB\r\nC\r\n"_ba;
 
+// The destination selector of row 0..9 (ComboBox3 to ComboBox12).
+Selector &rowSelector(ProgramHarness &app, int row)
+{
+    return app.selector(("ComboBox" + QByteArray::number(row + 3)).constData());
+}
+
+// The quantity field of row 0..9.
+TextField &rowQuantity(ProgramHarness &app, int row)
+{
+    static const int numbers[] = {8, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+    return app.field(("Edit" + QByteArray::number(numbers[row])).constData());
+}
+
+// The selectors reloaded from the destinations file, as the dialog reloads them after a change.
+void reloadSelectors(ProgramHarness &app)
+{
+    std::array<Selector *, destinationRowCount> selectors;
+    for (int row = 0; row < destinationRowCount; ++row)
+        selectors[row] = &rowSelector(app, row);
+    DestinationSelectors(selectors, app.dataFolder().destinationsFile()).reload();
+}
+
 // Gives rows 1.. a choice and the quantities, from code (the check only asks whether a
 // row has a choice; the enable chain has tests of its own).
-void setRows(TForm1 &form, const std::vector<const char *> &quantities)
+void setRows(ProgramHarness &app, const std::vector<const char *> &quantities)
 {
     for (size_t row = 0; row < quantities.size(); ++row) {
-        form.RowSelector[row]->SetItemIndex(0);
-        form.RowQuantity[row]->SetText(QString::fromLatin1(quantities[row]));
+        rowSelector(app, int(row)).choose(0);
+        rowQuantity(app, int(row)).write(QString::fromLatin1(quantities[row]));
     }
 }
 
 // "+" for a done row, "-" for a pending one, rows 1 to 10.
-QString doneRows(TForm1 &form)
+QString doneRows(ProgramHarness &app)
 {
     QString marks;
-    for (const TEdit *quantity : form.RowQuantity)
-        marks += quantity->Color() == TColor::clLime ? u'+' : u'-';
+    for (int row = 0; row < destinationRowCount; ++row)
+        marks += rowQuantity(app, row).background() == Colour::Lime ? u'+' : u'-';
     return marks;
 }
 
 // Rows, total and difference in one line, so a failing step shows all of them.
-QString rowsOutcome(TForm1 &form)
+QString rowsOutcome(ProgramHarness &app)
 {
-    return u"%1 total %2 difference %3"_s.arg(doneRows(form), form.Edit20->Text(), form.Edit9->Text());
+    return u"%1 total %2 difference %3"_s.arg(doneRows(app), app.text("Edit20"), app.text("Edit9"));
 }
 
-QString enabledRows(TForm1 &form)
+QString enabledRows(ProgramHarness &app)
 {
     QString marks;
-    for (int row = 0; row < 10; ++row) {
-        const bool selector = form.RowSelector[row]->isEnabled();
-        const bool quantity = form.RowQuantity[row]->isEnabled();
+    for (int row = 0; row < destinationRowCount; ++row) {
+        const bool selector = rowSelector(app, row).isEnabled();
+        const bool quantity = rowQuantity(app, row).isEnabled();
         marks += selector && quantity ? u'E' : !selector && !quantity ? u'.' : u'?';
     }
     return marks;
@@ -103,187 +126,191 @@ TEST(DestinationRows, CoursesOfCountsWrittenIntoTheCountField)
 {
     for (const Course &course : courses) {
         SCOPED_TRACE(course.name);
-        MainWindowFixture app;
+        ProgramHarness app;
         app.writeDataFile("arrow.ini", threeNames);
-        TForm1 &form = app.start();
-        setRows(form, course.quantities);
+        app.start();
+        setRows(app, course.quantities);
         for (const CountStep &step : course.steps) {
             SCOPED_TRACE(step.count);
-            form.Edit2->SetText(QString::fromLatin1(step.count));
-            EXPECT_EQ(rowsOutcome(form), step.outcome);
+            app.countField().write(QString::fromLatin1(step.count));
+            EXPECT_EQ(rowsOutcome(app), step.outcome);
         }
-        EXPECT_EQ(app.errors(), QStringList());
+        EXPECT_EQ(app.errorBoxes(), QStringList());
     }
 }
 
 TEST(DestinationRows, TheSameCountWrittenAgainRunsNoCheck)
 {
-    MainWindowFixture app;
+    ProgramHarness app;
     app.writeDataFile("arrow.ini", threeNames);
-    TForm1 &form = app.start();
-    setRows(form, {"100", "250"});
-    form.Edit2->SetText("100");
-    ASSERT_EQ(rowsOutcome(form), "+--------- total 100 difference 0");
+    app.start();
+    setRows(app, {"100", "250"});
+    app.countField().write("100");
+    ASSERT_EQ(rowsOutcome(app), "+--------- total 100 difference 0");
     // Row 2 would complete now, if a check ran.
-    form.RowQuantity[1]->SetText("0");
-    form.Edit2->SetText("100");
-    EXPECT_EQ(rowsOutcome(form), "+--------- total 100 difference 0");
+    rowQuantity(app, 1).write("0");
+    app.countField().write("100");
+    EXPECT_EQ(rowsOutcome(app), "+--------- total 100 difference 0");
 }
 
 // The worked course as the device sends it, then a second job after Ready and the zero button.
 TEST(DestinationRows, WorkedCourseFromTheDeviceThenZeroButtonAndASecondJob)
 {
-    MainWindowFixture app;
+    ProgramHarness app;
     app.writeDataFile("arrow.ini", threeNames);
     app.linkCom1ToDevice();
-    TForm1 &form = app.start();
-    setRows(form, {"100", "250", "0", "50"});
+    app.start();
+    setRows(app, {"100", "250", "0", "50"});
     app.clickMode();
-    ASSERT_EQ(app.errors(), QStringList());
+    ASSERT_EQ(app.errorBoxes(), QStringList());
 
     for (const CountStep &step : courses[0].steps) {
         SCOPED_TRACE(step.count);
         ASSERT_TRUE(app.sendUntilCount(QByteArray("EX") + step.count + '\r', step.count));
-        EXPECT_EQ(rowsOutcome(form), step.outcome);
+        EXPECT_EQ(rowsOutcome(app), step.outcome);
     }
 
     app.clickMode();
-    EXPECT_EQ(rowsOutcome(form), "---------- total 400 difference 20");
-    QTest::mouseClick(form.BitBtn3, Qt::LeftButton);
-    EXPECT_EQ(form.Edit2->Text(), "0");
-    EXPECT_EQ(rowsOutcome(form), "---------- total 400 difference -400");
+    EXPECT_EQ(rowsOutcome(app), "---------- total 400 difference 20");
+    QTest::mouseClick(&app.button("BitBtn3"), Qt::LeftButton);
+    EXPECT_EQ(app.text("Edit2"), "0");
+    EXPECT_EQ(rowsOutcome(app), "---------- total 400 difference -400");
 
     app.clickMode();
     ASSERT_TRUE(app.sendUntilCount("EX100\r", "100"));
-    EXPECT_EQ(rowsOutcome(form), "+--------- total 500 difference -400");
-    EXPECT_EQ(app.errors(), QStringList());
-    EXPECT_EQ(form.Status->lastMessage(), "");
+    EXPECT_EQ(rowsOutcome(app), "+--------- total 500 difference -400");
+    EXPECT_EQ(app.errorBoxes(), QStringList());
+    EXPECT_EQ(app.statusLine().lastMessage(), "");
 }
 
 TEST(DestinationRows, NonNumericQuantityFromTheDeviceGoesToTheStatusLineAfterRowOneIsDecided)
 {
-    MainWindowFixture app;
+    ProgramHarness app;
     app.writeDataFile("arrow.ini", threeNames);
     app.linkCom1ToDevice();
-    TForm1 &form = app.start();
-    setRows(form, {"100", "x", "50"});
+    app.start();
+    setRows(app, {"100", "x", "50"});
     app.clickMode();
 
     ASSERT_TRUE(app.sendUntilCount("EX120\r", "120"));
-    EXPECT_EQ(rowsOutcome(form), "+--------- total 100 difference 0");
-    EXPECT_EQ(form.Status->lastMessage(), "'x' is not a valid integer value");
-    EXPECT_EQ(app.errors(), QStringList());
+    EXPECT_EQ(rowsOutcome(app), "+--------- total 100 difference 0");
+    EXPECT_EQ(app.statusLine().lastMessage(), "'x' is not a valid integer value");
+    EXPECT_EQ(app.errorBoxes(), QStringList());
     // The message handling went on after the check.
-    EXPECT_EQ(form.Edit10->Text(), "9880");
+    EXPECT_EQ(app.text("Edit10"), "9880");
 }
 
 TEST(DestinationRows, NonNumericQuantityAtTheZeroButtonGoesToTheErrorBoxAndTheButtonGoesOn)
 {
-    MainWindowFixture app;
+    ProgramHarness app;
     app.writeDataFile("arrow.ini", threeNames);
-    TForm1 &form = app.start();
-    setRows(form, {"100", "1"});
-    form.Edit2->SetText("50");
-    ASSERT_EQ(rowsOutcome(form), "---------- total 0 difference 50");
-    form.RowQuantity[1]->SetText(" ");
+    app.start();
+    setRows(app, {"100", "1"});
+    app.countField().write("50");
+    ASSERT_EQ(rowsOutcome(app), "---------- total 0 difference 50");
+    rowQuantity(app, 1).write(" ");
 
-    QTest::mouseClick(form.BitBtn3, Qt::LeftButton);
+    QTest::mouseClick(&app.button("BitBtn3"), Qt::LeftButton);
 
-    EXPECT_EQ(app.errors(), QStringList{"' ' is not a valid integer value"});
-    EXPECT_EQ(form.Status->lastMessage(), "");
-    EXPECT_EQ(rowsOutcome(form), "---------- total 0 difference 50");
-    EXPECT_EQ(form.Edit2->Text(), "0");
-    EXPECT_EQ(form.Edit3->Text(), "0");
-    EXPECT_EQ(form.Edit7->Text(), "0");
+    EXPECT_EQ(app.errorBoxes(), QStringList{"' ' is not a valid integer value"});
+    EXPECT_EQ(app.statusLine().lastMessage(), "");
+    EXPECT_EQ(rowsOutcome(app), "---------- total 0 difference 50");
+    EXPECT_EQ(app.text("Edit2"), "0");
+    EXPECT_EQ(app.text("Edit3"), "0");
+    EXPECT_EQ(app.text("Edit7"), "0");
 }
 
 TEST(DestinationRows, EnableChainOpensAndClosesOnlyTheNextRow)
 {
-    MainWindowFixture app;
+    ProgramHarness app;
     app.writeDataFile("arrow.ini", threeNames);
-    TForm1 &form = app.start();
-    ASSERT_EQ(enabledRows(form), "E.........");
+    app.start();
+    ASSERT_EQ(enabledRows(app), "E.........");
 
     // Row 1 by the mouse in the drop-down list, rows 2 and 3 by the keyboard.
-    TComboBox *first = form.RowSelector[0];
-    first->showPopup();
-    QAbstractItemView *list = first->view();
+    Selector &first = rowSelector(app, 0);
+    first.showPopup();
+    QAbstractItemView *list = first.view();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
                       list->visualRect(list->model()->index(1, 0)).center());
-    EXPECT_EQ(first->Text(), "B");
-    EXPECT_EQ(enabledRows(form), "EE........");
-    QTest::keyClick(form.RowSelector[1], Qt::Key_Down);
-    QTest::keyClick(form.RowSelector[2], Qt::Key_End);
-    EXPECT_EQ(form.RowSelector[2]->Text(), "C");
-    EXPECT_EQ(enabledRows(form), "EEEE......");
+    EXPECT_EQ(first.choice(), "B");
+    EXPECT_EQ(enabledRows(app), "EE........");
+    QTest::keyClick(&rowSelector(app, 1), Qt::Key_Down);
+    QTest::keyClick(&rowSelector(app, 2), Qt::Key_End);
+    EXPECT_EQ(rowSelector(app, 2).choice(), "C");
+    EXPECT_EQ(enabledRows(app), "EEEE......");
 
-    form.RowQuantity[2]->SetText("7");
-    form.RowQuantity[2]->SetColor(TColor::clLime);
-    reloadDestinationSelectors(form);
-    ASSERT_EQ(enabledRows(form), "EEEE......");
+    TextField &third = rowQuantity(app, 2);
+    third.write("7");
+    third.setBackground(Colour::Lime);
+    reloadSelectors(app);
+    ASSERT_EQ(enabledRows(app), "EEEE......");
 
     // A change event without a choice closes the next row only: nothing cascades below it.
-    emit form.RowSelector[1]->activated(-1);
-    EXPECT_EQ(enabledRows(form), "EE.E......");
-    EXPECT_EQ(form.RowQuantity[2]->Text(), "7");
-    EXPECT_EQ(form.RowQuantity[2]->Color(), TColor::clLime);
+    // No click leaves a selector without a choice, so the event is raised as the selector raises it.
+    emit rowSelector(app, 1).chosen();
+    EXPECT_EQ(enabledRows(app), "EE.E......");
+    EXPECT_EQ(third.text(), "7");
+    EXPECT_EQ(third.background(), Colour::Lime);
 
     // Row 1 itself is never closed by a handler.
-    emit form.RowSelector[0]->activated(-1);
-    EXPECT_EQ(enabledRows(form), "E..E......");
+    emit first.chosen();
+    EXPECT_EQ(enabledRows(app), "E..E......");
 
-    QTest::keyClick(form.RowSelector[0], Qt::Key_Down);
-    EXPECT_EQ(enabledRows(form), "EE.E......");
+    QTest::keyClick(&first, Qt::Key_Down);
+    EXPECT_EQ(enabledRows(app), "EE.E......");
 }
 
 TEST(DestinationRows, RowsSkippedAfterAReloadCompleteOnTheirCumulativeQuantity)
 {
-    MainWindowFixture app;
+    ProgramHarness app;
     app.writeDataFile("arrow.ini", threeNames);
-    TForm1 &form = app.start();
+    app.start();
     for (int row = 0; row < 3; ++row)
-        QTest::keyClick(form.RowSelector[row], Qt::Key_Down);
-    form.RowQuantity[0]->SetText("100");
-    form.RowQuantity[1]->SetText("250");
-    form.RowQuantity[2]->SetText("50");
-    reloadDestinationSelectors(form);
+        QTest::keyClick(&rowSelector(app, row), Qt::Key_Down);
+    rowQuantity(app, 0).write("100");
+    rowQuantity(app, 1).write("250");
+    rowQuantity(app, 2).write("50");
+    reloadSelectors(app);
 
-    QTest::keyClick(form.RowSelector[2], Qt::Key_Down);
-    ASSERT_EQ(form.RowSelector[2]->ItemIndex(), 0);
-    form.Edit2->SetText("399");
-    EXPECT_EQ(rowsOutcome(form), "---------- total 0 difference 0");
-    form.Edit2->SetText("400");
+    QTest::keyClick(&rowSelector(app, 2), Qt::Key_Down);
+    ASSERT_EQ(rowSelector(app, 2).position(), 0);
+    app.countField().write("399");
+    EXPECT_EQ(rowsOutcome(app), "---------- total 0 difference 0");
+    app.countField().write("400");
     // Row 1 has no choice, so the difference stays.
-    EXPECT_EQ(rowsOutcome(form), "--+------- total 50 difference 0");
+    EXPECT_EQ(rowsOutcome(app), "--+------- total 50 difference 0");
 }
 
 TEST(DestinationRows, RowsResetClearsTheRowsAndLeavesTheCount)
 {
-    MainWindowFixture app;
+    ProgramHarness app;
     app.writeDataFile("arrow.ini", threeNames);
-    TForm1 &form = app.start();
+    app.start();
     for (int row = 0; row < 4; ++row)
-        QTest::keyClick(form.RowSelector[row], Qt::Key_Down);
-    form.RowQuantity[0]->SetText("100");
-    form.RowQuantity[1]->SetText("abc");
-    form.RowQuantity[3]->SetText("9");
-    form.Edit2->SetText("150");
-    ASSERT_EQ(app.errors(), QStringList{"'abc' is not a valid integer value"});
-    ASSERT_EQ(rowsOutcome(form), "+--------- total 100 difference 0");
+        QTest::keyClick(&rowSelector(app, row), Qt::Key_Down);
+    rowQuantity(app, 0).write("100");
+    rowQuantity(app, 1).write("abc");
+    rowQuantity(app, 3).write("9");
+    app.countField().write("150");
+    ASSERT_EQ(app.errorBoxes(), QStringList{"'abc' is not a valid integer value"});
+    ASSERT_EQ(rowsOutcome(app), "+--------- total 100 difference 0");
 
-    QTest::mouseClick(form.BitBtn6, Qt::LeftButton);
+    QTest::mouseClick(&app.button("BitBtn6"), Qt::LeftButton);
 
-    EXPECT_EQ(rowsOutcome(form), "---------- total 0 difference 0");
-    EXPECT_EQ(enabledRows(form), "E.........");
-    for (int row = 0; row < 10; ++row) {
+    EXPECT_EQ(rowsOutcome(app), "---------- total 0 difference 0");
+    EXPECT_EQ(enabledRows(app), "E.........");
+    for (int row = 0; row < destinationRowCount; ++row) {
         SCOPED_TRACE(row + 1);
-        EXPECT_EQ(form.RowSelector[row]->ItemIndex(), -1);
-        EXPECT_EQ(form.RowSelector[row]->count(), 3);
-        EXPECT_EQ(form.RowQuantity[row]->Text(), "0");
-        EXPECT_FALSE(form.RowQuantity[row]->isReadOnly());
+        const Selector &selector = rowSelector(app, row);
+        const TextField &quantity = rowQuantity(app, row);
+        EXPECT_EQ(selector.position(), -1);
+        EXPECT_EQ(selector.count(), 3);
+        EXPECT_EQ(quantity.text(), "0");
+        EXPECT_FALSE(quantity.isReadOnly());
     }
-    EXPECT_EQ(form.Edit2->Text(), "150");
+    EXPECT_EQ(app.text("Edit2"), "150");
     // No check ran at the reset: the faulty quantity is gone, and no new error came.
-    EXPECT_EQ(app.errors().size(), 1);
+    EXPECT_EQ(app.errorBoxes().size(), 1);
 }

@@ -15,7 +15,7 @@ namespace {
 // How many times the port's serial device spoke up (data or error) during the given
 // stretch of event processing. A dead device that is still being polled reports its
 // error over and over, thousands of times in this stretch.
-int reportsDuring(TBComPort &port, std::chrono::milliseconds span)
+int reportsDuring(CounterPort &port, std::chrono::milliseconds span)
 {
     auto *serial = port.findChild<QSerialPort *>();
     if (!serial)
@@ -44,23 +44,23 @@ protected:
     {
         PortFixture::SetUp();
         linkPort("com1", device.slavePath());
-        port.setPort("COM1");
-        port.OnRxChar = [this](TBComPort *sender, int count) {
-            ++rxCalls;
-            received += sender->ReadStr(count);
-        };
-        port.OnDeviceLost = [this](const QString &message) {
+        port.setPortName("COM1");
+        QObject::connect(&port, &CounterPort::received, [this](const QByteArray &bytes) {
+            ++deliveries;
+            received += bytes;
+        });
+        QObject::connect(&port, &CounterPort::lost, [this](const QString &message) {
             lossMessages.append(message);
-            connectedWhenLost = port.Connected();
-        };
-        port.Open();
+            openWhenLost = port.isOpen();
+        });
+        port.open();
     }
 
-    TBComPort port{devices()};
-    int rxCalls = 0;
+    CounterPort port{devices()};
+    int deliveries = 0;
     QByteArray received;
     QStringList lossMessages;
-    bool connectedWhenLost = true;
+    bool openWhenLost = true;
 };
 
 TEST_F(DeviceLoss, VanishedDeviceClosesThePortAndIsReportedOnce)
@@ -78,13 +78,13 @@ TEST_F(DeviceLoss, VanishedDeviceClosesThePortAndIsReportedOnce)
     ASSERT_TRUE(eventually([&] { return !lossMessages.isEmpty(); }));
     EXPECT_EQ(lossMessages.first(),
               QStringLiteral("Связь с портом %1 потеряна: устройство отключено").arg(devicePath));
-    EXPECT_FALSE(connectedWhenLost);
-    EXPECT_FALSE(port.Connected());
+    EXPECT_FALSE(openWhenLost);
+    EXPECT_FALSE(port.isOpen());
 
-    const int rxCallsAtLoss = rxCalls;
+    const int deliveriesAtLoss = deliveries;
     EXPECT_EQ(reportsDuring(port, 200ms), 0) << "the dead device is still being polled";
     EXPECT_EQ(lossMessages.size(), 1);
-    EXPECT_EQ(rxCalls, rxCallsAtLoss);
+    EXPECT_EQ(deliveries, deliveriesAtLoss);
 }
 
 TEST_F(DeviceLoss, PortCanBeClosedRenamedAndOpenedAgainAfterwards)
@@ -94,15 +94,15 @@ TEST_F(DeviceLoss, PortCanBeClosedRenamedAndOpenedAgainAfterwards)
     // Nothing was sent: the loss shows when the port notices the hang-up.
     ASSERT_TRUE(eventually([&] { return !lossMessages.isEmpty(); }));
 
-    EXPECT_EQ(comPortError([&] { port.Close(); }), "<nothing thrown>");
-    port.setPort("COM2");
-    port.setPort("COM1");
+    EXPECT_EQ(portError([&] { port.close(); }), "<nothing thrown>");
+    port.setPortName("COM2");
+    port.setPortName("COM1");
 
     PseudoTerminal replacement;
     QFile::remove(dataFolder.filePath("com1"));
     linkPort("com1", replacement.slavePath());
-    port.Open();
-    ASSERT_TRUE(port.Connected());
+    port.open();
+    ASSERT_TRUE(port.isOpen());
     ASSERT_TRUE(replacement.write("0005\r"));
     ASSERT_TRUE(eventually([&] { return received.size() >= 5; }));
     EXPECT_EQ(received, QByteArray("0005\r"));

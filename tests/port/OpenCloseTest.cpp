@@ -20,30 +20,30 @@ using OpenClose = PortFixture;
 
 TEST_F(OpenClose, StartsAsCom2AndClosed)
 {
-    TBComPort port(devices());
-    EXPECT_EQ(port.Port(), "COM2");
-    EXPECT_FALSE(port.Connected());
+    CounterPort port(devices());
+    EXPECT_EQ(port.portName(), "COM2");
+    EXPECT_FALSE(port.isOpen());
 }
 
 TEST_F(OpenClose, OpensTheDeviceTheCom1LinkLeadsToAndClosesIt)
 {
     linkPort("com1", device.slavePath());
-    TBComPort port(devices());
-    port.setPort("COM1");
+    CounterPort port(devices());
+    port.setPortName("COM1");
     EXPECT_EQ(port.devicePath(), QFileInfo(device.slavePath()).canonicalFilePath());
 
-    port.Open();
-    EXPECT_TRUE(port.Connected());
-    port.Close();
-    EXPECT_FALSE(port.Connected());
+    port.open();
+    EXPECT_TRUE(port.isOpen());
+    port.close();
+    EXPECT_FALSE(port.isOpen());
 
     // Closing released the device: it opens again, for this port and for another.
-    port.Open();
-    port.Close();
-    TBComPort other(devices());
-    other.setPort("COM1");
-    other.Open();
-    EXPECT_TRUE(other.Connected());
+    port.open();
+    port.close();
+    CounterPort other(devices());
+    other.setPortName("COM1");
+    other.open();
+    EXPECT_TRUE(other.isOpen());
 }
 
 TEST_F(OpenClose, FollowsAChainOfLinksToTheRealDevice)
@@ -53,19 +53,19 @@ TEST_F(OpenClose, FollowsAChainOfLinksToTheRealDevice)
     ASSERT_TRUE(QFile::link(device.slavePath(), intermediate));
     linkPort("com2", intermediate);
 
-    TBComPort port(devices());
+    CounterPort port(devices());
     EXPECT_EQ(port.devicePath(), QFileInfo(device.slavePath()).canonicalFilePath());
-    port.Open();
-    EXPECT_TRUE(port.Connected());
+    port.open();
+    EXPECT_TRUE(port.isOpen());
 }
 
 TEST_F(OpenClose, WithoutALinkTheDefaultDeviceIsUsed)
 {
     PortDevices toPty = devices();
-    toPty.com2 = device.slavePath();
-    TBComPort port(toPty);
-    port.Open();
-    EXPECT_TRUE(port.Connected());
+    toPty.com2Default = device.slavePath();
+    CounterPort port(toPty);
+    port.open();
+    EXPECT_TRUE(port.isOpen());
     EXPECT_EQ(port.devicePath(), QFileInfo(device.slavePath()).canonicalFilePath());
 }
 
@@ -83,9 +83,9 @@ TEST_F(OpenClose, SetsTheLineTo9600Baud8DataBitsNoParityOneStopBitNoFlowControl)
     ASSERT_EQ(::tcsetattr(observer, TCSANOW, &before), 0);
 
     linkPort("com1", device.slavePath());
-    TBComPort port(devices());
-    port.setPort("COM1");
-    port.Open();
+    CounterPort port(devices());
+    port.setPortName("COM1");
+    port.open();
 
     termios line{};
     ASSERT_EQ(::tcgetattr(observer, &line), 0);
@@ -100,15 +100,15 @@ TEST_F(OpenClose, SetsTheLineTo9600Baud8DataBitsNoParityOneStopBitNoFlowControl)
 TEST_F(OpenClose, OpenWhenConnectedAndCloseWhenNotDoNothing)
 {
     linkPort("com1", device.slavePath());
-    TBComPort port(devices());
-    port.setPort("COM1");
-    EXPECT_EQ(comPortError([&] { port.Close(); }), "<nothing thrown>");
-    port.Open();
-    EXPECT_EQ(comPortError([&] { port.Open(); }), "<nothing thrown>");
-    EXPECT_TRUE(port.Connected());
-    port.Close();
-    EXPECT_EQ(comPortError([&] { port.Close(); }), "<nothing thrown>");
-    EXPECT_FALSE(port.Connected());
+    CounterPort port(devices());
+    port.setPortName("COM1");
+    EXPECT_EQ(portError([&] { port.close(); }), "<nothing thrown>");
+    port.open();
+    EXPECT_EQ(portError([&] { port.open(); }), "<nothing thrown>");
+    EXPECT_TRUE(port.isOpen());
+    port.close();
+    EXPECT_EQ(portError([&] { port.close(); }), "<nothing thrown>");
+    EXPECT_FALSE(port.isOpen());
 }
 
 TEST_F(OpenClose, MissingDeviceIsReportedAndLeavesThePortClosed)
@@ -120,12 +120,12 @@ TEST_F(OpenClose, MissingDeviceIsReportedAndLeavesThePortClosed)
     };
     const Case cases[] = {
         {"com1 link to a path that does not exist overrides a present default",
-         [&](PortDevices &d) { d.com1 = device.slavePath(); linkPort("com1", nowhere("usb-counter")); }, "COM1"},
+         [&](PortDevices &d) { d.com1Default = device.slavePath(); linkPort("com1", nowhere("usb-counter")); }, "COM1"},
         {"com2 link to a path that does not exist",
          [&](PortDevices &) { linkPort("com2", nowhere("usb-counter")); }, "COM2"},
         {"default COM1 device does not exist", [](PortDevices &) {}, "COM1"},
         {"default COM2 device does not exist, com1 link has no say",
-         [&](PortDevices &d) { d.com1 = device.slavePath(); linkPort("com1", device.slavePath()); }, "COM2"},
+         [&](PortDevices &d) { d.com1Default = device.slavePath(); linkPort("com1", device.slavePath()); }, "COM2"},
         {"a port name that leads to no device", [](PortDevices &) {}, "COM7"},
     };
     for (const Case &c : cases) {
@@ -134,10 +134,10 @@ TEST_F(OpenClose, MissingDeviceIsReportedAndLeavesThePortClosed)
         QDir(dataFolder.path()).remove("com2");
         PortDevices where = devices();
         c.arrange(where);
-        TBComPort port(where);
-        port.setPort(c.port);
-        EXPECT_EQ(comPortError([&] { port.Open(); }), kMissingDevice);
-        EXPECT_FALSE(port.Connected());
+        CounterPort port(where);
+        port.setPortName(c.port);
+        EXPECT_EQ(portError([&] { port.open(); }), kMissingDevice);
+        EXPECT_FALSE(port.isOpen());
     }
 }
 
@@ -161,37 +161,37 @@ TEST_F(OpenClose, DeviceHeldByAnotherPortIsBusy)
 
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        TBComPort first(devices());
-        TBComPort second(devices());
-        first.setPort(c.firstPort);
-        second.setPort(c.secondPort);
-        first.Open();
+        CounterPort first(devices());
+        CounterPort second(devices());
+        first.setPortName(c.firstPort);
+        second.setPortName(c.secondPort);
+        first.open();
 
-        EXPECT_EQ(comPortError([&] { second.Open(); }), kBusy);
-        EXPECT_FALSE(second.Connected());
-        EXPECT_TRUE(first.Connected());
+        EXPECT_EQ(portError([&] { second.open(); }), kBusy);
+        EXPECT_FALSE(second.isOpen());
+        EXPECT_TRUE(first.isOpen());
 
-        first.Close();
-        second.Open();
-        EXPECT_TRUE(second.Connected());
+        first.close();
+        second.open();
+        EXPECT_TRUE(second.isOpen());
     }
 }
 
 TEST_F(OpenClose, PortNameCannotChangeWhileOpen)
 {
     linkPort("com1", device.slavePath());
-    TBComPort port(devices());
-    port.setPort("COM1");
-    port.Open();
+    CounterPort port(devices());
+    port.setPortName("COM1");
+    port.open();
 
     for (const char *name : {"COM1", "COM2"}) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(comPortError([&] { port.setPort(name); }), kOpenProperty);
-        EXPECT_EQ(port.Port(), "COM1");
-        EXPECT_TRUE(port.Connected());
+        EXPECT_EQ(portError([&] { port.setPortName(name); }), kOpenProperty);
+        EXPECT_EQ(port.portName(), "COM1");
+        EXPECT_TRUE(port.isOpen());
     }
 
-    port.Close();
-    port.setPort("COM2");
-    EXPECT_EQ(port.Port(), "COM2");
+    port.close();
+    port.setPortName("COM2");
+    EXPECT_EQ(port.portName(), "COM2");
 }

@@ -29,9 +29,9 @@ QString groupOf(const QString &path)
         std::fprintf(stderr, "cannot drop privileges\n");
         std::_Exit(2);
     }
-    TBComPort port(devices);
-    port.setPort("COM1");
-    const std::string message = comPortError([&] { port.Open(); });
+    CounterPort port(devices);
+    port.setPortName("COM1");
+    const std::string message = portError([&] { port.open(); });
     std::fprintf(stderr, "%s\n", message.c_str());
     std::fflush(stderr);
     std::_Exit(message == expected.toStdString() ? 0 : 1);
@@ -59,6 +59,6 @@ TEST_F(Permission, DeviceWithoutAccessRightsIsNotCalledBusy)
 
     // The default mapping leads straight to the device: the data folder is private to root.
     PortDevices toPty = devices();
-    toPty.com1 = slave;
+    toPty.com1Default = slave;
     EXPECT_EXIT(openAsUnprivilegedUser(toPty, expected), ::testing::ExitedWithCode(0), "");
 }

@@ -10,7 +10,7 @@ void PortFixture::SetUp()
 
 PortDevices PortFixture::devices() const
 {
-    return PortDevices{dataFolder.path(), nowhere("ttyS0"), nowhere("ttyS1")};
+    return PortDevices{dataFolder.filePath("com1"), dataFolder.filePath("com2"), nowhere("ttyS0"), nowhere("ttyS1")};
 }
 
 QString PortFixture::nowhere(const QString &name) const
@@ -28,11 +28,11 @@ bool eventually(const std::function<bool()> &condition)
     return QTest::qWaitFor(condition, 5000);
 }
 
-std::string comPortError(const std::function<void()> &action)
+std::string portError(const std::function<void()> &action)
 {
     try {
         action();
-    } catch (const EComPort &error) {
+    } catch (const PortError &error) {
         return error.message().toStdString();
     } catch (const std::exception &other) {
         return std::string("<other exception> ") + other.what();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "port/TBComPort.h"
-#include "support/PseudoTerminal.h"
+#include "port/CounterPort.h"
+#include "testkit/PseudoTerminal.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -42,5 +42,5 @@ protected:
 // (Qt's QTRY_ macros report to QtTest, not to gtest, so they cannot fail a test here.)
 bool eventually(const std::function<bool()> &condition);
 
-// The text of the EComPort the action throws, or a note of what happened instead.
-std::string comPortError(const std::function<void()> &action);
+// The text of the PortError the action throws, or a note of what happened instead.
+std::string portError(const std::function<void()> &action);

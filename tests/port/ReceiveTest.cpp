@@ -20,7 +20,7 @@ QByteArray everyByteValue()
 }
 
 // What Qt has read from the device but the program not yet taken.
-qint64 bytesHeldByQt(TBComPort &port)
+qint64 bytesHeldByQt(CounterPort &port)
 {
     const auto *serial = port.findChild<QSerialPort *>();
     return serial ? serial->bytesAvailable() : -1;
@@ -35,59 +35,40 @@ protected:
     {
         PortFixture::SetUp();
         linkPort("com1", device.slavePath());
-        port.setPort("COM1");
-        port.Open();
+        port.setPortName("COM1");
+        port.open();
     }
 
-    TBComPort port{devices()};
+    CounterPort port{devices()};
 };
 
-TEST_F(Receive, BytesFromTheDeviceArriveUnchangedWithTheirCount)
+TEST_F(Receive, BytesFromTheDeviceArriveUnchangedAndInOrder)
 {
-    QByteArray received;
-    QList<int> counts;
-    port.OnRxChar = [&](TBComPort *sender, int count) {
-        EXPECT_EQ(sender, &port);
-        counts.append(count);
-        received += sender->ReadStr(count);
-    };
+    QList<QByteArray> deliveries;
+    QObject::connect(&port, &CounterPort::received, [&](const QByteArray &bytes) { deliveries.append(bytes); });
 
     const QByteArray sent = everyByteValue() + "0001234\r";
     ASSERT_TRUE(device.write(sent));
-    ASSERT_TRUE(eventually([&] { return received.size() >= sent.size(); }));
-    EXPECT_EQ(received, sent);
-    int total = 0;
-    for (int count : counts) {
-        EXPECT_GT(count, 0);
-        total += count;
-    }
-    EXPECT_EQ(total, sent.size()) << "each Count is exactly what was waiting";
+    ASSERT_TRUE(eventually([&] { return deliveries.join().size() >= sent.size(); }));
+    EXPECT_EQ(deliveries.join(), sent);
+    for (const QByteArray &delivery : deliveries)
+        EXPECT_FALSE(delivery.isEmpty()) << "an empty delivery";
+    EXPECT_EQ(bytesHeldByQt(port), 0) << "each delivery hands on all that was waiting";
 }
 
-TEST_F(Receive, ReadStrTakesAtMostWhatIsAskedAndNeverWaits)
+TEST_F(Receive, WhatIsWaitingIsHandedOnWithoutWaitingForMore)
 {
-    bool announced = false;
-    port.OnRxChar = [&](TBComPort *, int) { announced = true; };
-    ASSERT_TRUE(device.write("12345678901\r"));
-    ASSERT_TRUE(eventually([&] { return announced && bytesHeldByQt(port) == 12; }));
-
-    struct Step {
-        int ask;
-        QByteArray expected;
-    };
-    const Step steps[] = {
-        {0, ""}, {3, "123"}, {1, "4"}, {5, "56789"}, {100, "01\r"}, {100, ""},
-    };
-    for (const Step &step : steps) {
-        SCOPED_TRACE(step.ask);
-        EXPECT_EQ(port.ReadStr(step.ask), step.expected);
-    }
+    QByteArray received;
+    QObject::connect(&port, &CounterPort::received, [&](const QByteArray &bytes) { received += bytes; });
+    // No carriage return: the port knows nothing of messages and holds nothing back.
+    ASSERT_TRUE(device.write("EX12"));
+    ASSERT_TRUE(eventually([&] { return received == "EX12"; }));
 }
 
 TEST_F(Receive, SlowDeviceIsHeardInPieces)
 {
     QByteArray received;
-    port.OnRxChar = [&](TBComPort *sender, int count) { received += sender->ReadStr(count); };
+    QObject::connect(&port, &CounterPort::received, [&](const QByteArray &bytes) { received += bytes; });
     const QByteArray sent = "1234\r5678\r9012\r";
     ASSERT_TRUE(device.writePaced(sent, 2, 5ms));
     ASSERT_TRUE(eventually([&] { return received.size() >= sent.size(); }));
@@ -95,15 +76,15 @@ TEST_F(Receive, SlowDeviceIsHeardInPieces)
     EXPECT_TRUE(device.allWritten());
 }
 
-TEST_F(Receive, HandlerIsNeverEnteredTwiceAndLateBytesAreDeliveredAfterIt)
+TEST_F(Receive, ReceiverIsNeverEnteredTwiceAndLateBytesAreDeliveredAfterIt)
 {
     int depth = 0;
     int deepest = 0;
     QList<QByteArray> calls;
-    port.OnRxChar = [&](TBComPort *sender, int count) {
+    QObject::connect(&port, &CounterPort::received, [&](const QByteArray &bytes) {
         ++depth;
         deepest = std::max(deepest, depth);
-        calls.append(sender->ReadStr(count));
+        calls.append(bytes);
         if (calls.size() == 1) {
             // A modal box in the handler: the event loop runs on while more bytes come in.
             EXPECT_TRUE(device.write("second\r"));
@@ -111,7 +92,7 @@ TEST_F(Receive, HandlerIsNeverEnteredTwiceAndLateBytesAreDeliveredAfterIt)
             QCoreApplication::processEvents();
         }
         --depth;
-    };
+    });
 
     ASSERT_TRUE(device.write("first\r"));
     ASSERT_TRUE(eventually([&] { return calls.size() >= 2; }));
@@ -122,17 +103,17 @@ TEST_F(Receive, HandlerIsNeverEnteredTwiceAndLateBytesAreDeliveredAfterIt)
 TEST_F(Receive, NothingIsDeliveredAfterClose)
 {
     int calls = 0;
-    port.OnRxChar = [&](TBComPort *sender, int) {
+    QObject::connect(&port, &CounterPort::received, [&] {
         ++calls;
-        // More bytes arrive while the handler runs; then the handler closes the port.
+        // More bytes arrive while the receiver runs; then the receiver closes the port.
         EXPECT_TRUE(device.write("more\r"));
-        EXPECT_TRUE(eventually([&] { return bytesHeldByQt(port) > 6; }));
+        EXPECT_TRUE(eventually([&] { return bytesHeldByQt(port) > 0; }));
         QCoreApplication::processEvents();
-        sender->Close();
-    };
+        port.close();
+    });
     ASSERT_TRUE(device.write("first\r"));
     ASSERT_TRUE(eventually([&] { return calls >= 1; }));
-    EXPECT_FALSE(port.Connected());
+    EXPECT_FALSE(port.isOpen());
 
     // Whatever was announced before the close must stay unannounced.
     bool settled = false;
@@ -140,5 +121,4 @@ TEST_F(Receive, NothingIsDeliveredAfterClose)
     ASSERT_TRUE(eventually([&] { return settled; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(comPortError([&] { port.ReadStr(10); }), "Ошибка чтения из порта");
 }

@@ -40,9 +40,9 @@ TEST(DataFolder, DefaultIsKestrovaInTheHomeFolder)
 {
     HomeVariable restore;
     qputenv("HOME", "/srv/press");
-    EXPECT_EQ(defaultDataFolder(), "/srv/press/kestrova");
+    EXPECT_EQ(DataFolder::installed().path(), "/srv/press/kestrova");
     qputenv("HOME", "/");
-    EXPECT_EQ(defaultDataFolder(), "/kestrova");
+    EXPECT_EQ(DataFolder::installed().path(), "/kestrova");
 }
 
 TEST(DataFolder, WithoutHomeTheDefaultComesFromThePasswordDatabase)
@@ -50,22 +50,25 @@ TEST(DataFolder, WithoutHomeTheDefaultComesFromThePasswordDatabase)
     HomeVariable restore;
     const QString expected = QDir(passwordDatabaseHome()).filePath("kestrova");
     qunsetenv("HOME");
-    EXPECT_EQ(defaultDataFolder(), expected);
+    EXPECT_EQ(DataFolder::installed().path(), expected);
     qputenv("HOME", "");
-    EXPECT_EQ(defaultDataFolder(), expected);
+    EXPECT_EQ(DataFolder::installed().path(), expected);
 }
 
-TEST(DataFolder, FilePathsInsideTheFolder)
+TEST(DataFolder, EveryPathLiesInsideTheFolder)
 {
-    EXPECT_EQ(lastParamsPath("/home/op/kestrova"), "/home/op/kestrova/lastparams.ini");
-    EXPECT_EQ(destinationsPath("/home/op/kestrova"), "/home/op/kestrova/arrow.ini");
+    const DataFolder folder("/home/op/kestrova");
+    EXPECT_EQ(folder.lastParamsFile(), "/home/op/kestrova/lastparams.ini");
+    EXPECT_EQ(folder.destinationsFile(), "/home/op/kestrova/arrow.ini");
+    EXPECT_EQ(folder.portLink(1), "/home/op/kestrova/com1");
+    EXPECT_EQ(folder.portLink(2), "/home/op/kestrova/com2");
 }
 
 TEST(DataFolder, EnsureCreatesAMissingFolder)
 {
     QTemporaryDir parent;
     const QString folder = parent.filePath("kestrova");
-    ensureDataFolder(folder);
+    DataFolder(folder).ensureExists();
     EXPECT_TRUE(QFileInfo(folder).isDir());
 }
 
@@ -73,7 +76,7 @@ TEST(DataFolder, EnsureCreatesOneLevelOnly)
 {
     QTemporaryDir parent;
     const QString missingParent = parent.filePath("absent");
-    ensureDataFolder(missingParent + "/kestrova");
+    DataFolder(missingParent + "/kestrova").ensureExists();
     EXPECT_FALSE(QFileInfo::exists(missingParent));
 }
 
@@ -83,12 +86,12 @@ TEST(DataFolder, EnsureLeavesWhatIsThereAlone)
     const QString folder = parent.filePath("kestrova");
     ASSERT_TRUE(QDir().mkdir(folder));
     writeBytes(folder + "/arrow.ini", "kept\r\n");
-    ensureDataFolder(folder);
+    DataFolder(folder).ensureExists();
     EXPECT_EQ(readBytes(folder + "/arrow.ini"), QByteArray("kept\r\n"));
 
     const QString plainFile = parent.filePath("plain");
     writeBytes(plainFile, "a file, not a folder");
-    ensureDataFolder(plainFile); // creation failing is not reported here
+    DataFolder(plainFile).ensureExists(); // creation failing is not reported here
     EXPECT_EQ(readBytes(plainFile), QByteArray("a file, not a folder"));
 }
 

@@ -51,7 +51,7 @@ class LastParams : public ::testing::Test
 {
 protected:
     QString folder() const { return m_parent.filePath("kestrova"); }
-    QString file() const { return lastParamsPath(folder()); }
+    QString file() const { return DataFolder(folder()).lastParamsFile(); }
     void makeFile(const QByteArray &bytes)
     {
         ASSERT_TRUE(QDir().mkpath(folder()));
@@ -65,7 +65,7 @@ protected:
 TEST_F(LastParams, FirstStartAppliesTheDefaultsAndWritesThem)
 {
     ASSERT_FALSE(QFileInfo::exists(folder()));
-    loadLastParams(folder(), window);
+    loadLastParams(DataFolder(folder()), window);
     EXPECT_EQ(window.applied, defaultsApplied);
     EXPECT_EQ(readBytes(file()), defaultFile);
     EXPECT_EQ(readBytes(file()).size(), 22);
@@ -73,13 +73,13 @@ TEST_F(LastParams, FirstStartAppliesTheDefaultsAndWritesThem)
 
 TEST_F(LastParams, FirstCloseWritesTheCheckMarksAsMinusOne)
 {
-    loadLastParams(folder(), window);
-    saveLastParams(folder(), window);
+    loadLastParams(DataFolder(folder()), window);
+    saveLastParams(DataFolder(folder()), window);
     EXPECT_EQ(readBytes(file()), defaultFileAfterClose);
     EXPECT_EQ(readBytes(file()).size(), 24);
 
     FakeWindow next;
-    loadLastParams(folder(), next);
+    loadLastParams(DataFolder(folder()), next);
     EXPECT_EQ(next.applied, defaultsApplied);
 }
 
@@ -92,17 +92,17 @@ TEST_F(LastParams, SaveWritesTheCurrentValues)
     window.com1 = false;
     window.com2 = true;
     window.format = 3;
-    saveLastParams(folder(), window);
+    saveLastParams(DataFolder(folder()), window);
     EXPECT_EQ(readBytes(file()), "0\r\n25 000\r\n-1\r\n0\r\n-1\r\n3\r\n"_ba);
 }
 
 TEST_F(LastParams, SaveKeepsTheLinesAfterTheSixth)
 {
     makeFile("1\r\n500\r\n2\r\n0\r\n1\r\n0\r\nseventh\r\n  eighth  \r\n"_ba);
-    loadLastParams(folder(), window);
+    loadLastParams(DataFolder(folder()), window);
     EXPECT_EQ(window.applied, QStringList({"keep=1", "run=500", "bundle=2", "com1=0", "com2=1", "format=0"}));
     window.run = "600";
-    saveLastParams(folder(), window);
+    saveLastParams(DataFolder(folder()), window);
     EXPECT_EQ(readBytes(file()), "-1\r\n600\r\n2\r\n0\r\n-1\r\n0\r\nseventh\r\n  eighth  \r\n"_ba);
 }
 
@@ -121,9 +121,9 @@ TEST_F(LastParams, OtherLineEndsAreReadAndRewrittenWithCrLf)
         SCOPED_TRACE(c.name);
         FakeWindow fresh;
         makeFile(c.bytes);
-        loadLastParams(folder(), fresh);
+        loadLastParams(DataFolder(folder()), fresh);
         EXPECT_EQ(fresh.applied, QStringList({"keep=1", "run=555", "bundle=2", "com1=0", "com2=1", "format=3"}));
-        saveLastParams(folder(), fresh);
+        saveLastParams(DataFolder(folder()), fresh);
         EXPECT_EQ(readBytes(file()), "-1\r\n555\r\n2\r\n0\r\n-1\r\n3\r\n"_ba);
     }
 }
@@ -131,9 +131,9 @@ TEST_F(LastParams, OtherLineEndsAreReadAndRewrittenWithCrLf)
 TEST_F(LastParams, NulByteEndsTheText)
 {
     makeFile(defaultFile + "\0junk\r\nmore\r\n"_ba);
-    loadLastParams(folder(), window);
+    loadLastParams(DataFolder(folder()), window);
     EXPECT_EQ(window.applied, defaultsApplied);
-    saveLastParams(folder(), window);
+    saveLastParams(DataFolder(folder()), window);
     EXPECT_EQ(readBytes(file()), defaultFileAfterClose);
 }
 
@@ -141,10 +141,10 @@ TEST_F(LastParams, CyrillicRunTextTravelsInWindows1251)
 {
     // "Партия 7" and "Тираж Ёё" in Windows-1251.
     makeFile("1\r\n\xcf\xe0\xf0\xf2\xe8\xff 7\r\n1\r\n1\r\n0\r\n1\r\n"_ba);
-    loadLastParams(folder(), window);
+    loadLastParams(DataFolder(folder()), window);
     EXPECT_EQ(window.run, "Партия 7");
     window.run = "Тираж Ёё";
-    saveLastParams(folder(), window);
+    saveLastParams(DataFolder(folder()), window);
     EXPECT_EQ(readBytes(file()), "-1\r\n\xd2\xe8\xf0\xe0\xe6 \xa8\xb8\r\n1\r\n-1\r\n0\r\n1\r\n"_ba);
 }
 
@@ -213,7 +213,7 @@ TEST_F(LastParams, DamagedFilesStopAtTheFirstBadLine)
         SCOPED_TRACE(c.name);
         FakeWindow fresh;
         makeFile(c.bytes);
-        EXPECT_EQ(failureOf([&] { loadLastParams(folder(), fresh); }), c.message);
+        EXPECT_EQ(failureOf([&] { loadLastParams(DataFolder(folder()), fresh); }), c.message);
         EXPECT_EQ(fresh.applied, c.applied);
         EXPECT_EQ(readBytes(file()), c.bytes) << "loading changed the file";
     }
@@ -222,30 +222,30 @@ TEST_F(LastParams, DamagedFilesStopAtTheFirstBadLine)
 TEST_F(LastParams, ShortFileIsRepairedAtClose)
 {
     makeFile("1\r\n500\r\n"_ba);
-    EXPECT_EQ(failureOf([&] { loadLastParams(folder(), window); }), "List index out of bounds (2)");
-    saveLastParams(folder(), window);
+    EXPECT_EQ(failureOf([&] { loadLastParams(DataFolder(folder()), window); }), "List index out of bounds (2)");
+    saveLastParams(DataFolder(folder()), window);
     EXPECT_EQ(readBytes(file()), "-1\r\n500\r\n0\r\n0\r\n0\r\n0\r\n"_ba);
 
     FakeWindow next;
-    loadLastParams(folder(), next);
+    loadLastParams(DataFolder(folder()), next);
     EXPECT_EQ(next.applied, QStringList({"keep=1", "run=500", "bundle=0", "com1=0", "com2=0", "format=0"}));
 }
 
 TEST_F(LastParams, EmptyFileIsRepairedAtClose)
 {
     makeFile({});
-    EXPECT_EQ(failureOf([&] { loadLastParams(folder(), window); }), "List index out of bounds (0)");
-    saveLastParams(folder(), window);
+    EXPECT_EQ(failureOf([&] { loadLastParams(DataFolder(folder()), window); }), "List index out of bounds (0)");
+    saveLastParams(DataFolder(folder()), window);
     EXPECT_EQ(readBytes(file()), "0\r\ninitial\r\n0\r\n0\r\n0\r\n0\r\n"_ba);
 }
 
 TEST_F(LastParams, SaveWithoutAFileCreatesNothing)
 {
-    saveLastParams(folder(), window);
+    saveLastParams(DataFolder(folder()), window);
     EXPECT_FALSE(QFileInfo::exists(folder()));
 
     ASSERT_TRUE(QDir().mkdir(folder()));
-    saveLastParams(folder(), window);
+    saveLastParams(DataFolder(folder()), window);
     EXPECT_EQ(folderEntries(folder()), QStringList());
 }
 
@@ -254,11 +254,11 @@ TEST_F(LastParams, FolderInPlaceOfTheFileCannotBeOpened)
     ASSERT_TRUE(QDir().mkpath(file()));
     const QString prefix = u"Cannot open file \"%1\". "_s.arg(file());
 
-    const QString atLoad = failureOf([&] { loadLastParams(folder(), window); });
+    const QString atLoad = failureOf([&] { loadLastParams(DataFolder(folder()), window); });
     EXPECT_TRUE(atLoad.startsWith(prefix) && atLoad.size() > prefix.size()) << atLoad.toStdString();
     EXPECT_EQ(window.applied, QStringList());
 
-    const QString atSave = failureOf([&] { saveLastParams(folder(), window); });
+    const QString atSave = failureOf([&] { saveLastParams(DataFolder(folder()), window); });
     EXPECT_EQ(atSave, atLoad);
     EXPECT_TRUE(QFileInfo(file()).isDir());
 }
@@ -266,7 +266,7 @@ TEST_F(LastParams, FolderInPlaceOfTheFileCannotBeOpened)
 TEST_F(LastParams, DataFolderThatIsAFileCannotTakeTheDefaults)
 {
     writeBytes(folder(), "a file where the folder belongs");
-    EXPECT_EQ(failureOf([&] { loadLastParams(folder(), window); }),
+    EXPECT_EQ(failureOf([&] { loadLastParams(DataFolder(folder()), window); }),
               u"Cannot create file \"%1\". %2"_s.arg(file(), systemText(ENOTDIR)));
     EXPECT_EQ(window.applied, defaultsApplied) << "the defaults are applied before the write";
     EXPECT_EQ(readBytes(folder()), "a file where the folder belongs"_ba);
@@ -282,7 +282,7 @@ protected:
             GTEST_SKIP() << "cannot mount a tmpfs here (" << disk.failure().toStdString()
                          << "); this disk fault needs one";
     }
-    QString file() const { return lastParamsPath(disk.path()); }
+    QString file() const { return DataFolder(disk.path()).lastParamsFile(); }
 
     ScratchTmpfs disk{16 * 1024};
     FakeWindow window;
@@ -291,7 +291,7 @@ protected:
 TEST_F(LastParamsOnTmpfs, ReadOnlyDiskAtLoadAppliesTheDefaultsAndReports)
 {
     ASSERT_TRUE(disk.remountReadOnly());
-    const QString message = failureOf([&] { loadLastParams(disk.path(), window); });
+    const QString message = failureOf([&] { loadLastParams(DataFolder(disk.path()), window); });
     EXPECT_TRUE(message.startsWith(u"Cannot create file \"%1\". "_s.arg(file())))
         << message.toStdString();
     EXPECT_EQ(window.applied, defaultsApplied);
@@ -300,10 +300,10 @@ TEST_F(LastParamsOnTmpfs, ReadOnlyDiskAtLoadAppliesTheDefaultsAndReports)
 
 TEST_F(LastParamsOnTmpfs, ReadOnlyDiskAtSaveKeepsTheFile)
 {
-    loadLastParams(disk.path(), window);
+    loadLastParams(DataFolder(disk.path()), window);
     ASSERT_TRUE(disk.remountReadOnly());
     window.run = "42";
-    const QString message = failureOf([&] { saveLastParams(disk.path(), window); });
+    const QString message = failureOf([&] { saveLastParams(DataFolder(disk.path()), window); });
     EXPECT_TRUE(message.startsWith(u"Cannot create file \"%1\". "_s.arg(file())))
         << message.toStdString();
     EXPECT_EQ(readBytes(file()), defaultFile);
@@ -311,10 +311,10 @@ TEST_F(LastParamsOnTmpfs, ReadOnlyDiskAtSaveKeepsTheFile)
 
 TEST_F(LastParamsOnTmpfs, FullDiskAtSaveKeepsTheFile)
 {
-    loadLastParams(disk.path(), window);
+    loadLastParams(DataFolder(disk.path()), window);
     ASSERT_TRUE(disk.fillUp());
     window.run = "42";
-    EXPECT_EQ(failureOf([&] { saveLastParams(disk.path(), window); }), "Stream write error");
+    EXPECT_EQ(failureOf([&] { saveLastParams(DataFolder(disk.path()), window); }), "Stream write error");
     EXPECT_EQ(readBytes(file()), defaultFile);
     EXPECT_EQ(folderEntries(disk.path()), QStringList({"filler", "lastparams.ini"}));
 }
@@ -322,7 +322,7 @@ TEST_F(LastParamsOnTmpfs, FullDiskAtSaveKeepsTheFile)
 TEST_F(LastParamsOnTmpfs, FullDiskAtLoadLeavesNoHalfFile)
 {
     ASSERT_TRUE(disk.fillUp());
-    EXPECT_EQ(failureOf([&] { loadLastParams(disk.path(), window); }), "Stream write error");
+    EXPECT_EQ(failureOf([&] { loadLastParams(DataFolder(disk.path()), window); }), "Stream write error");
     EXPECT_EQ(window.applied, defaultsApplied);
     EXPECT_EQ(folderEntries(disk.path()), QStringList({"filler"}));
 }

@@ -1,15 +1,16 @@
 // The saved settings as the operator meets them: the whole program started and closed
 // in-process over a temporary data folder.
 
-#include "controls/TComboBox.h"
-#include "controls/TEdit.h"
-#include "controls/TListBox.h"
-#include "controls/TMenuItem.h"
-#include "support/MainWindowFixture.h"
+#include "controls/CheckMenuItem.h"
+#include "controls/NamesList.h"
+#include "controls/Selector.h"
+#include "controls/TextField.h"
 #include "support/QtPrinters.h"
 #include "support/Typing.h"
-#include "ui/ArrowUnit.h"
+#include "testkit/ProgramHarness.h"
 
+#include <QDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QTest>
 
@@ -23,87 +24,101 @@ const QByteArray defaultFile = "1\r\n10000\r\n1\r\n1\r\n0\r\n1\r\n"_ba;
 const QByteArray defaultFileAfterClose = "-1\r\n10000\r\n1\r\n-1\r\n0\r\n1\r\n"_ba;
 const QByteArray twoNames = "A\r\nB\r\n"_ba;
 
-// What the window shows of the saved settings, in one line for readable failures.
-QString settingsShown(TForm1 &form)
+QString onOff(bool on)
 {
-    return u"keep=%1 run=%2 bundle=%3 com1=%4 com2=%5 format=%6"_s.arg(
-        form.CheckBox1->Checked() ? "on" : "off", form.Edit1->Text(), form.ComboBox1->Text(),
-        form.com1port->Checked() ? "on" : "off", form.COM2port->Checked() ? "on" : "off", form.ComboBox2->Text());
+    return on ? u"on"_s : u"off"_s;
 }
 
-int selectorsWithItems(TForm1 &form)
+// What the window shows of the saved settings, in one line for readable failures.
+QString settingsShown(ProgramHarness &app)
+{
+    return u"keep=%1 run=%2 bundle=%3 com1=%4 com2=%5 format=%6"_s.arg(
+        onOff(app.checkItem("CheckBox1").isOn()), app.runField().text(), app.bundleSizeSelector().choice(),
+        onOff(app.checkItem("com1port").isOn()), onOff(app.checkItem("COM2port").isOn()),
+        app.formatSelector().choice());
+}
+
+int selectorsWithItems(ProgramHarness &app)
 {
     int filled = 0;
-    for (TComboBox *selector : form.RowSelector)
-        filled += selector->count() > 0;
+    for (int row = 0; row < 10; ++row)
+        filled += app.selector(("ComboBox" + QByteArray::number(row + 3)).constData()).count() > 0;
     return filled;
+}
+
+// The names the destination list dialog holds, whether shown or not.
+QStringList dialogNames(ProgramHarness &app)
+{
+    const auto *list = app.dialog("Form3").findChild<NamesList *>(u"ListBox1"_s);
+    return list ? list->names() : QStringList{u"<no names list>"_s};
 }
 
 } // namespace
 
 TEST(StartAndClose, FirstStartCreatesTheFolderAndBothFilesAndShowsTheDefaults)
 {
-    MainWindowFixture app;
-    ASSERT_FALSE(QFileInfo::exists(app.dataFolder()));
-    TForm1 &form = app.start();
+    ProgramHarness app;
+    ASSERT_FALSE(QFileInfo::exists(app.dataFolder().path()));
+    app.start();
 
-    EXPECT_EQ(app.errors(), QStringList());
-    EXPECT_TRUE(QFileInfo(app.dataFolder()).isDir());
+    EXPECT_EQ(app.errorBoxes(), QStringList());
+    EXPECT_TRUE(QFileInfo(app.dataFolder().path()).isDir());
     EXPECT_EQ(app.readDataFile("lastparams.ini"), defaultFile);
     EXPECT_EQ(defaultFile.size(), 22);
     EXPECT_EQ(app.readDataFile("arrow.ini"), QByteArray());
-    EXPECT_TRUE(QFileInfo(app.destinationsFile()).isFile());
-    EXPECT_EQ(settingsShown(form), "keep=on run=10000 bundle=100 com1=on com2=off format=126");
+    EXPECT_TRUE(QFileInfo(app.dataFolder().destinationsFile()).isFile());
+    EXPECT_EQ(settingsShown(app), "keep=on run=10000 bundle=100 com1=on com2=off format=126");
     // The figures ran after the load.
-    EXPECT_EQ(form.Edit4->Text(), "100");
-    EXPECT_EQ(selectorsWithItems(form), 0);
+    EXPECT_EQ(app.text("Edit4"), "100");
+    EXPECT_EQ(selectorsWithItems(app), 0);
 
     app.stop();
     EXPECT_EQ(app.readDataFile("lastparams.ini"), defaultFileAfterClose);
     EXPECT_EQ(defaultFileAfterClose.size(), 24);
     EXPECT_EQ(app.readDataFile("arrow.ini"), QByteArray());
-    EXPECT_EQ(app.errors(), QStringList());
+    EXPECT_EQ(app.errorBoxes(), QStringList());
 }
 
 TEST(StartAndClose, SettingsChangedByTheOperatorSurviveARestart)
 {
-    MainWindowFixture app;
-    TForm1 &form = app.start();
-    QTest::keyClick(form.ComboBox1, Qt::Key_Down);
-    QTest::keyClick(form.ComboBox1, Qt::Key_Down);
-    QTest::keyClick(form.ComboBox2, Qt::Key_Down);
-    form.COM2port->trigger();
-    QTest::keyClick(form.Edit1, Qt::Key_Home);
-    QTest::keyClick(form.Edit1, Qt::Key_End, Qt::ShiftModifier);
-    typeText(form.Edit1, "2500");
-    ASSERT_EQ(settingsShown(form), "keep=on run=2500 bundle=200 com1=off com2=on format=168");
+    ProgramHarness app;
+    app.start();
+    QTest::keyClick(&app.bundleSizeSelector(), Qt::Key_Down);
+    QTest::keyClick(&app.bundleSizeSelector(), Qt::Key_Down);
+    QTest::keyClick(&app.formatSelector(), Qt::Key_Down);
+    app.checkItem("COM2port").trigger();
+    QWidget *run = app.runField().widget();
+    QTest::keyClick(run, Qt::Key_Home);
+    QTest::keyClick(run, Qt::Key_End, Qt::ShiftModifier);
+    typeText(run, "2500");
+    ASSERT_EQ(settingsShown(app), "keep=on run=2500 bundle=200 com1=off com2=on format=168");
 
     app.stop();
     EXPECT_EQ(app.readDataFile("lastparams.ini"), "-1\r\n2500\r\n3\r\n0\r\n-1\r\n2\r\n"_ba);
 
-    TForm1 &again = app.start();
-    EXPECT_EQ(settingsShown(again), "keep=on run=2500 bundle=200 com1=off com2=on format=168");
-    EXPECT_EQ(again.Edit4->Text(), "12");
-    EXPECT_EQ(app.errors(), QStringList());
+    app.start();
+    EXPECT_EQ(settingsShown(app), "keep=on run=2500 bundle=200 com1=off com2=on format=168");
+    EXPECT_EQ(app.text("Edit4"), "12");
+    EXPECT_EQ(app.errorBoxes(), QStringList());
 }
 
 TEST(StartAndClose, WithoutKeepLastRunTheNextStartShowsRunZeroAndTheClosedRunIsWhatStays)
 {
-    MainWindowFixture app;
-    TForm1 &form = app.start();
-    form.CheckBox1->trigger();
-    ASSERT_FALSE(form.CheckBox1->Checked());
+    ProgramHarness app;
+    app.start();
+    app.checkItem("CheckBox1").trigger();
+    ASSERT_FALSE(app.checkItem("CheckBox1").isOn());
     app.stop();
     // The run is written whatever the item shows.
     EXPECT_EQ(app.readDataFile("lastparams.ini"), "0\r\n10000\r\n1\r\n-1\r\n0\r\n1\r\n"_ba);
 
-    TForm1 &second = app.start();
-    EXPECT_EQ(settingsShown(second), "keep=off run=0 bundle=100 com1=on com2=off format=126");
+    app.start();
+    EXPECT_EQ(settingsShown(app), "keep=off run=0 bundle=100 com1=on com2=off format=126");
     // Checking the item again without typing a run loses the earlier run at the close.
-    second.CheckBox1->trigger();
+    app.checkItem("CheckBox1").trigger();
     app.stop();
     EXPECT_EQ(app.readDataFile("lastparams.ini"), "-1\r\n0\r\n1\r\n-1\r\n0\r\n1\r\n"_ba);
-    EXPECT_EQ(app.errors(), QStringList());
+    EXPECT_EQ(app.errorBoxes(), QStringList());
 }
 
 namespace {
@@ -138,81 +153,83 @@ TEST(StartAndClose, DamagedFileStopsTheStartAtTheBadLineAndTheCloseWritesTheSixV
 {
     for (const DamagedStart &row : damagedStarts) {
         SCOPED_TRACE(row.name);
-        MainWindowFixture app;
+        ProgramHarness app;
         app.writeDataFile("lastparams.ini", row.file);
         app.writeDataFile("arrow.ini", twoNames);
-        TForm1 &form = app.start();
+        app.start();
 
-        EXPECT_EQ(app.errors(), QStringList{row.message});
-        EXPECT_EQ(settingsShown(form), row.shown);
-        EXPECT_EQ(form.Edit4->Text(), "0") << "the figures were computed";
-        EXPECT_EQ(selectorsWithItems(form), 0);
+        EXPECT_EQ(app.errorBoxes(), QStringList{row.message});
+        EXPECT_EQ(settingsShown(app), row.shown);
+        EXPECT_EQ(app.text("Edit4"), "0") << "the figures were computed";
+        EXPECT_EQ(selectorsWithItems(app), 0);
         // The dialog is still created and reads its names.
-        EXPECT_EQ(app.program().Form3->ListBox1->Items(), (QStringList{"A", "B"}));
+        EXPECT_EQ(dialogNames(app), (QStringList{"A", "B"}));
 
         app.stop();
-        EXPECT_EQ(app.errors(), QStringList{row.message}) << "the close reported an error";
+        EXPECT_EQ(app.errorBoxes(), QStringList{row.message}) << "the close reported an error";
         EXPECT_EQ(app.readDataFile("lastparams.ini"), row.afterClose);
     }
 }
 
 TEST(StartAndClose, ThreeLineFileRepairedAtTheCloseLoadsCleanlyNextTime)
 {
-    MainWindowFixture app;
+    ProgramHarness app;
     app.writeDataFile("lastparams.ini", "0\r\n555\r\n2\r\n");
     app.writeDataFile("arrow.ini", twoNames);
-    TForm1 &form = app.start();
-    ASSERT_EQ(app.errors(), QStringList{"List index out of bounds (3)"});
-    form.COM2port->trigger();
+    app.start();
+    ASSERT_EQ(app.errorBoxes(), QStringList{"List index out of bounds (3)"});
+    app.checkItem("COM2port").trigger();
     app.stop();
     EXPECT_EQ(app.readDataFile("lastparams.ini"), "0\r\n0\r\n2\r\n0\r\n-1\r\n0\r\n"_ba);
 
-    app.errors().clear();
-    TForm1 &again = app.start();
-    EXPECT_EQ(app.errors(), QStringList());
-    EXPECT_EQ(settingsShown(again), "keep=off run=0 bundle=150 com1=off com2=on format=84");
-    EXPECT_EQ(selectorsWithItems(again), 10);
+    app.errorBoxes().clear();
+    app.start();
+    EXPECT_EQ(app.errorBoxes(), QStringList());
+    EXPECT_EQ(settingsShown(app), "keep=off run=0 bundle=150 com1=off com2=on format=84");
+    EXPECT_EQ(selectorsWithItems(app), 10);
 }
 
 TEST(StartAndClose, FolderInPlaceOfTheFileIsReportedAndLeftAlone)
 {
-    MainWindowFixture app;
-    QDir().mkpath(app.lastParamsFile());
+    ProgramHarness app;
+    const QString file = app.dataFolder().lastParamsFile();
+    QDir().mkpath(file);
     app.writeDataFile("lastparams.ini/keep", "x");
-    TForm1 &form = app.start();
+    app.start();
 
-    ASSERT_EQ(app.errors().size(), 1);
-    EXPECT_TRUE(app.errors().at(0).startsWith(u"Cannot open file \"%1\". "_s.arg(app.lastParamsFile())))
-        << app.errors().at(0).toStdString();
-    EXPECT_EQ(settingsShown(form), "keep=on run=0 bundle=100 com1=off com2=off format=84");
+    const QStringList &errors = app.errorBoxes();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.at(0).startsWith(u"Cannot open file \"%1\". "_s.arg(file))) << errors.at(0).toStdString();
+    EXPECT_EQ(settingsShown(app), "keep=on run=0 bundle=100 com1=off com2=off format=84");
 
     app.stop();
-    ASSERT_EQ(app.errors().size(), 2);
-    EXPECT_TRUE(app.errors().at(1).startsWith(u"Cannot open file \"%1\". "_s.arg(app.lastParamsFile())))
-        << app.errors().at(1).toStdString();
-    EXPECT_TRUE(QFileInfo(app.lastParamsFile()).isDir());
+    ASSERT_EQ(errors.size(), 2);
+    EXPECT_TRUE(errors.at(1).startsWith(u"Cannot open file \"%1\". "_s.arg(file))) << errors.at(1).toStdString();
+    EXPECT_TRUE(QFileInfo(file).isDir());
     EXPECT_EQ(app.readDataFile("lastparams.ini/keep"), "x");
 }
 
 TEST(StartAndClose, DataFolderThatCannotBeCreatedLeavesTheDefaultsInTheWindowAndNoFiles)
 {
-    MainWindowFixture app;
+    ProgramHarness app;
+    const DataFolder &folder = app.dataFolder();
     // A file where the folder belongs: nothing can be created inside it, even as root.
-    QFile blocker(app.dataFolder());
+    QFile blocker(folder.path());
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    TForm1 &form = app.start();
+    app.start();
 
-    ASSERT_EQ(app.errors().size(), 2) << app.errors().join(" | ").toStdString();
-    EXPECT_TRUE(app.errors().at(0).startsWith(u"Cannot create file \"%1\". "_s.arg(app.lastParamsFile())))
-        << app.errors().at(0).toStdString();
-    EXPECT_TRUE(app.errors().at(1).startsWith(u"Cannot create file \"%1\". "_s.arg(app.destinationsFile())))
-        << app.errors().at(1).toStdString();
-    EXPECT_EQ(settingsShown(form), "keep=on run=10000 bundle=100 com1=on com2=off format=126");
-    EXPECT_EQ(form.Edit4->Text(), "0");
+    const QStringList &errors = app.errorBoxes();
+    ASSERT_EQ(errors.size(), 2) << errors.join(" | ").toStdString();
+    EXPECT_TRUE(errors.at(0).startsWith(u"Cannot create file \"%1\". "_s.arg(folder.lastParamsFile())))
+        << errors.at(0).toStdString();
+    EXPECT_TRUE(errors.at(1).startsWith(u"Cannot create file \"%1\". "_s.arg(folder.destinationsFile())))
+        << errors.at(1).toStdString();
+    EXPECT_EQ(settingsShown(app), "keep=on run=10000 bundle=100 com1=on com2=off format=126");
+    EXPECT_EQ(app.text("Edit4"), "0");
 
     app.stop();
-    EXPECT_EQ(app.errors().size(), 2) << "the close tried to write";
-    EXPECT_TRUE(QFileInfo(app.dataFolder()).isFile());
-    EXPECT_EQ(QFileInfo(app.dataFolder()).size(), 0);
+    EXPECT_EQ(errors.size(), 2) << "the close tried to write";
+    EXPECT_TRUE(QFileInfo(folder.path()).isFile());
+    EXPECT_EQ(QFileInfo(folder.path()).size(), 0);
 }

@@ -1,26 +1,36 @@
 // The main window's controls, labels and menu, and the about box, against the layout the
 // operators know: names, places, texts, states and the Tab cycle.
-#include "controls/TBitBtn.h"
-#include "controls/TComboBox.h"
-#include "controls/TEdit.h"
-#include "controls/TLabel.h"
-#include "controls/TMenuItem.h"
-#include "controls/TPanel.h"
-#include "support/MainWindowFixture.h"
+#include "controls/BevelPanel.h"
+#include "controls/CheckMenuItem.h"
+#include "controls/Colour.h"
+#include "controls/Selector.h"
+#include "controls/TextField.h"
 #include "support/QtPrinters.h"
-#include "ui/AboutUnit.h"
-#include "ui/ArrowUnit.h"
+#include "testkit/ProgramHarness.h"
+#include "ui/MainWindow.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <vector>
+
+// A colour by its name in a failure report, not as raw bytes.
+static void PrintTo(Colour colour, std::ostream *os)
+{
+    static const char *const names[] = {"InfoBackground", "Lime", "Blue",    "Yellow",    "Red",
+                                        "Navy",           "Maroon", "MenuBar", "ButtonFace"};
+    *os << "Colour::" << names[int(colour)];
+}
 
 namespace {
 
@@ -33,39 +43,47 @@ protected:
     {
         app.writeDataFile("lastparams.ini", "");
         form = &app.start();
-        ASSERT_EQ(app.errors(), QStringList{"List index out of bounds (0)"});
+        ASSERT_EQ(app.errorBoxes(), QStringList{"List index out of bounds (0)"});
     }
 
-    MainWindowFixture app;
-    TForm1 *form = nullptr;
+    ProgramHarness app;
+    MainWindow *form = nullptr;
 };
 
-enum class Kind { Panel, Edit, ComboBox, Button, Label };
+enum class Kind { Panel, Field, Selector, Button, Label };
 
 const char *kindName(Kind kind)
 {
     switch (kind) {
-    case Kind::Panel: return "TPanel";
-    case Kind::Edit: return "TEdit";
-    case Kind::ComboBox: return "TComboBox";
-    case Kind::Button: return "TBitBtn";
-    case Kind::Label: return "TLabel";
+    case Kind::Panel: return "panel";
+    case Kind::Field: return "field";
+    case Kind::Selector: return "selector";
+    case Kind::Button: return "button";
+    case Kind::Label: return "label";
     }
     return "?";
 }
 
+// The program's field: a line edit carrying the wrapper the program writes it through.
+TextField *fieldOf(QWidget *widget)
+{
+    return qobject_cast<QLineEdit *>(widget) ? TextField::of(widget) : nullptr;
+}
+
+// What a control is to the operator; a bare line edit without the program's wrapper is
+// not a field, a bare combo box not a selector.
 const char *kindOf(QWidget *widget)
 {
-    if (dynamic_cast<TPanel *>(widget))
-        return "TPanel";
-    if (dynamic_cast<TEdit *>(widget))
-        return "TEdit";
-    if (dynamic_cast<TComboBox *>(widget))
-        return "TComboBox";
-    if (dynamic_cast<TBitBtn *>(widget))
-        return "TBitBtn";
-    if (dynamic_cast<TLabel *>(widget))
-        return "TLabel";
+    if (dynamic_cast<BevelPanel *>(widget))
+        return "panel";
+    if (fieldOf(widget))
+        return "field";
+    if (qobject_cast<Selector *>(widget))
+        return "selector";
+    if (qobject_cast<QPushButton *>(widget))
+        return "button";
+    if (qobject_cast<QLabel *>(widget))
+        return "label";
     return widget->metaObject()->className();
 }
 
@@ -89,8 +107,8 @@ struct Control
     std::optional<bool> tabStop = {};
     int fontPixels = 19;
     bool bold = false;
-    std::optional<TColor> textColour = {};
-    std::optional<TColor> background = {};
+    std::optional<Colour> textColour = {};
+    std::optional<Colour> background = {};
     std::optional<int> itemHeight = {};
     std::optional<int> visibleItems = {};
     std::optional<Qt::CursorShape> cursor = {};
@@ -100,20 +118,20 @@ struct Control
 
 Control countingEdit(const char *name, QString text, QRect geometry, bool readOnly)
 {
-    return {.name = name, .kind = Kind::Edit, .parent = "Panel1", .text = text, .geometry = geometry,
-            .readOnly = readOnly, .tabStop = !readOnly, .textColour = TColor::clBlue,
-            .background = TColor::clInfoBk};
+    return {.name = name, .kind = Kind::Field, .parent = "Panel1", .text = text, .geometry = geometry,
+            .readOnly = readOnly, .tabStop = !readOnly, .textColour = Colour::Blue,
+            .background = Colour::InfoBackground};
 }
 
 Control countingSelector(const char *name, QString chosen, QRect geometry, QStringList items)
 {
-    return {.name = name, .kind = Kind::ComboBox, .parent = "Panel1", .text = chosen, .geometry = geometry,
-            .items = items, .tabStop = true, .textColour = TColor::clBlue, .background = TColor::clInfoBk,
+    return {.name = name, .kind = Kind::Selector, .parent = "Panel1", .text = chosen, .geometry = geometry,
+            .items = items, .tabStop = true, .textColour = Colour::Blue, .background = Colour::InfoBackground,
             .itemHeight = 24, .cursor = Qt::PointingHandCursor};
 }
 
 Control label(const char *name, const char *parent, QString caption, int left, int top,
-              TColor colour = TColor::clNavy)
+              Colour colour = Colour::Navy)
 {
     return {.name = name, .kind = Kind::Label, .parent = parent, .text = caption, .geometry = {left, top, 0, 0},
             .fontPixels = QLatin1String(parent) == "Panel1" ? 19 : 13, .textColour = colour};
@@ -123,23 +141,23 @@ Control destinationSelector(int number, int top, bool enabled)
 {
     static QByteArray names[13];
     names[number] = "ComboBox" + QByteArray::number(number);
-    return {.name = names[number].constData(), .kind = Kind::ComboBox, .parent = "Panel3", .text = "",
+    return {.name = names[number].constData(), .kind = Kind::Selector, .parent = "Panel3", .text = "",
             .geometry = {18, top, 155, 24}, .enabled = enabled, .tabStop = true, .fontPixels = 13, .bold = true,
-            .textColour = TColor::clNavy, .background = TColor::clInfoBk, .itemHeight = 16, .visibleItems = 10};
+            .textColour = Colour::Navy, .background = Colour::InfoBackground, .itemHeight = 16, .visibleItems = 10};
 }
 
 Control rowQuantity(const char *name, int top, bool enabled)
 {
-    return {.name = name, .kind = Kind::Edit, .parent = "Panel3", .text = "0", .geometry = {190, top, 55, 24},
+    return {.name = name, .kind = Kind::Field, .parent = "Panel3", .text = "0", .geometry = {190, top, 55, 24},
             .readOnly = false, .enabled = enabled, .tabStop = true, .fontPixels = 13, .bold = true,
-            .textColour = TColor::clNavy, .background = TColor::clInfoBk};
+            .textColour = Colour::Navy, .background = Colour::InfoBackground};
 }
 
 const std::vector<Control> &roster()
 {
     static const std::vector<Control> controls = {
         {.name = "Panel1", .kind = Kind::Panel, .parent = "ClientArea", .text = "", .geometry = {1, 0, 440, 329},
-         .background = TColor::clMenuBar},
+         .background = Colour::MenuBar},
         countingEdit("Edit1", "0", {94, 38, 89, 32}, false),
         countingSelector("ComboBox1", "100", {94, 78, 89, 32}, {"50", "100", "150", "200", "250"}),
         countingSelector("ComboBox2", "84", {96, 240, 89, 32}, {"84", "126", "168"}),
@@ -150,7 +168,7 @@ const std::vector<Control> &roster()
         countingEdit("Edit5", "0", {94, 158, 89, 32}, true),
         countingEdit("Edit3", "0,00", {328, 238, 95, 32}, true),
         countingEdit("Edit7", "0,00", {328, 278, 95, 32}, true),
-        label("Label9", "Panel1", "Экземпляров", 302, 6, TColor::clMaroon),
+        label("Label9", "Panel1", "Экземпляров", 302, 6, Colour::Maroon),
         label("Label1", "Panel1", "Тираж", 26, 46),
         label("Label2", "Panel1", "Счет", 262, 46),
         label("Label5", "Panel1", "В пачке", 14, 78),
@@ -159,14 +177,14 @@ const std::vector<Control> &roster()
         label("Label14", "Panel1", "Осталось", 224, 128),
         label("Label8", "Panel1", "Остаток", 14, 166),
         {.name = "Label7", .kind = Kind::Label, .parent = "Panel1", .text = "", .geometry = {32, 202, 390, 3},
-         .background = TColor::clBlue},
-        label("Label3", "Panel1", "Метров", 350, 206, TColor::clMaroon),
+         .background = Colour::Blue},
+        label("Label3", "Panel1", "Метров", 350, 206, Colour::Maroon),
         label("Label12", "Panel1", "Формат", 14, 246),
         label("Label10", "Panel1", "Погонных", 222, 246),
         label("Label11", "Panel1", "Квадратных", 200, 286),
 
         {.name = "Panel3", .kind = Kind::Panel, .parent = "ClientArea", .text = "", .geometry = {441, 0, 259, 380},
-         .fontPixels = 13, .background = TColor::clBtnFace},
+         .fontPixels = 13, .background = Colour::ButtonFace},
         label("Label19", "Panel3", "Направления", 20, 8),
         label("Label20", "Panel3", "Тираж", 187, 8),
         destinationSelector(3, 32, true),
@@ -189,13 +207,13 @@ const std::vector<Control> &roster()
         rowQuantity("Edit17", 200, false),
         rowQuantity("Edit18", 224, false),
         rowQuantity("Edit19", 248, false),
-        {.name = "Edit20", .kind = Kind::Edit, .parent = "Panel3", .text = "0", .geometry = {180, 280, 65, 24},
-         .readOnly = true, .tabStop = false, .fontPixels = 13, .bold = true, .textColour = TColor::clNavy,
-         .background = TColor::clInfoBk},
+        {.name = "Edit20", .kind = Kind::Field, .parent = "Panel3", .text = "0", .geometry = {180, 280, 65, 24},
+         .readOnly = true, .tabStop = false, .fontPixels = 13, .bold = true, .textColour = Colour::Navy,
+         .background = Colour::InfoBackground},
         label("Label21", "Panel3", "Итого:", 131, 288),
-        {.name = "Edit9", .kind = Kind::Edit, .parent = "Panel3", .text = "0", .geometry = {180, 312, 65, 24},
-         .readOnly = true, .tabStop = false, .fontPixels = 13, .bold = true, .textColour = TColor::clNavy,
-         .background = TColor::clInfoBk},
+        {.name = "Edit9", .kind = Kind::Field, .parent = "Panel3", .text = "0", .geometry = {180, 312, 65, 24},
+         .readOnly = true, .tabStop = false, .fontPixels = 13, .bold = true, .textColour = Colour::Navy,
+         .background = Colour::InfoBackground},
         label("Label6", "Panel3", "Разница:", 112, 312),
         {.name = "BitBtn5", .kind = Kind::Button, .parent = "Panel3", .text = "Список направлений",
          .geometry = {20, 336, 153, 25}, .tabStop = true, .fontPixels = 13},
@@ -219,10 +237,10 @@ const std::vector<Control> &roster()
 
 QString shownText(QWidget *widget)
 {
-    if (auto *edit = dynamic_cast<TEdit *>(widget))
-        return edit->Text();
-    if (auto *box = dynamic_cast<TComboBox *>(widget))
-        return box->Text();
+    if (TextField *field = fieldOf(widget))
+        return field->text();
+    if (auto *box = qobject_cast<Selector *>(widget))
+        return box->choice();
     if (auto *button = dynamic_cast<QAbstractButton *>(widget))
         return button->text();
     if (auto *caption = dynamic_cast<QLabel *>(widget))
@@ -234,14 +252,14 @@ std::optional<QColor> textColourOf(QWidget *widget)
 {
     if (dynamic_cast<QLabel *>(widget))
         return widget->palette().color(QPalette::WindowText);
-    if (dynamic_cast<TEdit *>(widget) || dynamic_cast<TComboBox *>(widget))
+    if (qobject_cast<QLineEdit *>(widget) || qobject_cast<QComboBox *>(widget))
         return widget->palette().color(QPalette::Text);
     return std::nullopt;
 }
 
 QColor backgroundOf(QWidget *widget)
 {
-    if (dynamic_cast<TEdit *>(widget) || dynamic_cast<TComboBox *>(widget))
+    if (qobject_cast<QLineEdit *>(widget) || qobject_cast<QComboBox *>(widget))
         return widget->palette().color(QPalette::Base);
     return widget->palette().color(QPalette::Window);
 }
@@ -250,9 +268,12 @@ QColor backgroundOf(QWidget *widget)
 
 TEST_F(LayoutWindow, EveryControlAndLabelIsWhereTheLayoutPutsIt)
 {
+    // The dialogs reuse some of these names; the main window's own are in its client area.
+    auto *client = form->findChild<QWidget *>("ClientArea");
+    ASSERT_NE(client, nullptr);
     for (const Control &row : roster()) {
         SCOPED_TRACE(row.name);
-        auto *widget = form->findChild<QWidget *>(QLatin1String(row.name));
+        auto *widget = client->findChild<QWidget *>(QLatin1String(row.name));
         ASSERT_NE(widget, nullptr) << "no control " << row.name;
         EXPECT_STREQ(kindOf(widget), kindName(row.kind));
         ASSERT_NE(widget->parentWidget(), nullptr);
@@ -276,16 +297,19 @@ TEST_F(LayoutWindow, EveryControlAndLabelIsWhereTheLayoutPutsIt)
         } else {
             EXPECT_EQ(widget->geometry(), row.geometry);
         }
-        if (auto *box = dynamic_cast<TComboBox *>(widget)) {
-            EXPECT_EQ(box->Items(), row.items);
+        if (auto *box = qobject_cast<Selector *>(widget)) {
+            EXPECT_EQ(box->items(), row.items);
             EXPECT_FALSE(box->isEditable()) << "a drop-down list is chosen from, never typed into";
         }
         if (row.readOnly) {
-            auto *edit = dynamic_cast<TEdit *>(widget);
-            ASSERT_NE(edit, nullptr);
-            EXPECT_EQ(edit->isReadOnly(), *row.readOnly);
+            TextField *field = fieldOf(widget);
+            ASSERT_NE(field, nullptr);
+            EXPECT_EQ(field->isReadOnly(), *row.readOnly);
         }
         EXPECT_EQ(widget->isEnabled(), row.enabled);
+        if (TextField *field = fieldOf(widget)) {
+            EXPECT_EQ(field->isEnabled(), row.enabled);
+        }
         if (row.tabStop) {
             EXPECT_EQ(bool(widget->focusPolicy() & Qt::TabFocus), *row.tabStop);
         }
@@ -297,18 +321,20 @@ TEST_F(LayoutWindow, EveryControlAndLabelIsWhereTheLayoutPutsIt)
         if (row.background) {
             EXPECT_EQ(colourName(backgroundOf(widget)), colourName(toQColor(*row.background)));
         }
-        if (auto *edit = dynamic_cast<TEdit *>(widget); edit && row.background) {
-            EXPECT_EQ(edit->Color(), *row.background);
+        if (TextField *field = fieldOf(widget); field && row.background) {
+            EXPECT_EQ(field->background(), *row.background);
         }
         if (row.itemHeight) {
-            auto *box = dynamic_cast<TComboBox *>(widget);
+            auto *box = qobject_cast<Selector *>(widget);
             ASSERT_NE(box, nullptr);
             box->addItem("probe");
             EXPECT_EQ(box->view()->sizeHintForRow(box->count() - 1), *row.itemHeight);
             box->removeItem(box->count() - 1);
         }
         if (row.visibleItems) {
-            EXPECT_EQ(dynamic_cast<TComboBox *>(widget)->maxVisibleItems(), *row.visibleItems);
+            auto *box = qobject_cast<Selector *>(widget);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->maxVisibleItems(), *row.visibleItems);
         }
         if (row.cursor) {
             EXPECT_EQ(widget->cursor().shape(), *row.cursor);
@@ -317,7 +343,7 @@ TEST_F(LayoutWindow, EveryControlAndLabelIsWhereTheLayoutPutsIt)
             EXPECT_EQ(widget->toolTip(), *row.hint);
         }
         if (!row.glyph.isEmpty()) {
-            auto *button = dynamic_cast<TBitBtn *>(widget);
+            auto *button = qobject_cast<QPushButton *>(widget);
             ASSERT_NE(button, nullptr);
             EXPECT_EQ(button->icon().availableSizes(), QList<QSize>{row.glyph});
             EXPECT_EQ(button->iconSize(), row.glyph);
@@ -333,7 +359,9 @@ TEST_F(LayoutWindow, TheWindowFrameHasItsCaptionSizeAndFixedBorder)
     ASSERT_NE(client, nullptr);
     EXPECT_EQ(client->size(), QSize(700, 380));
     EXPECT_EQ(client->x(), 0);
-    EXPECT_EQ(client->y(), form->MainMenu1->height()) << "the client area starts right under the menu bar";
+    auto *menuBar = form->findChild<QMenuBar *>("MainMenu1");
+    ASSERT_NE(menuBar, nullptr);
+    EXPECT_EQ(client->y(), menuBar->height()) << "the client area starts right under the menu bar";
 
     EXPECT_EQ(form->minimumSize(), form->maximumSize()) << "the window cannot be resized";
     EXPECT_EQ(form->size(), form->minimumSize());
@@ -344,8 +372,8 @@ TEST_F(LayoutWindow, TheWindowFrameHasItsCaptionSizeAndFixedBorder)
     EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint));
 
     EXPECT_EQ(form->font().pixelSize(), 13);
-    EXPECT_EQ(colourName(form->palette().color(QPalette::WindowText)), colourName(toQColor(TColor::clNavy)));
-    EXPECT_EQ(colourName(form->palette().color(QPalette::Window)), colourName(toQColor(TColor::clMenuBar)));
+    EXPECT_EQ(colourName(form->palette().color(QPalette::WindowText)), colourName(toQColor(Colour::Navy)));
+    EXPECT_EQ(colourName(form->palette().color(QPalette::Window)), colourName(toQColor(Colour::MenuBar)));
     EXPECT_TRUE(form->windowIcon().availableSizes().contains(QSize(32, 32)));
 }
 
@@ -353,8 +381,8 @@ TEST_F(LayoutWindow, EveryWindowShowsTheMainWindowsIcon)
 {
     const QImage mainIcon = form->windowIcon().pixmap(32, 32).toImage();
     EXPECT_FALSE(mainIcon.isNull());
-    EXPECT_EQ(app.program().Form2->windowIcon().pixmap(32, 32).toImage(), mainIcon);
-    EXPECT_EQ(app.program().Form3->windowIcon().pixmap(32, 32).toImage(), mainIcon);
+    EXPECT_EQ(app.dialog("Form2").windowIcon().pixmap(32, 32).toImage(), mainIcon);
+    EXPECT_EQ(app.dialog("Form3").windowIcon().pixmap(32, 32).toImage(), mainIcon);
 }
 
 namespace {
@@ -382,7 +410,7 @@ const MenuEntry menuRoster[] = {
 };
 
 // The action that stands for a menu entry: a submenu's own action, or the item itself.
-QAction *menuAction(TForm1 &form, const char *name)
+QAction *menuAction(MainWindow &form, const char *name)
 {
     if (auto *menu = form.findChild<QMenu *>(QLatin1String(name)))
         return menu->menuAction();
@@ -409,8 +437,10 @@ TEST_F(LayoutWindow, TheMenuHoldsItsItemsInOrderWithTheirCaptionsAndChecks)
         EXPECT_FALSE(action->text().contains('&')) << "captions carry no access key";
         EXPECT_EQ(action->isCheckable(), entry.checkable);
         EXPECT_EQ(action->isChecked(), entry.checked);
-        if (auto *item = dynamic_cast<TMenuItem *>(action)) {
-            EXPECT_EQ(item->Checked(), entry.checked);
+        if (auto *item = qobject_cast<CheckMenuItem *>(action)) {
+            EXPECT_EQ(item->isOn(), entry.checked);
+        } else {
+            EXPECT_FALSE(entry.checkable) << "a checkable entry is the program's check item";
         }
         EXPECT_TRUE(action->isEnabled());
     }
@@ -429,25 +459,32 @@ TEST_F(LayoutWindow, TheMenuHoldsItsItemsInOrderWithTheirCaptionsAndChecks)
 
 TEST_F(LayoutWindow, PortCaptionsStayExactAfterTheSubmenuHasBeenOpened)
 {
-    form->N1->popup(form->mapToGlobal(QPoint(40, 0)));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->N1));
-    form->Comport->popup(form->N1->mapToGlobal(form->N1->actionGeometry(form->Comport->menuAction()).topRight()));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Comport));
-    form->Comport->hide();
-    form->N1->hide();
+    auto *settingsMenu = form->findChild<QMenu *>("N1");
+    auto *portMenu = form->findChild<QMenu *>("Comport");
+    ASSERT_NE(settingsMenu, nullptr);
+    ASSERT_NE(portMenu, nullptr);
+    settingsMenu->popup(form->mapToGlobal(QPoint(40, 0)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(settingsMenu));
+    portMenu->popup(settingsMenu->mapToGlobal(settingsMenu->actionGeometry(portMenu->menuAction()).topRight()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(portMenu));
+    portMenu->hide();
+    settingsMenu->hide();
 
-    EXPECT_EQ(form->com1port->text(), "COM1");
-    EXPECT_EQ(form->COM2port->text(), "COM2");
-    EXPECT_EQ(form->com1port->iconText(), "COM1");
-    EXPECT_EQ(form->COM2port->iconText(), "COM2");
+    const CheckMenuItem &com1 = app.checkItem("com1port");
+    const CheckMenuItem &com2 = app.checkItem("COM2port");
+    EXPECT_EQ(com1.text(), "COM1");
+    EXPECT_EQ(com2.text(), "COM2");
+    EXPECT_EQ(com1.iconText(), "COM1");
+    EXPECT_EQ(com2.iconText(), "COM2");
 }
 
 TEST_F(LayoutWindow, TabCyclesThroughTheEnabledTabStopsInTheLayoutsOrder)
 {
     QApplication::setActiveWindow(form);
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-    form->Edit1->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == form->Edit1; }));
+    QWidget *runField = app.runField().widget();
+    runField->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == runField; }));
 
     const QStringList expected = {"ComboBox1", "ComboBox2", "ComboBox3", "Edit8", "BitBtn5",
                                   "BitBtn6",   "BitBtn1",   "Edit1",     "ComboBox1"};
@@ -470,16 +507,17 @@ TEST_F(LayoutWindow, TheRunFieldHasTheFocusWhenTheWindowOpens)
 {
     QApplication::setActiveWindow(form);
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == form->Edit1; }))
+    QWidget *runField = app.runField().widget();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == runField; }))
         << "focus is on " << (QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName())
                                                            : "nothing");
 }
 
 TEST(AboutBoxRoster, ItsCaptionSizePictureTextAndButton)
 {
-    MainWindowFixture app;
+    ProgramHarness app;
     app.start();
-    TForm2 &box = *app.program().Form2;
+    QDialog &box = app.dialog("Form2");
     EXPECT_EQ(box.objectName(), "Form2");
     EXPECT_EQ(box.windowTitle(), "О программе");
     EXPECT_EQ(box.size(), QSize(453, 241));
@@ -488,22 +526,28 @@ TEST(AboutBoxRoster, ItsCaptionSizePictureTextAndButton)
     EXPECT_FALSE(box.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_TRUE(box.windowFlags().testFlag(Qt::WindowCloseButtonHint));
     EXPECT_EQ(box.font().pixelSize(), 11);
-    EXPECT_EQ(colourName(box.palette().color(QPalette::Window)), colourName(toQColor(TColor::clBtnFace)));
-    EXPECT_EQ(colourName(box.palette().color(QPalette::WindowText)), colourName(toQColor(TColor::clNavy)));
+    EXPECT_EQ(colourName(box.palette().color(QPalette::Window)), colourName(toQColor(Colour::ButtonFace)));
+    EXPECT_EQ(colourName(box.palette().color(QPalette::WindowText)), colourName(toQColor(Colour::Navy)));
     EXPECT_FALSE(box.isVisible());
 
-    EXPECT_EQ(box.Image1->geometry(), QRect(0, 0, 329, 241));
-    EXPECT_TRUE(box.Image1->hasScaledContents());
-    EXPECT_EQ(box.Image1->pixmap().size(), QSize(640, 480));
+    auto *picture = box.findChild<QLabel *>("Image1");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->geometry(), QRect(0, 0, 329, 241));
+    EXPECT_TRUE(picture->hasScaledContents());
+    EXPECT_EQ(picture->pixmap().size(), QSize(640, 480));
 
-    EXPECT_EQ(box.Label1->text(), "Программа для учета бумаги и подсчета количества экземпляров газет");
-    EXPECT_EQ(box.Label1->geometry(), QRect(334, 8, 115, 73));
-    EXPECT_TRUE(box.Label1->wordWrap());
-    EXPECT_LE(box.Label1->heightForWidth(115), 73) << "the whole text fits in the label";
-    EXPECT_FALSE(box.Label1->autoFillBackground()) << "the label's background is transparent";
+    auto *purpose = box.findChild<QLabel *>("Label1");
+    ASSERT_NE(purpose, nullptr);
+    EXPECT_EQ(purpose->text(), "Программа для учета бумаги и подсчета количества экземпляров газет");
+    EXPECT_EQ(purpose->geometry(), QRect(334, 8, 115, 73));
+    EXPECT_TRUE(purpose->wordWrap());
+    EXPECT_LE(purpose->heightForWidth(115), 73) << "the whole text fits in the label";
+    EXPECT_FALSE(purpose->autoFillBackground()) << "the label's background is transparent";
 
-    EXPECT_EQ(box.BitBtn1->objectName(), "BitBtn1");
-    EXPECT_EQ(box.BitBtn1->text(), "Закрыть");
-    EXPECT_EQ(box.BitBtn1->geometry(), QRect(344, 208, 89, 25));
-    EXPECT_TRUE(box.BitBtn1->focusPolicy() & Qt::TabFocus);
+    auto *closeButton = box.findChild<QPushButton *>("BitBtn1");
+    ASSERT_NE(closeButton, nullptr);
+    EXPECT_EQ(closeButton->objectName(), "BitBtn1");
+    EXPECT_EQ(closeButton->text(), "Закрыть");
+    EXPECT_EQ(closeButton->geometry(), QRect(344, 208, 89, 25));
+    EXPECT_TRUE(closeButton->focusPolicy() & Qt::TabFocus);
 }

@@ -1,19 +1,19 @@
-#include "controls/TEdit.h"
-#include "support/MainWindowFixture.h"
+#include "controls/TextField.h"
 #include "support/QtPrinters.h"
+#include "testkit/ProgramHarness.h"
 
 #include <gtest/gtest.h>
 
 TEST(Smoke, ARunIsCountedThroughThePseudoTerminal)
 {
-    MainWindowFixture app;
+    ProgramHarness app;
     app.linkCom1ToDevice();
-    TForm1 &form = app.start();
+    app.start();
     app.clickMode();
-    ASSERT_EQ(app.errors(), QStringList());
+    ASSERT_EQ(app.errorBoxes(), QStringList());
     EXPECT_TRUE(app.sendUntilCount("ME1000\rEX123\r\n", "123"));
-    EXPECT_EQ(form.Edit3->Text(), "387,36");
-    EXPECT_EQ(form.Edit7->Text(), "488,07");
-    EXPECT_EQ(form.Edit10->Text(), "9877");
-    EXPECT_EQ(form.Edit6->Text(), "1");
+    EXPECT_EQ(app.linearMetresField().text(), "387,36");
+    EXPECT_EQ(app.squareMetresField().text(), "488,07");
+    EXPECT_EQ(app.remainingField().text(), "9877");
+    EXPECT_EQ(app.field("Edit6").text(), "1");
 }

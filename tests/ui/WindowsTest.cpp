@@ -1,14 +1,16 @@
 // Start-up figures, the about box shown modally, and the ways the main window is closed.
-#include "controls/TBitBtn.h"
-#include "controls/TComboBox.h"
-#include "controls/TEdit.h"
-#include "controls/TMenuItem.h"
-#include "support/MainWindowFixture.h"
+#include "controls/Colour.h"
+#include "controls/Selector.h"
+#include "controls/TextField.h"
 #include "support/QtPrinters.h"
 #include "support/Typing.h"
-#include "ui/AboutUnit.h"
+#include "testkit/ProgramHarness.h"
+#include "ui/MainWindow.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QPushButton>
 #include <QScreen>
 #include <QWindow>
 #include <QTest>
@@ -29,10 +31,11 @@ QStringList visibleWindows()
     return names;
 }
 
-bool isNormalColours(TEdit *field)
+bool isNormalColours(const TextField &field)
 {
-    return field->Color() == TColor::clInfoBk && field->palette().color(QPalette::Base) == toQColor(TColor::clInfoBk)
-        && field->palette().color(QPalette::Text) == toQColor(TColor::clBlue);
+    const QPalette &shown = field.widget()->palette();
+    return field.background() == Colour::InfoBackground && shown.color(QPalette::Base) == toQColor(Colour::InfoBackground)
+        && shown.color(QPalette::Text) == toQColor(Colour::Blue);
 }
 
 // Clicks a control the way the window system would, through its window: a window that a
@@ -63,35 +66,39 @@ bool closingEndsTheEventLoop(const std::function<void()> &close)
 
 TEST(StartUp, AFreshDataFolderShowsTheDefaultRunAndItsFigures)
 {
-    MainWindowFixture app;
-    TForm1 &form = app.start();
-    EXPECT_EQ(app.errors(), QStringList());
+    ProgramHarness app;
+    MainWindow &form = app.start();
+    EXPECT_EQ(app.errorBoxes(), QStringList());
     EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(form.Edit1->Text(), "10000");
-    EXPECT_EQ(form.ComboBox1->Text(), "100");
-    EXPECT_EQ(form.Edit2->Text(), "0");
-    EXPECT_EQ(form.Edit4->Text(), "100");
-    EXPECT_EQ(form.Edit5->Text(), "0");
-    EXPECT_EQ(form.Edit10->Text(), "10000");
-    EXPECT_TRUE(isNormalColours(form.Edit10));
-    EXPECT_EQ(form.BitBtn1->text(), "   Готов    ");
+    EXPECT_EQ(app.runField().text(), "10000");
+    EXPECT_EQ(app.bundleSizeSelector().choice(), "100");
+    EXPECT_EQ(app.countField().text(), "0");
+    EXPECT_EQ(app.field("Edit4").text(), "100");
+    EXPECT_EQ(app.field("Edit5").text(), "0");
+    EXPECT_EQ(app.remainingField().text(), "10000");
+    EXPECT_TRUE(isNormalColours(app.remainingField()));
+    EXPECT_EQ(app.modeButton().text(), "   Готов    ");
 }
 
 TEST(StartUp, WithoutADestinationsFileTheTenSelectorsStayEmpty)
 {
-    MainWindowFixture app;
-    TForm1 &form = app.start();
-    for (TComboBox *selector : form.RowSelector) {
-        SCOPED_TRACE(qPrintable(selector->objectName()));
-        EXPECT_EQ(selector->count(), 0);
-        EXPECT_EQ(selector->ItemIndex(), -1);
+    ProgramHarness app;
+    app.start();
+    // The destination rows' selectors, ComboBox3 to ComboBox12.
+    for (int number = 3; number <= 12; ++number) {
+        const QByteArray name = "ComboBox" + QByteArray::number(number);
+        SCOPED_TRACE(name.constData());
+        const Selector &selector = app.selector(name.constData());
+        EXPECT_EQ(selector.count(), 0);
+        EXPECT_EQ(selector.position(), -1);
+        EXPECT_EQ(selector.choice(), "");
     }
 }
 
 TEST(StartUp, TheMainWindowOpensCentredOnTheScreen)
 {
-    MainWindowFixture app;
-    TForm1 &form = app.start();
+    ProgramHarness app;
+    MainWindow &form = app.start();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
     EXPECT_LE((form.frameGeometry().center() - screenCentre).manhattanLength(), 40)
@@ -109,21 +116,23 @@ struct ModalVisit
     bool mainWindowBlocked = false;
 };
 
-ModalVisit visitAboutBox(TForm1 &form, const std::function<void(TForm2 &)> &close)
+ModalVisit visitAboutBox(ProgramHarness &app, const std::function<void(QDialog &)> &close)
 {
     ModalVisit visit;
-    TForm2 &box = *form.Form2;
+    MainWindow &form = app.window();
+    QDialog &box = app.dialog("Form2");
+    QPushButton &exitButton = app.button("BitBtn2");
     QTimer::singleShot(0, &form, [&] {
         visit.ran = true;
         visit.modal = QApplication::activeModalWidget() == &box && box.isVisible() && box.isModal();
         const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
         visit.centred = (box.frameGeometry().center() - screenCentre).manhattanLength() <= 40;
         // A click on the exit button must not reach the main window while the box is up.
-        clickThroughTheWindow(form.BitBtn2);
+        clickThroughTheWindow(&exitButton);
         visit.mainWindowBlocked = form.isVisible();
         close(box);
     });
-    form.about->trigger();
+    app.menuItem("about").trigger();
     return visit;
 }
 
@@ -131,40 +140,43 @@ ModalVisit visitAboutBox(TForm1 &form, const std::function<void(TForm2 &)> &clos
 
 TEST(AboutBox, OpensModallyAgainAndAgainAndClosesByItsButtonOrItsFrame)
 {
-    MainWindowFixture app;
-    TForm1 &form = app.start();
-    const std::function<void(TForm2 &)> closers[] = {
-        [](TForm2 &box) { QTest::mouseClick(box.BitBtn1, Qt::LeftButton); },
-        [](TForm2 &box) { box.close(); },
-        [](TForm2 &box) { QTest::mouseClick(box.BitBtn1, Qt::LeftButton); },
+    ProgramHarness app;
+    MainWindow &form = app.start();
+    QDialog &box = app.dialog("Form2");
+    auto *closeButton = box.findChild<QPushButton *>("BitBtn1");
+    ASSERT_NE(closeButton, nullptr);
+    const std::function<void(QDialog &)> closers[] = {
+        [closeButton](QDialog &) { QTest::mouseClick(closeButton, Qt::LeftButton); },
+        [](QDialog &shown) { shown.close(); },
+        [closeButton](QDialog &) { QTest::mouseClick(closeButton, Qt::LeftButton); },
     };
     int showing = 0;
     for (const auto &close : closers) {
         SCOPED_TRACE(testing::Message() << "showing " << ++showing);
-        const ModalVisit visit = visitAboutBox(form, close);
+        const ModalVisit visit = visitAboutBox(app, close);
         EXPECT_TRUE(visit.ran) << "the menu item returned before the box was shown";
         EXPECT_TRUE(visit.modal);
         EXPECT_TRUE(visit.centred);
         EXPECT_TRUE(visit.mainWindowBlocked);
-        EXPECT_FALSE(form.Form2->isVisible());
+        EXPECT_FALSE(box.isVisible());
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         EXPECT_TRUE(form.isVisible());
     }
-    EXPECT_EQ(app.errors(), QStringList());
+    EXPECT_EQ(app.errorBoxes(), QStringList());
 }
 
 TEST(HelpMenu, TheHelpTopicDoesNothing)
 {
-    MainWindowFixture app;
-    TForm1 &form = app.start();
+    ProgramHarness app;
+    app.start();
     const QStringList windowsBefore = visibleWindows();
-    form.Helptopic->trigger();
+    app.menuItem("Helptopic").trigger();
     QApplication::processEvents();
     EXPECT_EQ(visibleWindows(), windowsBefore);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_EQ(app.errors(), QStringList());
-    EXPECT_EQ(form.Edit1->Text(), "10000");
-    EXPECT_EQ(form.Edit10->Text(), "10000");
+    EXPECT_EQ(app.errorBoxes(), QStringList());
+    EXPECT_EQ(app.runField().text(), "10000");
+    EXPECT_EQ(app.remainingField().text(), "10000");
 }
 
 namespace {
@@ -172,7 +184,7 @@ namespace {
 struct WayToClose
 {
     const char *name;
-    std::function<void(TForm1 &)> close;
+    std::function<void(ProgramHarness &)> close;
 };
 
 void PrintTo(const WayToClose &way, std::ostream *os)
@@ -186,31 +198,48 @@ class ClosingTheMainWindow : public ::testing::TestWithParam<WayToClose>
 
 } // namespace
 
-TEST_P(ClosingTheMainWindow, EndsTheProgramAndTheCloseSequenceKeepsTheRun)
+TEST_P(ClosingTheMainWindow, EndsTheProgramAndTheCloseSequenceKeepsTheRunOnce)
 {
-    MainWindowFixture app;
-    TForm1 &form = app.start();
-    form.Edit1->setFocus();
-    QTest::keyClick(form.Edit1, Qt::Key_End);
+    ProgramHarness app;
+    MainWindow &form = app.start();
+    const QByteArray paramsAtStart = app.readDataFile("lastparams.ini");
+    ASSERT_TRUE(paramsAtStart.startsWith("1\r\n10000\r\n")) << paramsAtStart.constData();
+
+    QWidget *runField = app.runField().widget();
+    runField->setFocus();
+    QTest::keyClick(runField, Qt::Key_End);
     for (int digit = 0; digit < 3; ++digit)
-        QTest::keyClick(form.Edit1, Qt::Key_Backspace);
-    typeText(form.Edit1, "7");
-    ASSERT_EQ(form.Edit1->Text(), "107");
+        QTest::keyClick(runField, Qt::Key_Backspace);
+    typeText(runField, "7");
+    ASSERT_EQ(app.runField().text(), "107");
 
-    EXPECT_TRUE(closingEndsTheEventLoop([&] { GetParam().close(form); }));
+    EXPECT_TRUE(closingEndsTheEventLoop([&] { GetParam().close(app); }));
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(app.errors(), QStringList());
+    EXPECT_EQ(app.errorBoxes(), QStringList());
+    // The close sequence belongs after the event loop, not to the closing of the window.
+    EXPECT_EQ(app.readDataFile("lastparams.ini"), paramsAtStart);
 
-    app.stop();
-    EXPECT_EQ(app.errors(), QStringList());
-    const QList<QByteArray> lines = app.readDataFile("lastparams.ini").split('\n');
+    // What the program body runs once its event loop has returned.
+    app.program().finish();
+    EXPECT_EQ(app.errorBoxes(), QStringList());
+    const QByteArray saved = app.readDataFile("lastparams.ini");
+    const QList<QByteArray> lines = saved.split('\n');
     ASSERT_GT(lines.size(), 1);
     EXPECT_EQ(lines[1], "107\r");
+
+    // A second run would write the six values over these lines again.
+    const QByteArray laterFile = "0\r\n555\r\n0\r\n0\r\n0\r\n0\r\n";
+    app.writeDataFile("lastparams.ini", laterFile);
+    app.program().finish();
+    app.stop();
+    EXPECT_EQ(app.errorBoxes(), QStringList());
+    EXPECT_EQ(app.readDataFile("lastparams.ini"), laterFile) << "the close sequence ran more than once";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ThreeWays, ClosingTheMainWindow,
-    ::testing::Values(WayToClose{"ExitButton", [](TForm1 &form) { clickThroughTheWindow(form.BitBtn2); }},
-                      WayToClose{"FileMenuExit", [](TForm1 &form) { form.Exitmenu->trigger(); }},
-                      WayToClose{"WindowCloseButton", [](TForm1 &form) { form.close(); }}),
+    ::testing::Values(
+        WayToClose{"ExitButton", [](ProgramHarness &app) { clickThroughTheWindow(&app.button("BitBtn2")); }},
+        WayToClose{"FileMenuExit", [](ProgramHarness &app) { app.menuItem("Exitmenu").trigger(); }},
+        WayToClose{"WindowCloseButton", [](ProgramHarness &app) { app.window().close(); }}),
     [](const ::testing::TestParamInfo<WayToClose> &info) { return std::string(info.param.name); });
