@@ -1,6 +1,19 @@
 #include "app/Program.h"
 
-Program::Program(const MainWindowSetup &setup) : m_mainWindow(std::make_unique<MainWindow>(setup))
+#include "ui/ProgramStyle.h"
+
+namespace {
+
+std::unique_ptr<MainWindow> createMainWindow(const MainWindowSetup &setup)
+{
+    // Before the first widget, so no widget ever asks the plain style for a picture.
+    ProgramStyle::apply();
+    return std::make_unique<MainWindow>(setup);
+}
+
+} // namespace
+
+Program::Program(const MainWindowSetup &setup) : m_mainWindow(createMainWindow(setup))
 {
     m_mainWindow->createDialogs();
 }

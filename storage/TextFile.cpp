@@ -1,16 +1,12 @@
 #include "storage/TextFile.h"
 
 #include "textconv/Exception.h"
+#include "textconv/Windows1251.h"
 
 #include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 namespace {
-
-// Only ICU knows this code page here; without it every data file would be misread.
-const char *const fileEncoding = "windows-1251";
 
 // The system's text ends the message after its own full stop.
 QString systemText(const QFileDevice &file)
@@ -31,20 +27,12 @@ QString systemText(const QFileDevice &file)
     throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(path, systemText(file)));
 }
 
-[[noreturn]] void throwMissingEncoding()
-{
-    throw Exception(QStringLiteral("The %1 text encoding is not available").arg(QLatin1StringView(fileEncoding)));
-}
-
 QString decodeText(QByteArray bytes)
 {
     const qsizetype end = bytes.indexOf('\0');
     if (end >= 0)
         bytes.truncate(end);
-    QStringDecoder decoder(fileEncoding);
-    if (!decoder.isValid())
-        throwMissingEncoding();
-    return decoder.decode(bytes);
+    return windows1251::decode(bytes);
 }
 
 QStringList splitLines(const QString &text)
@@ -67,12 +55,9 @@ QStringList splitLines(const QString &text)
 
 QByteArray encodeLines(const QStringList &lines)
 {
-    QStringEncoder encoder(fileEncoding);
-    if (!encoder.isValid())
-        throwMissingEncoding();
     QByteArray bytes;
     for (const QString &line : lines) {
-        bytes += encoder.encode(line);
+        bytes += windows1251::encode(line);
         bytes += "\r\n";
     }
     return bytes;

@@ -11,7 +11,7 @@ QStringList readLines(const QString &path);
 
 // Replaces the whole file, CR LF after every line. The old file stays whole until the new one
 // is complete. A character Windows-1251 cannot hold is written as the encoder's substitute
-// byte 0x1A, one per character.
+// byte 0x1A, one per character (a surrogate pair is one).
 // Throws Exception "Cannot create file \"<path>\". <system text>" when the file cannot be made
 // or put in place, and "Stream write error" when the data does not fit (a full disk).
 void writeLines(const QString &path, const QStringList &lines);

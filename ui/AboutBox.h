@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+class QLabel;
+
 // The about box, shown modally from the help menu.
 class AboutBox : public QDialog
 {
@@ -10,4 +12,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+
+private:
+    QLabel *m_picture;
 };
