@@ -20,10 +20,12 @@ AboutBox::AboutBox(QWidget *parent) : QDialog(parent)
     setFont(windowFont(11));
     setWindowColours(*this, Colour::ButtonFace, Colour::Navy);
 
-    m_picture = new QLabel(this);
-    m_picture->setObjectName(QStringLiteral("Image1"));
-    m_picture->setGeometry(0, 0, 329, 241);
-    m_picture->setScaledContents(true);
+    auto *picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("Image1"));
+    picture->setGeometry(0, 0, 329, 241);
+    picture->setScaledContents(true);
+    // Kept at 24 bits per pixel: converted to the screen's 32 it would take a third more memory.
+    picture->setPixmap(QPixmap::fromImage(aboutPicture(), Qt::NoFormatConversion));
 
     auto *purpose = new QLabel(QStringLiteral("Программа для учета бумаги и подсчета количества экземпляров газет"), this);
     purpose->setObjectName(QStringLiteral("Label1"));
@@ -37,10 +39,6 @@ AboutBox::AboutBox(QWidget *parent) : QDialog(parent)
 
 void AboutBox::showEvent(QShowEvent *event)
 {
-    // Drawn when first shown rather than at start-up, where it would cost the main window
-    // its first moments and a megabyte and more of memory for a box that is rarely opened.
-    if (m_picture->pixmap().isNull())
-        m_picture->setPixmap(QPixmap::fromImage(aboutPicture()));
     QDialog::showEvent(event);
     centreOnScreen(*this);
 }

@@ -2,8 +2,6 @@
 
 #include <QDialog>
 
-class QLabel;
-
 // The about box, shown modally from the help menu.
 class AboutBox : public QDialog
 {
@@ -12,7 +10,4 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-
-private:
-    QLabel *m_picture;
 };
