@@ -5,7 +5,7 @@ RUN_PACKAGES := cmake ninja-build g++ make qt6-base-dev qt6-serialport-dev libgl
                 fonts-dejavu-core fonts-dejavu-extra
 TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev
 CHECK_PACKAGES := $(TEST_PACKAGES) clang libclang-rt-dev
-BENCH_PACKAGES := $(TEST_PACKAGES) libbenchmark-dev
+BENCH_PACKAGES := $(TEST_PACKAGES) libbenchmark-dev xvfb
 
 BUILD := build
 BUILD_TYPE ?= RelWithDebInfo
@@ -30,10 +30,14 @@ run:
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 	  echo "dravo needs a display: none is set (DISPLAY / WAYLAND_DISPLAY); try 'make screenshot' instead."; exit 1; \
 	fi
+	@$(MAKE) --no-print-directory build-program TARGETS=dravo
+	./$(BUILD)/dravo
+
+# The program and its tools alone, without the tests and what they need.
+build-program:
 	$(call install_missing,$(RUN_PACKAGES))
 	@$(CONFIGURE) -DBUILD_TESTING=OFF >/dev/null
-	@cmake --build $(BUILD) --target dravo
-	./$(BUILD)/dravo
+	@cmake --build $(BUILD) --target $(TARGETS)
 
 build-all:
 	$(call install_missing,$(TEST_PACKAGES))
@@ -64,15 +68,17 @@ fuzz-smoke:
 	$(call install_missing,$(CHECK_PACKAGES))
 	scripts/fuzz.sh --smoke
 
-screenshot: build-all
+screenshot:
+	@$(MAKE) --no-print-directory build-program TARGETS=dravo-screenshot
 	./$(BUILD)/tools/dravo-screenshot $(BUILD)/screenshots
 
-demo: build-all
+demo:
+	@$(MAKE) --no-print-directory build-program TARGETS="dravo dravo-counter-sim"
 	scripts/demo.sh $(BUILD)
 
-bench: build-all
+bench:
 	$(call install_missing,$(BENCH_PACKAGES))
-	@$(CONFIGURE) >/dev/null
+	@$(MAKE) --no-print-directory build-all
 	scripts/bench.sh $(BUILD)
 
 fuzz:
