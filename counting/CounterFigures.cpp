@@ -26,14 +26,14 @@ void CounterFigures::apply(const CounterReading &reading)
 
 void CounterFigures::showLength(qint32 lengthCount)
 {
-    TextField &linear = m_fields.linearMetres;
-    TextField &square = m_fields.squareMetres;
-    linear.write(generalText(linearMetres(lengthCount)));
-    linear.write(decimalText(double(parseReal(linear.text()))));
+    // Each metres figure is the two-decimal text of its general text read back. The general
+    // text is not shown first: neither field has a change handler, nothing is painted
+    // between the two writes, and a field write is the costliest step of a message.
+    const auto twoDecimals = [](long double metres) { return decimalText(double(parseReal(generalText(metres)))); };
+    m_fields.linearMetres.write(twoDecimals(linearMetres(lengthCount)));
     // The square metres come from the two-decimal linear text, as the operator sees it.
-    const long double shownLinear = parseReal(linear.text());
-    square.write(generalText(squareMetres(parseInteger(m_fields.format.choice()), shownLinear)));
-    square.write(decimalText(double(parseReal(square.text()))));
+    const long double shownLinear = parseReal(m_fields.linearMetres.text());
+    m_fields.squareMetres.write(twoDecimals(squareMetres(parseInteger(m_fields.format.choice()), shownLinear)));
 }
 
 void CounterFigures::recompute()
