@@ -20,15 +20,14 @@ QList<QByteArray> MessageFramer::feed(const QByteArray &bytes)
         appendToLine(QByteArrayView(bytes).sliced(start, end - start), overflows);
         if (carriageReturn < 0)
             break;
-        if (!m_droppingOverlongLine)
-            messages.append(m_line);
+        messages.append(m_line);
         m_line.clear();
-        m_droppingOverlongLine = false;
+        m_overlongLine = false;
         start = carriageReturn + 1;
     }
 
     // Only a line still open needs the quiet gap that ends it.
-    if (m_line.isEmpty() && !m_droppingOverlongLine)
+    if (m_line.isEmpty())
         m_idleTimer.stop();
     else
         m_idleTimer.start();
@@ -43,22 +42,28 @@ QList<QByteArray> MessageFramer::feed(const QByteArray &bytes)
 
 void MessageFramer::appendToLine(QByteArrayView part, int &overflows)
 {
-    if (m_droppingOverlongLine)
-        return;
-    if (m_line.size() + part.size() > MaxMessageLength) {
-        m_line.clear();
-        m_droppingOverlongLine = true;
-        ++overflows;
+    if (m_line.size() + part.size() <= MaxMessageLength) {
+        m_line.append(part);
         return;
     }
-    m_line.append(part);
+    if (!m_overlongLine) {
+        m_overlongLine = true;
+        ++overflows;
+    }
+    // Only the end of an overlong line can hold a message: noise before it costs nothing.
+    if (part.size() >= MaxMessageLength) {
+        m_line = part.last(MaxMessageLength).toByteArray();
+    } else {
+        m_line = m_line.last(MaxMessageLength - part.size());
+        m_line.append(part);
+    }
 }
 
 void MessageFramer::flushPending()
 {
     m_idleTimer.stop();
     // A quiet gap also ends an overlong line: what follows it is a new message.
-    m_droppingOverlongLine = false;
+    m_overlongLine = false;
     if (m_line.isEmpty())
         return;
     const QByteArray message = std::exchange(m_line, {});
@@ -70,5 +75,5 @@ void MessageFramer::clear()
 {
     m_idleTimer.stop();
     m_line.clear();
-    m_droppingOverlongLine = false;
+    m_overlongLine = false;
 }

@@ -10,8 +10,9 @@
 
 // Cuts the counter's byte stream into messages. A carriage return ends a message; a
 // message the device leaves unterminated is released once the line has been quiet for
-// the idle time. A line longer than MaxMessageLength is dropped up to its carriage
-// return (or the next quiet gap), so a broken device cannot grow the buffer.
+// the idle time. Of a line longer than MaxMessageLength only its last MaxMessageLength
+// bytes are kept, so noise on the line never costs the message after it and a broken
+// device cannot grow the buffer.
 class MessageFramer
 {
 public:
@@ -32,7 +33,7 @@ public:
 
     // A message released by the quiet line rather than a carriage return.
     std::function<void(QByteArray)> onIdleMessage;
-    // A dropped overlong line. Called before feed() returns, once the whole read has been
+    // A line grew overlong (once a line). Called before feed() returns, once the whole read has been
     // framed; the messages of that read only reach the caller if it does not throw.
     std::function<void(QString)> onOverflow;
 
@@ -40,6 +41,6 @@ private:
     void appendToLine(QByteArrayView part, int &overflows);
 
     QByteArray m_line;
-    bool m_droppingOverlongLine = false;
+    bool m_overlongLine = false;
     QTimer m_idleTimer;
 };

@@ -261,16 +261,30 @@ TEST(Counting, ErrorOfADestinationCheckSetOffByTheDeviceGoesToTheStatusLine)
     EXPECT_EQ(app.errorBoxes(), QStringList());
 }
 
-TEST(Counting, AnOverlongLineIsDroppedWithAnError)
+// Line noise before a message, however long, never costs the message; the operator is told.
+TEST(Counting, NoiseBeforeAMessageIsReportedAndTheMessageCounted)
 {
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        const char *count;
+    } cases[] = {
+        {"61 letters in the same write", QByteArray(61, 'A') + "EX70\r", "70"},
+        {"200 letters", QByteArray(200, 'A') + "EX9\r", "9"},
+        {"100,000 zero bytes", QByteArray(100'000, '\0') + "EX66\r", "66"},
+    };
     CountingFixture counter;
     ASSERT_TRUE(counter.counting()) << testing::PrintToString(counter.app.errorBoxes());
-
-    counter.device->write(QByteArray(200, 'A') + "EX9\r");
-
-    EXPECT_TRUE(counter.waitForStatus(
-        QStringLiteral("Слишком длинное сообщение счетчика: больше 64 байт без конца строки")))
-        << counter.status->lastMessage().toStdString();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        counter.status->clearError();
+        EXPECT_TRUE(counter.app.sendUntilCount(c.bytes, QString::fromLatin1(c.count)))
+            << counter.app.countField().text().toStdString();
+        EXPECT_TRUE(counter.waitForStatus(
+            QStringLiteral("Слишком длинное сообщение счетчика: больше 64 байт без конца строки")))
+            << counter.status->lastMessage().toStdString();
+    }
     EXPECT_TRUE(counter.app.sendUntilCount("EX10\r", "10"));
     EXPECT_EQ(counter.app.errorBoxes(), QStringList());
 }

@@ -62,21 +62,29 @@ const FramerCase framerCases[] = {
     {"SixtyFourBytesReleasedWhenQuiet",
      {feed(bytes64), waitForIdleRelease},
      {shown("idle", bytes64)}},
-    {"SixtyFiveBytesDropped", {feed(bytes65 + "\rME1\r")}, {"overflow", "message ME1"}},
+    {"SixtyFiveBytesKeepTheirLastSixtyFour", {feed(bytes65 + "\rME1\r")}, {"overflow", shown("message", bytes64), "message ME1"}},
     {"OverflowReachedAcrossReads",
      {feed(bytes64), feed("8"), feed("ME1\r"), feed("EX2\r")},
-     {"overflow", "message EX2"}},
-    {"TailOfOverlongLineDroppedUpToCarriageReturn",
+     {"overflow", shown("message", QByteArray(60, '7') + "8ME1"), "message EX2"}},
+    {"OverlongLineKeepsTheMessageAtItsEnd",
      {feed(bytes65), feed("EX1"), feed("\rME2\r")},
-     {"overflow", "message ME2"}},
-    {"HugeReadDroppedOnce", {feed(QByteArray(1000, 'x') + "\rME1\r")}, {"overflow", "message ME1"}},
+     {"overflow", shown("message", QByteArray(61, '7') + "EX1"), "message ME2"}},
+    {"NoiseBeforeAMessageInOneWriteNeverCostsIt",
+     {feed(QByteArray(61, 'A') + "EX70\r")},
+     {"overflow", shown("message", QByteArray(60, 'A') + "EX70")}},
+    {"HundredThousandZeroBytesBeforeAMessage",
+     {feed(QByteArray(100'000, '\0') + "EX66\r")},
+     {"overflow", shown("message", QByteArray(60, '\0') + "EX66")}},
+    {"HugeReadReportedOnce", {feed(QByteArray(1000, 'x') + "\rME1\r")},
+     {"overflow", shown("message", QByteArray(64, 'x')), "message ME1"}},
     {"EachOverlongLineReported",
      {feed(bytes65 + "\r" + bytes65 + "\rEX3\r")},
-     {"overflow", "overflow", "message EX3"}},
-    {"QuietGapEndsOverlongLine", {feed(bytes65), flush, feed("EX1\r")}, {"overflow", "message EX1"}},
+     {"overflow", "overflow", shown("message", bytes64), shown("message", bytes64), "message EX3"}},
+    {"QuietGapEndsOverlongLine", {feed(bytes65), flush, feed("EX1\r")},
+     {"overflow", shown("idle", bytes64), "message EX1"}},
     {"MessagesBeforeOverflowInSameReadKept",
      {feed("ME1\r" + bytes65), feed("\rEX2\r")},
-     {"overflow", "message ME1", "message EX2"}},
+     {"overflow", "message ME1", shown("message", bytes64), "message EX2"}},
     {"ExplicitFlushReleasesOnce",
      {feed("EX7"), flush, flush, feed("ME1\r")},
      {"idle EX7", "message ME1"}},
@@ -129,7 +137,7 @@ TEST_P(MessageFramerTest, FramesReadsIntoMessages)
 INSTANTIATE_TEST_SUITE_P(Cases, MessageFramerTest, ::testing::ValuesIn(framerCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST(MessageFramerOverflowTest, ReportsWhyTheLineWasDropped)
+TEST(MessageFramerOverflowTest, ReportsTheOverlongLine)
 {
     MessageFramer framer;
     QString error;
