@@ -9,6 +9,7 @@
 #include <utility>
 
 #ifndef Q_OS_WIN
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -32,13 +33,19 @@ QString openFailureText(QSerialPort::SerialPortError error)
 }
 
 #ifndef Q_OS_WIN
-// Serial devices belong to a group (dialout on most systems); joining it is the fix.
+// Serial devices belong to a group users are put into (dialout on Debian, uucp elsewhere):
+// joining it is the fix. Any other device can only be opened up by its owner.
 QString noAccessText(const QString &device)
 {
-    QString group = QFileInfo(device).group();
-    if (group.isEmpty())
-        group = QStringLiteral("dialout");
-    return QStringLiteral("Нет доступа к порту %1: пользователь должен входить в группу %2").arg(device, group);
+    const QFileInfo info(device);
+    const QString group = info.group();
+    static const QStringList serialGroups = {QStringLiteral("dialout"), QStringLiteral("uucp"), QStringLiteral("serial")};
+    if (serialGroups.contains(group))
+        return QStringLiteral("Нет доступа к порту %1: пользователь должен входить в группу %2").arg(device, group);
+    struct stat status{};
+    const int mode = ::stat(QFile::encodeName(device).constData(), &status) == 0 ? int(status.st_mode & 07777) : 0;
+    return QStringLiteral("Нет доступа к порту %1: устройство не дает доступа этому пользователю (владелец %2, группа %3, права %4)")
+        .arg(device, info.owner(), group, QString::number(mode, 8).rightJustified(4, u'0'));
 }
 
 // Qt reports a busy device and a forbidden one with the same error; only the second

@@ -11,7 +11,7 @@ namespace {
 
 [[noreturn]] void throwNotInteger(const QString &text)
 {
-    throw ConversionError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    throw ConversionError(notAnIntegerMessage(text));
 }
 
 [[noreturn]] void throwNotFloat(const QString &text)
@@ -43,6 +43,11 @@ long double parseCLocale(const std::string &text)
 }
 
 } // namespace
+
+QString notAnIntegerMessage(const QString &text)
+{
+    return QStringLiteral("'%1' is not a valid integer value").arg(text);
+}
 
 qint32 parseInteger(const QString &text)
 {

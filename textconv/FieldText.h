@@ -12,6 +12,7 @@ namespace fieldtext {
 // Leading spaces, one sign, decimal digits, or hexadecimal after "$", "x", "X", "0x", "0X";
 // signed 32-bit range. Throws ConversionError "'%s' is not a valid integer value".
 qint32 parseInteger(const QString &text);
+QString notAnIntegerMessage(const QString &text);
 
 // Plain decimal digits with a leading "-" when negative.
 QString integerText(qint64 value);

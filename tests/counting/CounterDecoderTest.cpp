@@ -55,6 +55,14 @@ INSTANTIATE_TEST_SUITE_P(CounterDecoder, Decoding, ::testing::Values(
     Row{"EX42 ", refused("'42 ' is not a valid integer value")},
     Row{"EX", refused("'' is not a valid integer value")},
     Row{"EX2147483648", refused("'2147483648' is not a valid integer value")},
+    // Device bytes read in the program's code page, control characters written out.
+    Row{"EX1\xFF\xC0", refused("'1яА' is not a valid integer value")},
+    Row{QByteArray("EX7\0", 4), refused("'7\\0' is not a valid integer value")},
+    Row{"EX5\n", refused("'5\\n' is not a valid integer value")},
+    Row{"EX\x1B" "8", refused("'\\x1B8' is not a valid integer value")},
+    // Written out only in messages: a control byte never becomes part of a prefix.
+    Row{"\x1EX5", CounterReading{}},
+    Row{QByteArray("\0EX12", 5), copies(12)},
     Row{"ex12", CounterReading{}},
     Row{"", CounterReading{}},
     Row{"\n", CounterReading{}},

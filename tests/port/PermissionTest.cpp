@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,23 +42,40 @@ QString groupOf(const QString &path)
 
 using Permission = PortFixture;
 
-TEST_F(Permission, DeviceWithoutAccessRightsIsNotCalledBusy)
+TEST_F(Permission, DeviceOfTheSerialGroupNamesTheGroupToJoin)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const group *dialout = ::getgrnam("dialout");
+    if (::geteuid() != 0 || !dialout)
+        GTEST_SKIP() << "giving the device to the dialout group needs root and that group";
+    const QString slave = device.slavePath();
+    // Only root and the group may touch the device, and the child process below is neither.
+    ASSERT_EQ(::chown(QFile::encodeName(slave).constData(), 0, dialout->gr_gid), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(slave).constData(), 0660), 0);
+    const QString expected = QStringLiteral("Нет доступа к порту %1: пользователь должен входить в группу dialout").arg(slave);
+
+    // The default mapping leads straight to the device: the data folder is private to root.
+    PortDevices toPty = devices();
+    toPty.com1Default = slave;
+    EXPECT_EXIT(openAsUnprivilegedUser(toPty, expected), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(Permission, DeviceForItsOwnerAloneNamesOwnerAndMode)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const QString slave = device.slavePath();
-    // Only the owner (root, or the user running the tests) may touch the device,
-    // and the child process below is neither.
-    ASSERT_EQ(::chmod(QFile::encodeName(slave).constData(), 0), 0);
-    if (::geteuid() == 0) {
-        const group *dialout = ::getgrnam("dialout");
-        if (dialout) {
-            ASSERT_EQ(::chown(QFile::encodeName(slave).constData(), 0, dialout->gr_gid), 0);
-        }
-    }
-    const QString expected = QStringLiteral("Нет доступа к порту %1: пользователь должен входить в группу %2")
-                                 .arg(slave, groupOf(slave));
+    if (::geteuid() == 0)
+        ASSERT_EQ(::chown(QFile::encodeName(slave).constData(), 0, 0), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(slave).constData(), 0600), 0);
+    struct stat info{};
+    ASSERT_EQ(::stat(QFile::encodeName(slave).constData(), &info), 0);
+    const passwd *owner = ::getpwuid(info.st_uid);
+    ASSERT_NE(owner, nullptr);
+    // Joining a group would not help here, so no group is named as the fix.
+    const QString expected =
+        QStringLiteral("Нет доступа к порту %1: устройство не дает доступа этому пользователю (владелец %2, группа %3, права 0600)")
+            .arg(slave, QString::fromLocal8Bit(owner->pw_name), groupOf(slave));
 
-    // The default mapping leads straight to the device: the data folder is private to root.
     PortDevices toPty = devices();
     toPty.com1Default = slave;
     EXPECT_EXIT(openAsUnprivilegedUser(toPty, expected), ::testing::ExitedWithCode(0), "");
