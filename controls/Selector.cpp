@@ -1,5 +1,7 @@
 #include "controls/Selector.h"
 
+#include "controls/DisabledLook.h"
+
 #include <QListView>
 #include <QStyledItemDelegate>
 
@@ -27,6 +29,7 @@ Selector::Selector(QWidget *parent, const QString &objectName) : QComboBox(paren
     setEditable(false);
     setView(new QListView(this));
     connect(this, &QComboBox::activated, this, &Selector::chosen);
+    followDisabledLook(*this);
 }
 
 void Selector::choose(int position)
@@ -63,4 +66,5 @@ void Selector::setColours(Colour background, Colour text)
     p.setColor(QPalette::Text, toQColor(text));
     p.setColor(QPalette::ButtonText, toQColor(text));
     setPalette(p);
+    refreshDisabledLook(*this);
 }

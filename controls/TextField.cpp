@@ -1,5 +1,6 @@
 #include "controls/TextField.h"
 
+#include "controls/DisabledLook.h"
 #include "controls/ErrorReport.h"
 
 #include <QKeyEvent>
@@ -94,10 +95,14 @@ TextField::TextField(QWidget *parent, const QString &objectName)
     setParent(m_edit);
     m_edit->setObjectName(objectName);
     m_edit->setValidator(new TypedInputRule(this, m_edit));
+    // Qt tells an edit of the user's apart just before it tells of the change.
+    connect(m_edit, &QLineEdit::textEdited, this, [this] { m_userEditPending = true; });
     connect(m_edit, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_shownText = text;
+        const QScopedValueRollback userEdit(m_inUserEdit, std::exchange(m_userEditPending, false));
         emit changed();
     });
+    followDisabledLook(*m_edit);
     setBackground(Colour::InfoBackground);
 }
 
@@ -122,6 +127,10 @@ void TextField::write(const QString &text)
         return;
     const QScopedValueRollback fromCode(m_writing, true);
     m_edit->setText(text);
+    // A figure wider than its field shows its beginning, as a classic edit control does;
+    // a write answering the user's own typing leaves the caret where the typing goes on.
+    if (!m_inUserEdit)
+        m_edit->setCursorPosition(0);
 }
 
 void TextField::limitTyping(int characters)
@@ -145,6 +154,7 @@ void TextField::setBackground(Colour colour)
     QPalette p = m_edit->palette();
     p.setColor(QPalette::Base, toQColor(colour));
     m_edit->setPalette(p);
+    refreshDisabledLook(*m_edit);
 }
 
 void TextField::setTextColour(Colour colour)
@@ -152,6 +162,7 @@ void TextField::setTextColour(Colour colour)
     QPalette p = m_edit->palette();
     p.setColor(QPalette::Text, toQColor(colour));
     m_edit->setPalette(p);
+    refreshDisabledLook(*m_edit);
 }
 
 bool TextField::isReadOnly() const

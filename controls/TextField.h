@@ -60,6 +60,8 @@ private:
     int m_typedLimit = 0;
     bool m_upperCase = false;
     bool m_writing = false;
+    bool m_userEditPending = false;
+    bool m_inUserEdit = false;
     // The text before the edit under validation (the line edit already holds the new one then).
     QString m_shownText;
     Colour m_background = Colour::InfoBackground;

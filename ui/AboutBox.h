@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/DialogWithoutEscape.h"
 
 // The about box, shown modally from the help menu.
-class AboutBox : public QDialog
+class AboutBox : public DialogWithoutEscape
 {
 public:
     explicit AboutBox(QWidget *parent);

@@ -9,7 +9,6 @@
 #include "destinations/DestinationSelectors.h"
 #include "ui/Pictures.h"
 
-#include <QKeyEvent>
 #include <algorithm>
 
 namespace {
@@ -24,7 +23,7 @@ QPushButton *dialogButton(QWidget *parent, const QString &name, const QString &c
 } // namespace
 
 DestinationsDialog::DestinationsDialog(QWidget *parent, DestinationNames names, DestinationSelectors &selectors)
-    : QDialog(parent), m_names(std::move(names)), m_selectors(selectors)
+    : DialogWithoutEscape(parent), m_names(std::move(names)), m_selectors(selectors)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Список направлений"));
@@ -39,12 +38,17 @@ DestinationsDialog::DestinationsDialog(QWidget *parent, DestinationNames names, 
     m_namesList = new NamesList(this, QStringLiteral("ListBox1"));
     m_namesList->setGeometry(8, 40, 150, 199);
     m_namesList->setFocusPolicy(Qt::ClickFocus);
+    // A long name is cut at the list's edge; the list never scrolls sideways.
+    m_namesList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_namesList->setTextElideMode(Qt::ElideNone);
     QPalette listColours = m_namesList->palette();
     listColours.setColor(QPalette::Base, toQColor(Colour::InfoBackground));
+    listColours.setColor(QPalette::Text, toQColor(Colour::Navy));
     m_namesList->setPalette(listColours);
 
     m_nameField = new TextField(this, QStringLiteral("Edit1"));
     m_nameField->widget()->setGeometry(8, 8, 153, 21);
+    m_nameField->setTextColour(Colour::Navy);
     m_nameField->typeUpperCase(true);
     m_nameField->limitTyping(30);
 
@@ -78,16 +82,6 @@ void DestinationsDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     m_nameField->widget()->setFocus();
-}
-
-void DestinationsDialog::keyPressEvent(QKeyEvent *event)
-{
-    // No button answers Escape: the dialog closes only by its close button or title bar.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void DestinationsDialog::addName()

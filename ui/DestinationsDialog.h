@@ -1,8 +1,7 @@
 #pragma once
 
 #include "destinations/DestinationNames.h"
-
-#include <QDialog>
+#include "ui/DialogWithoutEscape.h"
 
 class DestinationSelectors;
 class NamesList;
@@ -11,14 +10,13 @@ class TextField;
 
 // The destination list dialog: its names list is the master copy of the destinations
 // file, and every change is written whole and reloaded into the ten selectors.
-class DestinationsDialog : public QDialog
+class DestinationsDialog : public DialogWithoutEscape
 {
 public:
     DestinationsDialog(QWidget *parent, DestinationNames names, DestinationSelectors &selectors);
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void loadNames();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyleFactory>
 #include <QStyleOption>
 
 namespace {
@@ -22,7 +23,37 @@ QIcon extensionChevron(const QPalette &palette)
     return QIcon(pixmap);
 }
 
+// Disabled only because a panel holding it is.
+bool outOfReachThroughItsPanel(const QWidget *widget)
+{
+    return widget && !widget->isEnabled() && !widget->testAttribute(Qt::WA_ForceDisabled);
+}
+
 } // namespace
+
+ProgramStyle::ProgramStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Windows"))) {}
+
+int ProgramStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                            QStyleHintReturn *returnData) const
+{
+    if (hint == SH_EtchDisabledText || hint == SH_DitherDisabledText)
+        return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
+void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                                 const QWidget *widget) const
+{
+    // A selector's arrow would be drawn greyed; everything else follows the palette.
+    if (element == PE_IndicatorArrowDown && option->type == QStyleOption::SO_Default
+        && outOfReachThroughItsPanel(widget)) {
+        QStyleOption enabled(*option);
+        enabled.state |= State_Enabled;
+        QProxyStyle::drawPrimitive(element, &enabled, painter, widget);
+        return;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
 
 QIcon ProgramStyle::standardIcon(StandardPixmap icon, const QStyleOption *option, const QWidget *widget) const
 {

@@ -2,13 +2,21 @@
 
 #include <QProxyStyle>
 
-// The platform's style, with the few pictures it would read from image files drawn in
-// code instead: reading the first one makes Qt load every image-format plugin, which
-// costs the program's start more than anything it shows.
+// The classic Windows look the layout was drawn for: Qt's own "Windows" style, with
+// - disabled text plain grey instead of etched (the controls' palettes give the grey),
+// - a control out of reach only because its panel is disabled drawn as it always is,
+// - the few pictures the style would read from image files drawn in code: reading the
+//   first one makes Qt load every image-format plugin, which costs the start dearly.
 class ProgramStyle : public QProxyStyle
 {
     Q_OBJECT
 public:
+    ProgramStyle();
+
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override;
     QIcon standardIcon(StandardPixmap icon, const QStyleOption *option, const QWidget *widget) const override;
 
     // Makes it the application's style, once.

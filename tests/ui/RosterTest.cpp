@@ -248,20 +248,22 @@ QString shownText(QWidget *widget)
     return {};
 }
 
+// A control's own colours, as it shows them while usable; a control disabled itself shows
+// its text grey instead (the looks tests hold that).
 std::optional<QColor> textColourOf(QWidget *widget)
 {
     if (dynamic_cast<QLabel *>(widget))
-        return widget->palette().color(QPalette::WindowText);
+        return widget->palette().color(QPalette::Active, QPalette::WindowText);
     if (qobject_cast<QLineEdit *>(widget) || qobject_cast<QComboBox *>(widget))
-        return widget->palette().color(QPalette::Text);
+        return widget->palette().color(QPalette::Active, QPalette::Text);
     return std::nullopt;
 }
 
 QColor backgroundOf(QWidget *widget)
 {
     if (qobject_cast<QLineEdit *>(widget) || qobject_cast<QComboBox *>(widget))
-        return widget->palette().color(QPalette::Base);
-    return widget->palette().color(QPalette::Window);
+        return widget->palette().color(QPalette::Active, QPalette::Base);
+    return widget->palette().color(QPalette::Active, QPalette::Window);
 }
 
 } // namespace
