@@ -29,8 +29,15 @@ void CounterFeed::handleRead(const QByteArray &bytes)
 void CounterFeed::handleMessages(const QList<QByteArray> &messages)
 {
     const ErrorRoute toStatus([this](const QString &text) { m_status.showError(text); });
-    for (const QByteArray &message : messages)
-        runHandler([&] { m_figures.apply(decodeCounterMessage(message)); });
+    for (const QByteArray &message : messages) {
+        bool handled = false;
+        runHandler([&] {
+            m_figures.apply(decodeCounterMessage(message));
+            handled = true;
+        });
+        if (handled)
+            m_status.noteGoodMessage();
+    }
     // Also after a read without a whole message, and after a refused one.
     runHandler([this] { m_figures.recompute(); });
 }
@@ -38,5 +45,5 @@ void CounterFeed::handleMessages(const QList<QByteArray> &messages)
 void CounterFeed::handleDeviceLost(const QString &message)
 {
     m_framer.clear();
-    m_status.showError(message);
+    m_status.showDeviceLost(message);
 }

@@ -58,7 +58,7 @@ void Modes::enterCounting()
         enterReady();
         throw;
     }
-    m_status.clearError();
+    m_status.sessionStarted();
     applyCountingLocks();
 }
 
@@ -74,6 +74,7 @@ void Modes::enterReady()
     c.portMenu.setEnabled(true);
     c.run.setReadOnly(false);
     m_rows.unlockForReady();
+    m_status.readyEntered();
 }
 
 void Modes::applyCountingLocks()

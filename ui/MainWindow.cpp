@@ -51,7 +51,7 @@ MainWindow::MainWindow(const MainWindowSetup &setup) : m_dataFolder(setup.dataFo
 
     m_port = new CounterPort(setup.ports, this);
     m_port->setObjectName(QStringLiteral("BComPort1"));
-    m_statusLine = new StatusLine(this);
+    m_statusLine = new StatusLine(this, setup.clock);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -2,6 +2,7 @@
 
 #include "counting/MessageFramer.h"
 #include "port/PortDevices.h"
+#include "storage/Clock.h"
 #include "storage/DataFolder.h"
 #include "ui/MainLayout.h"
 
@@ -28,6 +29,8 @@ struct MainWindowSetup
     PortDevices ports;
     // How long the line must be quiet before an unterminated message counts.
     std::chrono::milliseconds quietLineTime = MessageFramer::DefaultIdleTimeout;
+    // The time the status line shows its errors with.
+    Clock clock = systemClock();
 };
 
 // The counting window. Its fields are the state: every figure is the text of a field.

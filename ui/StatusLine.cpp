@@ -3,30 +3,87 @@
 #include "controls/Colour.h"
 #include "textconv/ErrorText.h"
 
-StatusLine::StatusLine(QWidget *parent) : QLabel(parent)
+namespace {
+
+// clGrayText of the classic look: what is no longer news.
+const QColor pastColour(128, 128, 128);
+
+} // namespace
+
+StatusLine::StatusLine(QWidget *parent, Clock clock, std::chrono::milliseconds fadeAfter)
+    : QLabel(parent), m_clock(std::move(clock)), m_fadeAfter(fadeAfter)
 {
     setObjectName(QStringLiteral("StatusLine"));
-    QPalette p = palette();
-    p.setColor(QPalette::WindowText, toQColor(Colour::Red));
-    setPalette(p);
     setIndent(6);
+    // Room for a line with descenders and a margin below them, whether or not it shows one.
+    setFixedHeight(fontMetrics().height() + 6);
+    render();
 }
 
 void StatusLine::showError(const QString &message)
 {
-    m_repeats = message == m_message ? m_repeats + 1 : 1;
-    m_message = message;
-    QString shown = errorBoxText(message);
-    if (m_repeats > 1)
-        shown += QStringLiteral("  (×%1)").arg(m_repeats);
-    setText(shown);
-    setToolTip(shown);
+    show(message, State::Present);
 }
 
-void StatusLine::clearError()
+void StatusLine::showDeviceLost(const QString &message)
 {
+    show(message, State::DeviceLost);
+}
+
+void StatusLine::show(const QString &message, State state)
+{
+    const bool again = m_state != State::Empty && message == m_message;
+    m_repeats = again ? m_repeats + 1 : 1;
+    m_message = message;
+    m_shownAt = m_clock();
+    m_state = state;
+    render();
+}
+
+void StatusLine::noteGoodMessage()
+{
+    if (m_state != State::Present)
+        return;
+    const auto since = std::chrono::milliseconds(m_shownAt.msecsTo(m_clock()));
+    if (since < m_fadeAfter)
+        return;
+    m_state = State::Past;
+    render();
+}
+
+void StatusLine::sessionStarted()
+{
+    m_state = State::Empty;
     m_message.clear();
     m_repeats = 0;
-    clear();
-    setToolTip(QString());
+    render();
+}
+
+void StatusLine::readyEntered()
+{
+    if (m_state == State::Past) {
+        sessionStarted();
+        return;
+    }
+    if (m_state != State::Empty) {
+        m_state = State::Past;
+        render();
+    }
+}
+
+void StatusLine::render()
+{
+    QString shown;
+    if (m_state != State::Empty) {
+        const QString time = m_shownAt.toString(QStringLiteral("HH:mm:ss"));
+        shown = m_state == State::Past ? QStringLiteral("последняя ошибка %1: %2").arg(time, errorBoxText(m_message))
+                                       : QStringLiteral("%1 %2").arg(time, errorBoxText(m_message));
+        if (m_repeats > 1)
+            shown += QStringLiteral("  (×%1 подряд)").arg(m_repeats);
+    }
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, m_state == State::Past ? pastColour : toQColor(Colour::Red));
+    setPalette(p);
+    setText(shown);
+    setToolTip(shown);
 }

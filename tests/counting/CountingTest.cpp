@@ -6,6 +6,7 @@
 #include "ui/StatusLine.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QPushButton>
 #include <QSerialPort>
 #include <QTest>
@@ -50,7 +51,9 @@ public:
     explicit CountingFixture(const QString &format = QStringLiteral("126"))
     {
         device = &app.linkCom1ToDevice();
-        app.start();
+        MainWindowSetup setup = app.setup();
+        setup.clock = [] { return QDateTime(QDate(2026, 12, 16), QTime(14, 32, 5)); };
+        app.start(setup);
         Selector &formats = app.formatSelector();
         formats.choose(formats.items().indexOf(format));
         port = &app.port();
@@ -205,15 +208,15 @@ TEST(Counting, BadNumbersGoToTheStatusLineAndCountingGoesOn)
         SCOPED_TRACE(visibleBytes(c.bytes));
         counter.markFigures();
         // Each case starts clean, so its message is not taken for a repeat of the last one.
-        counter.status->clearError();
+        counter.status->sessionStarted();
         counter.device->write(c.bytes);
         const QString status = QString::fromUtf8(c.status);
         EXPECT_TRUE(counter.waitFor([&] {
             return counter.status->lastMessage() == status && counter.figures() == c.expected;
         })) << "status " << counter.status->lastMessage().toStdString() << ", "
             << testing::PrintToString(counter.figures());
-        // Shown with a full stop, in the status line and never in an error box.
-        EXPECT_EQ(counter.status->text(), status + ".");
+        // Shown with its time and a full stop, in the status line and never in an error box.
+        EXPECT_EQ(counter.status->text(), "14:32:05 " + status + ".");
         EXPECT_EQ(counter.app.errorBoxes(), QStringList());
         EXPECT_TRUE(counter.port->isOpen());
     }
@@ -230,12 +233,12 @@ TEST(Counting, TheStatusLineCountsRepeatsOfOneError)
         EXPECT_TRUE(counter.waitFor([&] { return counter.status->repeats() == sent; }))
             << "after " << sent << " sent, repeats " << counter.status->repeats();
     }
-    EXPECT_EQ(counter.status->text(), bad + ".  (×3)");
+    EXPECT_EQ(counter.status->text(), "14:32:05 " + bad + ".  (×3 подряд)");
 
     counter.device->write("ME!\r");
     EXPECT_TRUE(counter.waitForStatus(QStringLiteral("'!' is not a valid integer value")));
     EXPECT_EQ(counter.status->repeats(), 1);
-    EXPECT_EQ(counter.status->text(), QStringLiteral("'!' is not a valid integer value."));
+    EXPECT_EQ(counter.status->text(), QStringLiteral("14:32:05 '!' is not a valid integer value."));
     EXPECT_EQ(counter.app.errorBoxes(), QStringList());
 }
 
@@ -278,7 +281,7 @@ TEST(Counting, NoiseBeforeAMessageIsReportedAndTheMessageCounted)
     ASSERT_TRUE(counter.counting()) << testing::PrintToString(counter.app.errorBoxes());
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        counter.status->clearError();
+        counter.status->sessionStarted();
         EXPECT_TRUE(counter.app.sendUntilCount(c.bytes, QString::fromLatin1(c.count)))
             << counter.app.countField().text().toStdString();
         EXPECT_TRUE(counter.waitForStatus(

@@ -1,0 +1,291 @@
+// What the operator sees of controls that take no input, of figures wider than their
+// fields, of the status line and of the classic look, checked on the pixels the program draws.
+#include "controls/Selector.h"
+#include "controls/TextField.h"
+#include "port/CounterPort.h"
+#include "support/QtPrinters.h"
+#include "testkit/ProgramHarness.h"
+#include "ui/StatusLine.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+const QColor navy(0, 0, 128);
+const QColor blue(0, 0, 255);
+const QColor grayText(128, 128, 128);
+const QColor infoBackground(255, 255, 225);
+
+QImage picture(QWidget &widget)
+{
+    return widget.grab().toImage();
+}
+
+int pixelsOf(const QImage &image, const QColor &colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y) == colour;
+    }
+    return count;
+}
+
+// Pixels of a dark blue text, antialiased edges included, and of a black one.
+int navyishPixels(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += c.red() < 70 && c.green() < 70 && c.blue() > 90;
+        }
+    }
+    return count;
+}
+
+int blackishPixels(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += c.red() < 40 && c.green() < 40 && c.blue() < 40;
+        }
+    }
+    return count;
+}
+
+// Enough pixels of a text's colour to be its strokes, not a stray edge.
+constexpr int strokes = 8;
+
+QByteArray lastParams(const char *run)
+{
+    return QByteArray("-1\r\n") + run + "\r\n1\r\n-1\r\n0\r\n1\r\n";
+}
+
+} // namespace
+
+TEST(DisabledLook, ARowNotYetOpenDrawsItsTextGreyOnItsOwnBackground)
+{
+    ProgramHarness app;
+    app.writeDataFile("arrow.ini", "ЦЕНТР\r\nСЕВЕР\r\n");
+    app.start();
+
+    const QImage open = picture(*app.field("Edit8").widget());
+    const QImage closed = picture(*app.field("Edit11").widget());
+    EXPECT_GE(pixelsOf(open, navy), strokes);
+    EXPECT_EQ(pixelsOf(open, grayText), 0);
+    EXPECT_GE(pixelsOf(closed, grayText), strokes) << "row 2 looks as open as row 1";
+    EXPECT_EQ(pixelsOf(closed, navy), 0);
+    EXPECT_GT(pixelsOf(closed, infoBackground), closed.width() * closed.height() / 2);
+
+    // The same for a selector: with a name shown, row 3's is grey while row 1's is navy.
+    app.selector("ComboBox3").choose(0);
+    app.selector("ComboBox5").choose(0);
+    EXPECT_GE(pixelsOf(picture(app.selector("ComboBox3")), navy), strokes);
+    EXPECT_GE(pixelsOf(picture(app.selector("ComboBox5")), grayText), strokes);
+    EXPECT_EQ(pixelsOf(picture(app.selector("ComboBox5")), navy), 0);
+}
+
+TEST(DisabledLook, CountingGreysWhatIsLockedItselfAndLeavesThePanelAndReadOnlyFieldsAsTheyLook)
+{
+    ProgramHarness app;
+    app.writeDataFile("arrow.ini", "ЦЕНТР\r\nСЕВЕР\r\n");
+    app.linkCom1ToDevice();
+    app.start();
+    app.selector("ComboBox3").choose(0);
+    app.field("Edit8").write("300");
+    // No caret blinking in a grab.
+    app.button("BitBtn2").setFocus();
+
+    const char *unchanged[] = {"Edit1", "Edit8", "ComboBox3", "Edit20", "Edit9", "BitBtn5", "BitBtn6", "Label19", "Label21"};
+    std::vector<QImage> inReady;
+    for (const char *name : unchanged)
+        inReady.push_back(picture(app.widget(name)));
+    const QImage zeroInReady = picture(app.button("BitBtn3"));
+    EXPECT_EQ(pixelsOf(picture(app.bundleSizeSelector()), grayText), 0);
+
+    app.clickMode();
+    ASSERT_TRUE(app.port().isOpen()) << testing::PrintToString(app.errorBoxes());
+    app.button("BitBtn2").setFocus();
+
+    for (std::size_t i = 0; i < std::size(unchanged); ++i) {
+        SCOPED_TRACE(unchanged[i]);
+        EXPECT_EQ(picture(app.widget(unchanged[i])), inReady[i]) << "looks different while counting";
+    }
+    for (QWidget *locked : {static_cast<QWidget *>(&app.bundleSizeSelector()),
+                            static_cast<QWidget *>(&app.formatSelector()),
+                            static_cast<QWidget *>(&app.button("BitBtn3"))}) {
+        SCOPED_TRACE(locked->objectName().toStdString());
+        EXPECT_GE(pixelsOf(picture(*locked), grayText), strokes);
+        EXPECT_EQ(pixelsOf(picture(*locked), blue) + pixelsOf(picture(*locked), navy), 0);
+    }
+    EXPECT_NE(picture(app.button("BitBtn3")), zeroInReady);
+}
+
+TEST(DisabledLook, ClickingWhatIsLockedWhileCountingChangesNothing)
+{
+    ProgramHarness app;
+    app.writeDataFile("lastparams.ini", lastParams("10000"));
+    app.linkCom1ToDevice();
+    app.start();
+    app.clickMode();
+    ASSERT_TRUE(app.port().isOpen()) << testing::PrintToString(app.errorBoxes());
+    ASSERT_TRUE(app.sendUntilCount("EX40\r", "40"));
+    QWidget *focused = QApplication::focusWidget();
+    const QStringList names = {"Edit1", "Edit2", "Edit4", "Edit5", "Edit10", "Edit6", "Edit8", "Edit11", "Edit20", "Edit9"};
+    QStringList before;
+    for (const QString &name : names)
+        before << app.text(qPrintable(name));
+
+    for (const char *locked : {"ComboBox1", "ComboBox2", "BitBtn3", "Edit8", "Edit11", "ComboBox4", "BitBtn6"}) {
+        SCOPED_TRACE(locked);
+        QTest::mouseClick(&app.widget(locked), Qt::LeftButton);
+        QTest::keyClicks(QApplication::focusWidget(), "5");
+    }
+    QStringList after;
+    for (const QString &name : names)
+        after << app.text(qPrintable(name));
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(QApplication::focusWidget(), focused);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(app.errorBoxes(), QStringList());
+}
+
+TEST(Figures, AFigureWiderThanItsFieldShowsItsBeginning)
+{
+    ProgramHarness app;
+    app.start();
+    app.button("BitBtn2").setFocus();
+    const struct
+    {
+        const char *field;
+        const char *whole;
+        const char *beginning;
+    } cases[] = {
+        {"Edit3", "-774718,00", "-77"},
+        {"Edit7", "1301526,24", "130"},
+        {"Edit10", "123456789012", "123"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field);
+        TextField &field = app.field(c.field);
+        field.write(QString::fromLatin1(c.beginning));
+        const QImage beginning = picture(*field.widget());
+        field.write(QString::fromLatin1(c.whole));
+        const QImage whole = picture(*field.widget());
+        // The left third shows the same first characters either way.
+        const QRect left(0, 0, whole.width() / 3, whole.height());
+        EXPECT_EQ(whole.copy(left), beginning.copy(left)) << "the beginning of " << c.whole << " is hidden";
+    }
+}
+
+TEST(Figures, TypedTextKeepsTheCaretWhereTheUserLeftIt)
+{
+    ProgramHarness app;
+    app.start();
+    auto *run = qobject_cast<QLineEdit *>(app.runField().widget());
+    run->setFocus();
+    run->selectAll();
+    QTest::keyClicks(run, "1234");
+    EXPECT_EQ(run->cursorPosition(), 4);
+    QTest::keyClick(run, Qt::Key_Left);
+    QTest::keyClicks(run, "9");
+    EXPECT_EQ(app.runField().text(), "12394");
+    EXPECT_EQ(run->cursorPosition(), 4);
+}
+
+TEST(StatusLook, TheWindowKeepsItsHeightWhenAMessageShows)
+{
+    ProgramHarness app;
+    app.linkCom1ToDevice();
+    app.start();
+    const int height = app.window().height();
+    app.clickMode();
+    ASSERT_TRUE(app.port().isOpen()) << testing::PrintToString(app.errorBoxes());
+    app.device().write("EXgjpqy\r");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !app.statusLine().text().isEmpty(); }, 5000));
+    QApplication::processEvents();
+    EXPECT_EQ(app.window().height(), height);
+}
+
+TEST(ClassicLook, SelectorsAreFlatFieldsOfTheirBackground)
+{
+    ProgramHarness app;
+    app.start();
+    for (const char *name : {"ComboBox1", "ComboBox2", "ComboBox3"}) {
+        SCOPED_TRACE(name);
+        Selector &selector = app.selector(name);
+        const QImage image = picture(selector);
+        // One row just inside the frame, from the left edge to the arrow button.
+        const int arrowLeft = selector.width() - selector.height();
+        std::set<QRgb> colours;
+        for (int x = 4; x < arrowLeft - 4; ++x)
+            colours.insert(image.pixel(x, 3));
+        EXPECT_EQ(colours, std::set<QRgb>{infoBackground.rgb()});
+    }
+}
+
+TEST(ClassicLook, ButtonCaptionsAndTheDialogsTextsAreNavy)
+{
+    ProgramHarness app;
+    app.writeDataFile("arrow.ini", "ЦЕНТР\r\n");
+    app.start();
+    QDialog &dialog = app.dialog("Form3");
+    QDialog &about = app.dialog("Form2");
+    std::vector<QWidget *> texts;
+    for (const char *name : {"BitBtn1", "BitBtn3", "BitBtn2", "BitBtn5", "BitBtn6"})
+        texts.push_back(&app.button(name));
+    for (const char *name : {"BitBtn1", "BitBtn2", "BitBtn3", "ListBox1"})
+        texts.push_back(dialog.findChild<QWidget *>(name));
+    texts.push_back(about.findChild<QPushButton *>("BitBtn1"));
+    for (QWidget *text : texts) {
+        ASSERT_NE(text, nullptr);
+        SCOPED_TRACE(text->objectName().toStdString() + " of " + text->window()->objectName().toStdString());
+        const QImage image = picture(*text);
+        EXPECT_GE(navyishPixels(image), strokes);
+        EXPECT_LT(blackishPixels(image), strokes) << "a black text";
+    }
+}
+
+TEST(ClassicLook, ALongDestinationNameIsCutAtTheListsEdge)
+{
+    ProgramHarness app;
+    app.writeDataFile("arrow.ini", QByteArray(60, 'W') + "\r\n");
+    app.start();
+    QDialog &dialog = app.dialog("Form3");
+    dialog.show();
+    auto *names = dialog.findChild<QListWidget *>("ListBox1");
+    ASSERT_NE(names, nullptr);
+    QApplication::processEvents();
+    EXPECT_FALSE(names->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(names->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(names->textElideMode(), Qt::ElideNone);
+}
+
+TEST(ClassicLook, EscapeClosesNeitherDialog)
+{
+    ProgramHarness app;
+    app.start();
+    for (const char *name : {"Form2", "Form3"}) {
+        SCOPED_TRACE(name);
+        QDialog &dialog = app.dialog(name);
+        dialog.show();
+        dialog.activateWindow();
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        EXPECT_TRUE(dialog.isVisible());
+        dialog.hide();
+    }
+}
