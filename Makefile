@@ -73,6 +73,7 @@ screenshot:
 	./$(BUILD)/tools/dravo-screenshot $(BUILD)/screenshots
 
 demo:
+	$(call install_missing,xdotool)
 	@$(MAKE) --no-print-directory build-program TARGETS="dravo dravo-counter-sim"
 	scripts/demo.sh $(BUILD)
 

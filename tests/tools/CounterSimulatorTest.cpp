@@ -219,6 +219,41 @@ TEST(CounterSimulatorTest, ReopensANewLineAfterEachHangup)
     EXPECT_TRUE(simulator.process().readAllStandardOutput().isEmpty()) << "a line opened with nothing to send";
 }
 
+TEST(CounterSimulatorTest, HoldsTheLineAfterTheLastCopyUntilStopped)
+{
+    SimulatorProcess simulator({"--count", "2", "--burst", "--hold"});
+    SlaveLine slave(simulator.nextPath());
+    ASSERT_GE(slave.fd(), 0);
+    QByteArray received;
+    while (!received.endsWith("EX2\r")) {
+        pollfd state = {slave.fd(), POLLIN, 0};
+        ASSERT_EQ(::poll(&state, 1, waitMs), 1) << "stopped after " << received.constData();
+        char buffer[64];
+        const ssize_t count = ::read(slave.fd(), buffer, sizeof buffer);
+        ASSERT_GT(count, 0) << "hung up after " << received.constData();
+        received.append(buffer, count);
+    }
+    EXPECT_EQ(received, QByteArray("ME1\rEX1\rME3\rEX2\r"));
+    // The counter has stopped counting but keeps its line.
+    pollfd state = {slave.fd(), POLLIN, 0};
+    EXPECT_EQ(::poll(&state, 1, 300), 0) << "the line was hung up or sent more";
+    simulator.process().terminate();
+    simulator.finishedWith(0);
+}
+
+// The rate asked for paces the copies: 36,000 an hour is ten a second.
+TEST(CounterSimulatorTest, SpeedPacesTheCopies)
+{
+    SimulatorProcess simulator({"--count", "4", "--speed", "36000"});
+    SlaveLine slave(simulator.nextPath());
+    ASSERT_GE(slave.fd(), 0);
+    const auto begin = Clock::now();
+    EXPECT_EQ(slave.readUntilHangup(), QByteArray("ME1\rEX1\rME3\rEX2\rME4\rEX3\rME6\rEX4\r"));
+    // Four copies at ten a second: the last one comes no sooner than 0.3 s after the first.
+    EXPECT_GE(Clock::now() - begin, std::chrono::milliseconds(290));
+    simulator.finishedWith(0);
+}
+
 TEST(CounterSimulatorTest, StopsCleanlyOnTerminate)
 {
     SimulatorProcess simulator({"--speed", "360000"});

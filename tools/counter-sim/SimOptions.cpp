@@ -79,8 +79,10 @@ SimOptions parseSimOptions(const QCoreApplication &app)
                                          QStringLiteral("N"));
     const QCommandLineOption reopen(QStringLiteral("reopen"),
                                     QStringLiteral("After each hangup open a new line, print its path and go on."));
+    const QCommandLineOption hold(QStringLiteral("hold"),
+                                  QStringLiteral("After the last copy keep the line open until stopped."));
     parser.addOptions({device, speed, unitsPerCopy, start, count, burst, garbageEvery, splitEvery,
-                       noTerminator, hangupAfter, reopen});
+                       noTerminator, hangupAfter, reopen, hold});
     parser.process(app);
 
     if (!parser.positionalArguments().isEmpty())
@@ -105,6 +107,7 @@ SimOptions parseSimOptions(const QCoreApplication &app)
     options.noTerminator = parser.isSet(noTerminator);
     options.hangupAfter = everyCount(parser, hangupAfter);
     options.reopen = parser.isSet(reopen);
+    options.hold = parser.isSet(hold);
     if (options.reopen && options.hangupAfter == 0)
         failUsage(QStringLiteral("--reopen needs --hangup-after"));
     return options;

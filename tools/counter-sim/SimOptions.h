@@ -23,6 +23,7 @@ struct SimOptions
     bool noTerminator = false;
     int hangupAfter = 0;
     bool reopen = false;
+    bool hold = false;
 };
 
 // Reads the command line; prints the help or a usage error and exits when asked or needed.

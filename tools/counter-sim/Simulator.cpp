@@ -55,6 +55,11 @@ int Simulator::run()
             }
         }
     }
+    // A counter that has stopped counting still holds its line.
+    if (m_options.hold) {
+        while (sleepFor(std::chrono::seconds(1))) {
+        }
+    }
     m_line.drainAndClose();
     return 0;
 }
