@@ -13,7 +13,7 @@ CounterFeed::CounterFeed(CounterPort &port, CounterFigures &figures, StatusSink 
     connect(&port, &CounterPort::received, this, &CounterFeed::handleRead);
     connect(&port, &CounterPort::lost, this, &CounterFeed::handleDeviceLost);
     m_framer.onIdleMessage = [this](const QByteArray &message) { handleMessages({message}); };
-    m_framer.onOverflow = [this](const QString &text) { m_status.showError(text); };
+    m_framer.onOverflow = [this](const QString &text) { showError(text); };
 }
 
 void CounterFeed::resetLine()
@@ -28,7 +28,7 @@ void CounterFeed::handleRead(const QByteArray &bytes)
 
 void CounterFeed::handleMessages(const QList<QByteArray> &messages)
 {
-    const ErrorRoute toStatus([this](const QString &text) { m_status.showError(text); });
+    const ErrorRoute toStatus([this](const QString &text) { showError(text); });
     for (const QByteArray &message : messages) {
         bool handled = false;
         runHandler([&] {
@@ -46,4 +46,11 @@ void CounterFeed::handleDeviceLost(const QString &message)
 {
     m_framer.clear();
     m_status.showDeviceLost(message);
+    emit deviceErrorShown();
+}
+
+void CounterFeed::showError(const QString &message)
+{
+    m_status.showError(message);
+    emit deviceErrorShown();
 }

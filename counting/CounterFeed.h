@@ -14,6 +14,7 @@ class StatusSink;
 // status line, never to a modal box; counting goes on.
 class CounterFeed : public QObject
 {
+    Q_OBJECT
 public:
     CounterFeed(CounterPort &port, CounterFigures &figures, StatusSink &status,
                 std::chrono::milliseconds quietLineTime = MessageFramer::DefaultIdleTimeout);
@@ -21,10 +22,15 @@ public:
     // Forgets a partial message (the port opens or closes).
     void resetLine();
 
+signals:
+    // An error of the device or its data went to the status line.
+    void deviceErrorShown();
+
 private:
     void handleRead(const QByteArray &bytes);
     void handleDeviceLost(const QString &message);
     void handleMessages(const QList<QByteArray> &messages);
+    void showError(const QString &message);
 
     CounterFigures &m_figures;
     StatusSink &m_status;

@@ -29,6 +29,7 @@ Modes::Modes(const ModeControls &controls, CounterPort &port, CounterFeed &feed,
     connectHandler(&m_controls.zeroButton, &QPushButton::clicked, this, [this] { zeroFigures(); });
     for (CheckMenuItem *item : {&m_controls.com1Item, &m_controls.com2Item})
         connectHandler(item, &CheckMenuItem::clicked, this, [this, item] { choosePort(*item); });
+    connect(&m_port, &CounterPort::lost, this, [this] { endSession(Ending::DeviceLost); });
 }
 
 void Modes::toggleMode()
@@ -60,12 +61,14 @@ void Modes::enterCounting()
     }
     m_status.sessionStarted();
     applyCountingLocks();
+    m_sessionOpen = true;
+    emit countingStarted(m_port.portName(), m_port.devicePath());
 }
 
 void Modes::enterReady()
 {
     const ModeControls &c = m_controls;
-    closePort();
+    closePort(Ending::ByOperator);
     m_mode = Mode::Ready;
     c.modeButton.setText(readyCaption());
     c.bundleSize.setEnabled(true);
@@ -88,12 +91,20 @@ void Modes::applyCountingLocks()
     m_rows.lockForCounting();
 }
 
-void Modes::closePort()
+void Modes::closePort(Ending ending)
 {
     if (m_port.isOpen()) {
         m_port.close();
         m_feed.resetLine();
     }
+    endSession(ending);
+}
+
+void Modes::endSession(Ending ending)
+{
+    if (!std::exchange(m_sessionOpen, false))
+        return;
+    emit countingEnded(ending);
 }
 
 void Modes::zeroFigures()
@@ -113,5 +124,5 @@ void Modes::choosePort(CheckMenuItem &item)
 
 void Modes::closePortAtExit()
 {
-    closePort();
+    closePort(Ending::ProgramClosed);
 }

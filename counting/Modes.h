@@ -37,8 +37,11 @@ QString countingCaption();
 // closes it and gives everything back. A port that cannot be opened leaves Ready as it was.
 class Modes : public QObject
 {
+    Q_OBJECT
 public:
     enum class Mode { Ready, Counting };
+    // How a counting session ended.
+    enum class Ending { ByOperator, DeviceLost, ProgramClosed };
 
     Modes(const ModeControls &controls, CounterPort &port, CounterFeed &feed, DestinationRows &rows,
           StatusSink &status);
@@ -54,11 +57,17 @@ public:
     // First step of closing the program: the port goes before the settings are written.
     void closePortAtExit();
 
+signals:
+    // A session begins once the port is open, and ends when it closes or the device is lost.
+    void countingStarted(const QString &portName, const QString &devicePath);
+    void countingEnded(Modes::Ending ending);
+
 private:
     void enterCounting();
     void enterReady();
     void applyCountingLocks();
-    void closePort();
+    void closePort(Ending ending);
+    void endSession(Ending ending);
 
     ModeControls m_controls;
     CounterPort &m_port;
@@ -66,4 +75,5 @@ private:
     DestinationRows &m_rows;
     StatusSink &m_status;
     Mode m_mode = Mode::Ready;
+    bool m_sessionOpen = false;
 };

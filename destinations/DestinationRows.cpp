@@ -67,6 +67,11 @@ void DestinationRows::resetRows()
         f.quantities[row]->setEnabled(false);
 }
 
+bool DestinationRows::isDone(int row) const
+{
+    return m_fields.quantities[row]->background() == done;
+}
+
 void DestinationRows::lockForCounting()
 {
     for (TextField *quantity : m_fields.quantities)

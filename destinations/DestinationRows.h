@@ -40,6 +40,9 @@ public:
     // Every row back to no choice, "0" and pending; only the first row open.
     void resetRows();
 
+    // A row whose cumulative quantity the count has reached (0-based).
+    bool isDone(int row) const;
+
     // Counting: quantities read-only, the whole panel out of reach.
     void lockForCounting();
     // Ready: the panel and its buttons usable, quantities writable and every row pending.

@@ -11,9 +11,10 @@ declare -A allowed=(
   [port]="textconv storage"
   [controls]="textconv"
   [destinations]="textconv storage controls"
+  [journal]="textconv storage"
   [counting]="textconv storage port controls destinations"
-  [ui]="textconv storage port controls destinations counting"
-  [app]="textconv storage port controls destinations counting ui"
+  [ui]="textconv storage port controls destinations journal counting"
+  [app]="textconv storage port controls destinations journal counting ui"
 )
 
 status=0

@@ -58,6 +58,16 @@ QString DataFolder::destinationsFile() const
     return fileNamed(QStringLiteral("arrow.ini"));
 }
 
+QString DataFolder::journalFile() const
+{
+    return fileNamed(QStringLiteral("journal.sqlite"));
+}
+
+QString DataFolder::journalSettingsFile() const
+{
+    return fileNamed(QStringLiteral("journal.ini"));
+}
+
 QString DataFolder::portLink(int portNumber) const
 {
     return fileNamed(QStringLiteral("com%1").arg(portNumber));

@@ -21,6 +21,9 @@ public:
 
     QString lastParamsFile() const;
     QString destinationsFile() const;
+    QString journalFile() const;
+    // Names the shared journal's server; without it the journal is this press's alone.
+    QString journalSettingsFile() const;
     // The link "com1" or "com2" that leads a port name to another device (number 1 or 2).
     QString portLink(int portNumber) const;
 

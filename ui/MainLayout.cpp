@@ -181,6 +181,7 @@ void buildMenu(QWidget &window, MainControls &c)
 
     QMenu *fileMenu = c.menuBar->addMenu(QStringLiteral("Файл"));
     fileMenu->setObjectName(QStringLiteral("Filemenu"));
+    c.journalItem = menuItem(window, fileMenu, QStringLiteral("Journalmenu"), QStringLiteral("Журнал тиражей"));
     c.exitItem = menuItem(window, fileMenu, QStringLiteral("Exitmenu"), QStringLiteral("Выход"));
 
     QMenu *settingsMenu = c.menuBar->addMenu(QStringLiteral("Настройки"));

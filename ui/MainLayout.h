@@ -46,6 +46,7 @@ struct MainControls
     QPushButton *exitButton;
 
     QMenuBar *menuBar;
+    QAction *journalItem;
     QAction *exitItem;
     QMenu *portMenu;
     CheckMenuItem *com1Item;

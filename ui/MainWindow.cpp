@@ -9,14 +9,18 @@
 #include "counting/CounterFeed.h"
 #include "counting/CounterFigures.h"
 #include "counting/Modes.h"
+#include "counting/PressSpeed.h"
 #include "counting/RunFigures.h"
 #include "destinations/DestinationNames.h"
 #include "destinations/DestinationRows.h"
 #include "destinations/DestinationSelectors.h"
+#include "journal/Journal.h"
+#include "journal/SessionRecorder.h"
 #include "port/CounterPort.h"
 #include "storage/LastParams.h"
 #include "ui/AboutBox.h"
 #include "ui/DestinationsDialog.h"
+#include "ui/JournalWindow.h"
 #include "ui/Pictures.h"
 #include "ui/SettingsControls.h"
 #include "ui/StatusLine.h"
@@ -25,6 +29,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QVBoxLayout>
 
 namespace {
@@ -34,7 +39,7 @@ constexpr int clientHeight = 380;
 
 } // namespace
 
-MainWindow::MainWindow(const MainWindowSetup &setup) : m_dataFolder(setup.dataFolder)
+MainWindow::MainWindow(const MainWindowSetup &setup) : m_dataFolder(setup.dataFolder), m_clock(setup.clock)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("DRAVO <1.0>"));
@@ -111,12 +116,58 @@ MainWindow::MainWindow(const MainWindowSetup &setup) : m_dataFolder(setup.dataFo
         },
         *m_port, *m_counterFeed, *m_destinationRows, *m_statusLine);
 
+    m_pressSpeed = std::make_unique<PressSpeed>(*c.countField, *c.remainingField, *m_statusLine);
+
     connectWindowHandlers();
     runStartUpSequence();
+    startJournal();
+}
+
+// The journal is an addition to the counting: it opens on its own thread after the
+// start-up sequence and is handed the window's figures as they stand.
+void MainWindow::startJournal()
+{
+    const JournalSettings settings =
+        readJournalSettings(m_dataFolder.journalSettingsFile(), QSysInfo::machineHostName());
+    m_journal = std::make_unique<Journal>(m_dataFolder.journalFile(), settings, m_clock);
+    m_recorder = std::make_unique<SessionRecorder>(*m_journal, [this] { return shownFigures(); }, m_clock);
+    connect(m_journal.get(), &Journal::problem, this, [this](const QString &message) { m_statusLine->showError(message); });
+    connect(m_modes.get(), &Modes::countingStarted, this, [this](const QString &portName, const QString &devicePath) {
+        m_recorder->sessionOpened(portName, devicePath);
+        m_pressSpeed->start();
+    });
+    connect(m_modes.get(), &Modes::countingEnded, this, [this](Modes::Ending ending) {
+        m_pressSpeed->stop();
+        static const QHash<Modes::Ending, SessionEnd> ends = {{Modes::Ending::ByOperator, SessionEnd::Operator},
+                                                              {Modes::Ending::DeviceLost, SessionEnd::DeviceLost},
+                                                              {Modes::Ending::ProgramClosed, SessionEnd::ProgramClosed}};
+        m_recorder->sessionClosed(ends.value(ending));
+    });
+    connect(m_controls.countField, &TextField::changed, m_recorder.get(), [this] { m_recorder->countChanged(); });
+    connect(m_counterFeed.get(), &CounterFeed::deviceErrorShown, m_recorder.get(), [this] { m_recorder->deviceErrorShown(); });
+}
+
+RunRecord MainWindow::shownFigures() const
+{
+    const MainControls &c = m_controls;
+    RunRecord record;
+    record.runText = c.runField->text();
+    record.bundleSize = c.bundleSizeSelector->choice();
+    record.format = c.formatSelector->choice();
+    record.countAtEnd = c.countField->text();
+    record.linearMetres = c.linearMetresField->text();
+    record.squareMetres = c.squareMetresField->text();
+    record.remaining = c.remainingField->text();
+    for (int row = 0; row < destinationRowCount; ++row)
+        record.rows[row] = {c.destinationSelectors[row]->choice(), c.quantityFields[row]->text(),
+                            m_destinationRows->isDone(row)};
+    record.total = c.totalField->text();
+    record.difference = c.differenceField->text();
+    return record;
 }
 
 // Nothing here may show a box: the close sequence has already run, or the program is
-// going away without one (a test, a failed start).
+// going away without one (a test, a failed start). The journal finishes its writes.
 MainWindow::~MainWindow() = default;
 
 void MainWindow::connectWindowHandlers()
@@ -125,6 +176,7 @@ void MainWindow::connectWindowHandlers()
     connectHandler(c.exitButton, &QPushButton::clicked, this, [this] { close(); });
     connectHandler(c.exitItem, &QAction::triggered, this, [this] { close(); });
     connectHandler(c.aboutItem, &QAction::triggered, this, [this] { showAboutBox(); });
+    connectHandler(c.journalItem, &QAction::triggered, this, [this] { showJournalWindow(); });
     connectHandler(c.listButton, &QPushButton::clicked, this, [this] { showDestinationsDialog(); });
     CheckMenuItem *keepLastRun = c.keepLastRunItem;
     connectHandler(keepLastRun, &CheckMenuItem::clicked, this, [keepLastRun] { keepLastRun->setOn(!keepLastRun->isOn()); });
@@ -169,6 +221,15 @@ void MainWindow::showDestinationsDialog()
 {
     if (m_destinationsDialog)
         m_destinationsDialog->exec();
+}
+
+void MainWindow::showJournalWindow()
+{
+    if (!m_journalWindow)
+        m_journalWindow = new JournalWindow(this, m_journal->file(), m_journal->settings(), m_clock);
+    m_journalWindow->show();
+    m_journalWindow->raise();
+    m_journalWindow->activateWindow();
 }
 
 void MainWindow::showEvent(QShowEvent *event)

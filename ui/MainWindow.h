@@ -16,6 +16,11 @@ class CounterFigures;
 class CounterPort;
 class DestinationSelectors;
 class DestinationsDialog;
+class Journal;
+class JournalWindow;
+class PressSpeed;
+class SessionRecorder;
+struct RunRecord;
 class Modes;
 class RunFigures;
 class SettingsControls;
@@ -57,6 +62,9 @@ private:
     void runStartUpSequence();
     void showAboutBox();
     void showDestinationsDialog();
+    void showJournalWindow();
+    void startJournal();
+    RunRecord shownFigures() const;
 
     DataFolder m_dataFolder;
     MainControls m_controls;
@@ -69,8 +77,13 @@ private:
     std::unique_ptr<DestinationRows> m_destinationRows;
     std::unique_ptr<DestinationSelectors> m_destinationSelectors;
     std::unique_ptr<Modes> m_modes;
+    std::unique_ptr<PressSpeed> m_pressSpeed;
+    std::unique_ptr<Journal> m_journal;
+    std::unique_ptr<SessionRecorder> m_recorder;
+    Clock m_clock;
     AboutBox *m_aboutBox = nullptr;
     DestinationsDialog *m_destinationsDialog = nullptr;
+    JournalWindow *m_journalWindow = nullptr;
     bool m_closeSequenceRun = false;
     bool m_centred = false;
 };

@@ -17,7 +17,44 @@ StatusLine::StatusLine(QWidget *parent, Clock clock, std::chrono::milliseconds f
     setIndent(6);
     // Room for a line with descenders and a margin below them, whether or not it shows one.
     setFixedHeight(fontMetrics().height() + 6);
+    m_speed = new QLabel(this);
+    m_speed->setObjectName(QStringLiteral("StatusSpeed"));
+    m_speed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QPalette speedColours = m_speed->palette();
+    speedColours.setColor(QPalette::WindowText, toQColor(Colour::Navy));
+    m_speed->setPalette(speedColours);
+    m_speed->hide();
     render();
+}
+
+void StatusLine::showSpeed(const QString &text)
+{
+    if (text == m_speed->text())
+        return;
+    m_speed->setText(text);
+    placeSpeed();
+}
+
+QString StatusLine::shownSpeed() const
+{
+    return m_speed->isVisibleTo(this) ? m_speed->text() : QString();
+}
+
+void StatusLine::resizeEvent(QResizeEvent *event)
+{
+    QLabel::resizeEvent(event);
+    placeSpeed();
+}
+
+// The speed takes the right end only where the message leaves it free.
+void StatusLine::placeSpeed()
+{
+    const int margin = 6;
+    const int speedWidth = m_speed->fontMetrics().horizontalAdvance(m_speed->text());
+    const int messageEnd = text().isEmpty() ? 0 : indent() + fontMetrics().horizontalAdvance(text()) + 3 * margin;
+    const bool room = !m_speed->text().isEmpty() && messageEnd + speedWidth + margin <= width();
+    m_speed->setGeometry(width() - speedWidth - margin, 0, speedWidth, height());
+    m_speed->setVisible(room);
 }
 
 void StatusLine::showError(const QString &message)
@@ -86,4 +123,5 @@ void StatusLine::render()
     setPalette(p);
     setText(shown);
     setToolTip(shown);
+    placeSpeed();
 }

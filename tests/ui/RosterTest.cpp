@@ -400,6 +400,7 @@ struct MenuEntry
 
 const MenuEntry menuRoster[] = {
     {"Filemenu", "MainMenu1", "Файл"},
+    {"Journalmenu", "Filemenu", "Журнал тиражей"},
     {"Exitmenu", "Filemenu", "Выход"},
     {"N1", "MainMenu1", "Настройки"},
     {"Comport", "N1", "COM порт"},

@@ -1,0 +1,96 @@
+#include "counting/PressSpeed.h"
+
+#include "controls/ErrorReport.h"
+#include "controls/SpeedDisplay.h"
+#include "controls/TextField.h"
+#include "textconv/FieldText.h"
+
+
+#include <cmath>
+
+namespace {
+
+std::optional<qint64> numberIn(const TextField &field)
+{
+    try {
+        return fieldtext::parseInteger(field.text());
+    } catch (const ConversionError &) {
+        return std::nullopt;
+    }
+}
+
+// Thousands apart with a space, as operators write them.
+QString grouped(qint64 value)
+{
+    QString digits = QString::number(value);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, u' ');
+    return digits;
+}
+
+} // namespace
+
+PressSpeed::PressSpeed(TextField &count, TextField &remaining, SpeedDisplay &display)
+    : m_count(count), m_remaining(remaining), m_display(display)
+{
+    connect(&m_count, &TextField::changed, this, [this] { noteCount(); });
+    m_refresh.setInterval(std::chrono::seconds(1));
+    connectHandler(&m_refresh, &QTimer::timeout, this, [this] { refresh(); });
+}
+
+void PressSpeed::start()
+{
+    m_points.clear();
+    m_clock.start();
+    m_running = true;
+    noteCount();
+    m_refresh.start();
+}
+
+void PressSpeed::stop()
+{
+    m_running = false;
+    m_refresh.stop();
+    m_points.clear();
+    m_display.showSpeed(QString());
+}
+
+void PressSpeed::noteCount()
+{
+    if (!m_running)
+        return;
+    const auto count = numberIn(m_count);
+    if (!count)
+        return;
+    const qint64 now = m_clock.elapsed();
+    m_points.emplace_back(now, *count);
+    // One point older than the minute stays, so the minute is measured whole.
+    const qint64 windowStart = now - std::chrono::milliseconds(Window).count();
+    while (m_points.size() > 2 && m_points[1].first <= windowStart)
+        m_points.pop_front();
+}
+
+void PressSpeed::refresh()
+{
+    double copiesPerHour = 0;
+    const qint64 now = m_clock.elapsed();
+    if (m_points.size() >= 2 && now - m_points.back().first < std::chrono::milliseconds(StandingStill).count()) {
+        const auto &[firstAt, firstCount] = m_points.front();
+        const auto &[lastAt, lastCount] = m_points.back();
+        if (lastAt > firstAt)
+            copiesPerHour = double(lastCount - firstCount) * 3'600'000.0 / double(lastAt - firstAt);
+    }
+    m_display.showSpeed(speedText(copiesPerHour, numberIn(m_remaining).value_or(0)));
+}
+
+QString PressSpeed::speedText(double copiesPerHour, qint64 remaining)
+{
+    if (!(copiesPerHour >= 1) || remaining <= 0)
+        return {};
+    const auto shownSpeed = qint64(std::llround(copiesPerHour / 100.0) * 100);
+    const auto minutesLeft = qint64(std::ceil(double(remaining) / copiesPerHour * 60.0));
+    return QStringLiteral("%1 экз/ч · до конца %2:%3")
+        .arg(grouped(std::max<qint64>(shownSpeed, 100)))
+        .arg(minutesLeft / 60)
+        .arg(minutesLeft % 60, 2, 10, QLatin1Char('0'));
+}

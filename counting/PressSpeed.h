@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+#include <chrono>
+#include <deque>
+
+class SpeedDisplay;
+class TextField;
+
+// The press speed in copies an hour over the last minute, and the time the run still
+// takes at that speed, while counting: "12 400 экз/ч · до конца 0:23". Nothing shows while
+// the count stands still or once the run is reached. Per message it only notes the count;
+// the text is made once a second.
+class PressSpeed : public QObject
+{
+public:
+    static constexpr std::chrono::seconds Window{60};
+    static constexpr std::chrono::seconds StandingStill{10};
+
+    PressSpeed(TextField &count, TextField &remaining, SpeedDisplay &display);
+
+    void start();
+    void stop();
+    // The text for the speed, with the copies still to go; empty when nothing shows.
+    static QString speedText(double copiesPerHour, qint64 remaining);
+
+private:
+    void noteCount();
+    void refresh();
+
+    TextField &m_count;
+    TextField &m_remaining;
+    SpeedDisplay &m_display;
+    QElapsedTimer m_clock;
+    std::deque<std::pair<qint64, qint64>> m_points; // (milliseconds since start, count)
+    QTimer m_refresh;
+    bool m_running = false;
+};

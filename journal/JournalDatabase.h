@@ -1,0 +1,64 @@
+#pragma once
+
+#include "journal/RunRecord.h"
+#include "storage/Clock.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+// The press's own journal: an SQLite file in the data folder, kept in WAL mode and
+// versioned by its user_version, from which every earlier version is migrated. A file
+// that is not a readable database is moved aside, never written over; a journal of a
+// newer version is left as it is and not written to.
+//
+// One object is one connection, used on the thread that opened it. Failures throw
+// Exception with a message the status line shows.
+class JournalDatabase
+{
+public:
+    static constexpr int SchemaVersion = 2;
+
+    JournalDatabase(QString file, Clock clock = systemClock());
+    ~JournalDatabase();
+    JournalDatabase(const JournalDatabase &) = delete;
+    JournalDatabase &operator=(const JournalDatabase &) = delete;
+
+    // Opens for writing, creating or migrating the file. Returns a message for the status
+    // line when the operator should know of something done or refused (a damaged file
+    // moved aside, a newer journal left alone), else an empty text.
+    QString openForWriting();
+    // Opens an existing journal for reading only; false when there is none to read.
+    bool openForReading();
+    bool isWritable() const { return m_writable; }
+
+    // Sessions left open by a program that ended without closing them become interrupted.
+    void closeInterruptedSessions();
+    // Writes the record whole (replacing an earlier state of it) and adds the samples, in
+    // one transaction; a finished record is queued for the shared journal.
+    void save(const RunRecord &record, const QList<CountSample> &newSamples);
+
+    QList<RunRecord> runsStartedBetween(const QDateTime &from, const QDateTime &to);
+    QList<CountSample> samplesOf(const QString &runId);
+
+    // The finished records the shared journal has not confirmed, oldest first.
+    QList<QString> queuedForServer();
+    RunRecord record(const QString &runId);
+    void confirmSent(const QString &runId);
+
+    const QString &file() const { return m_file; }
+
+private:
+    void connect(bool readOnly);
+    int userVersion();
+    void migrate(int from);
+    bool isNotADatabase();
+    QString moveAside();
+    void saveRows(const RunRecord &record);
+    QList<RunRecord> runsWhere(const QString &condition, const QVariantList &values);
+
+    QString m_file;
+    Clock m_clock;
+    QString m_connectionName;
+    QSqlDatabase m_db;
+    bool m_writable = false;
+};

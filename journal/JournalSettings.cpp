@@ -1,0 +1,112 @@
+#include "journal/JournalSettings.h"
+
+#include "textconv/Exception.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace {
+
+const QList<QTime> defaultShiftStarts = {QTime(8, 0), QTime(20, 0)};
+
+QString fileProblem(const QString &file, const QString &what)
+{
+    return QStringLiteral("%1: %2; общий журнал не ведется").arg(QFileInfo(file).fileName(), what);
+}
+
+std::optional<QList<QTime>> shiftStartsOf(const QString &text)
+{
+    QList<QTime> starts;
+    for (const QString &part : text.split(u',', Qt::SkipEmptyParts)) {
+        const QTime start = QTime::fromString(part.trimmed(), QStringLiteral("H:mm"));
+        if (!start.isValid())
+            return std::nullopt;
+        starts << start;
+    }
+    if (starts.isEmpty())
+        return std::nullopt;
+    std::sort(starts.begin(), starts.end());
+    return starts;
+}
+
+} // namespace
+
+JournalSettings readJournalSettings(const QString &file, const QString &defaultPress)
+{
+    JournalSettings settings;
+    settings.press = defaultPress;
+    settings.shiftStarts = defaultShiftStarts;
+    if (!QFileInfo::exists(file))
+        return settings;
+
+    QFile probe(file);
+    if (!probe.open(QIODevice::ReadOnly)) {
+        settings.problem = fileProblem(file, QStringLiteral("не читается (%1)").arg(probe.errorString()));
+        return settings;
+    }
+    probe.close();
+    const QSettings ini(file, QSettings::IniFormat);
+    if (ini.status() != QSettings::NoError) {
+        settings.problem = fileProblem(file, QStringLiteral("не разобрать строки файла"));
+        return settings;
+    }
+
+    if (ini.contains(QStringLiteral("shifts/starts"))) {
+        const auto starts = shiftStartsOf(ini.value(QStringLiteral("shifts/starts")).toString());
+        if (!starts) {
+            settings.problem = QStringLiteral("%1: начала смен [shifts] starts не в виде ЧЧ:ММ через запятую; приняты 8:00 и 20:00")
+                                   .arg(QFileInfo(file).fileName());
+        } else {
+            settings.shiftStarts = *starts;
+        }
+    }
+
+    if (!ini.childGroups().contains(QStringLiteral("server")))
+        return settings;
+
+    ServerSettings server;
+    const auto text = [&](const char *key) { return ini.value(QStringLiteral("server/") + QLatin1String(key)).toString().trimmed(); };
+    for (const char *key : {"host", "database", "user", "password_file", "press"}) {
+        if (text(key).isEmpty()) {
+            settings.problem = fileProblem(file, QStringLiteral("в разделе [server] нет значения %1").arg(QLatin1String(key)));
+            return settings;
+        }
+    }
+    server.host = text("host");
+    server.database = text("database");
+    server.user = text("user");
+    server.passwordFile = text("password_file");
+    if (!text("port").isEmpty()) {
+        bool ok = false;
+        server.port = text("port").toInt(&ok);
+        if (!ok || server.port < 1 || server.port > 65535) {
+            settings.problem = fileProblem(file, QStringLiteral("порт [server] port \"%1\" не число от 1 до 65535").arg(text("port")));
+            return settings;
+        }
+    }
+    const bool unixSocket = server.host.startsWith(u'/');
+    server.sslMode = text("sslmode").isEmpty() ? (unixSocket ? QStringLiteral("disable") : QStringLiteral("verify-full"))
+                                               : text("sslmode");
+    server.sslRootCert = text("sslrootcert");
+    settings.press = text("press");
+    settings.server = server;
+    return settings;
+}
+
+QString readServerPassword(const ServerSettings &server)
+{
+    QFile file(server.passwordFile);
+#ifndef Q_OS_WIN
+    // As for PostgreSQL's own password file: a secret others can read is not used.
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                          | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (file.exists() && (file.permissions() & others))
+        throw Exception(QStringLiteral("Файл пароля журнала %1 доступен другим пользователям; нужны права 0600")
+                            .arg(server.passwordFile));
+#endif
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Файл пароля журнала %1 не читается: %2").arg(server.passwordFile, file.errorString()));
+    const QByteArray firstLine = file.readLine();
+    return QString::fromUtf8(firstLine).trimmed();
+}

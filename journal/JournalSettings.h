@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QTime>
+
+#include <optional>
+
+// The PostgreSQL server a works's presses share their journal on.
+struct ServerSettings
+{
+    QString host; // a name or address, or the folder of a Unix socket
+    int port = 5432;
+    QString database;
+    QString user;
+    QString passwordFile;
+    // TLS for a server reached over the network: verified against sslRootCert unless the
+    // works chooses otherwise; a Unix socket needs none.
+    QString sslMode;
+    QString sslRootCert;
+
+    bool operator==(const ServerSettings &) const = default;
+};
+
+// What journal.ini in the data folder says. Without the file the journal is this press's
+// alone; a file that cannot be used leaves it so too, with the reason in `problem`.
+struct JournalSettings
+{
+    QString press;                        // this press's name in the journal
+    std::optional<ServerSettings> server; // the shared journal, when one is named
+    QList<QTime> shiftStarts;             // when each shift begins, earliest first
+    QString problem;                      // why journal.ini was not used, for the status line
+};
+
+JournalSettings readJournalSettings(const QString &file, const QString &defaultPress);
+
+// The password from the server's password file; throws Exception with a message for the
+// status line when it cannot be read or others may read it.
+QString readServerPassword(const ServerSettings &server);

@@ -1,0 +1,77 @@
+#include "journal/RunRecord.h"
+
+#include "textconv/FieldText.h"
+
+namespace {
+
+struct EndName
+{
+    SessionEnd end;
+    const char *key;
+    const char *text;
+};
+
+const EndName endNames[] = {
+    {SessionEnd::Open, "open", "идет"},
+    {SessionEnd::Operator, "operator", "оператор"},
+    {SessionEnd::DeviceLost, "device_lost", "потеря связи"},
+    {SessionEnd::ProgramClosed, "program_closed", "закрытие программы"},
+    {SessionEnd::Interrupted, "interrupted", "прервано"},
+};
+
+} // namespace
+
+QString sessionEndKey(SessionEnd end)
+{
+    for (const EndName &name : endNames) {
+        if (name.end == end)
+            return QLatin1String(name.key);
+    }
+    return {};
+}
+
+std::optional<SessionEnd> sessionEndFromKey(const QString &key)
+{
+    for (const EndName &name : endNames) {
+        if (key == QLatin1String(name.key))
+            return name.end;
+    }
+    return std::nullopt;
+}
+
+QString sessionEndText(SessionEnd end)
+{
+    for (const EndName &name : endNames) {
+        if (name.end == end)
+            return QString::fromUtf8(name.text);
+    }
+    return {};
+}
+
+std::optional<qint64> integerOf(const QString &fieldText)
+{
+    try {
+        return fieldtext::parseInteger(fieldText);
+    } catch (const ConversionError &) {
+        return std::nullopt;
+    }
+}
+
+std::optional<double> realOf(const QString &fieldText)
+{
+    try {
+        return double(fieldtext::parseReal(fieldText));
+    } catch (const ConversionError &) {
+        return std::nullopt;
+    }
+}
+
+QString RunRecord::destinations() const
+{
+    QStringList names;
+    for (const DestinationRowRecord &row : rows) {
+        if (!row.name.isEmpty())
+            names << row.name;
+    }
+    return names.join(QStringLiteral(", "));
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+// How a counting session ended.
+enum class SessionEnd { Open, Operator, DeviceLost, ProgramClosed, Interrupted };
+
+QString sessionEndKey(SessionEnd end);                     // as stored: "open", "operator", ...
+std::optional<SessionEnd> sessionEndFromKey(const QString &key);
+QString sessionEndText(SessionEnd end);                    // as the history shows it
+
+// One destination row as the session left it.
+struct DestinationRowRecord
+{
+    QString name;
+    QString quantity;
+    bool done = false;
+
+    bool operator==(const DestinationRowRecord &) const = default;
+};
+
+// One counting session, from a successful open of the port to its end: what the window
+// showed, as texts, for the paper and copies accounted to this run.
+struct RunRecord
+{
+    QString id;    // made by this press, so a record sent twice is recognised
+    QString press; // the press's name in a shared journal
+    QDateTime startedAt; // local time with its offset from UTC
+    QDateTime endedAt;   // the last moment recorded while open
+    SessionEnd end = SessionEnd::Open;
+    QString portName;
+    QString devicePath;
+    QString runText;
+    QString bundleSize;
+    QString format;
+    QString countAtStart;
+    QString countAtEnd;
+    QString linearMetres;
+    QString squareMetres;
+    QString remaining;
+    std::array<DestinationRowRecord, 10> rows;
+    // The names of the rows with a destination chosen, as one text.
+    QString destinations() const;
+    QString total;
+    QString difference;
+    int deviceErrors = 0;
+
+    bool operator==(const RunRecord &) const = default;
+};
+
+// A point of a session's timeline, taken at most every ten seconds while the count changes.
+struct CountSample
+{
+    QDateTime at;
+    qint64 count = 0;
+    double linearMetres = 0;
+
+    bool operator==(const CountSample &) const = default;
+};
+
+// The numbers behind a record's texts, where they are numbers.
+std::optional<qint64> integerOf(const QString &fieldText);
+std::optional<double> realOf(const QString &fieldText);

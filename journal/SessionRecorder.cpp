@@ -1,0 +1,99 @@
+#include "journal/SessionRecorder.h"
+
+#include "journal/Journal.h"
+
+#include <QUuid>
+
+SessionRecorder::SessionRecorder(Journal &journal, Snapshot snapshot, Clock clock)
+    : m_journal(journal), m_snapshot(std::move(snapshot)), m_clock(std::move(clock))
+{
+    m_writeTimer.setInterval(WriteEvery);
+    connect(&m_writeTimer, &QTimer::timeout, this, [this] {
+        if (m_changed)
+            write();
+    });
+}
+
+void SessionRecorder::sessionOpened(const QString &portName, const QString &devicePath)
+{
+    m_started = m_snapshot();
+    m_started.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    m_started.press = m_journal.settings().press;
+    m_started.startedAt = m_clock();
+    m_started.portName = portName;
+    m_started.devicePath = devicePath;
+    m_started.countAtStart = m_started.countAtEnd;
+    m_deviceErrors = 0;
+    m_newSamples.clear();
+    m_sampleTaken = false;
+    m_lastSampleCount.reset();
+    m_recording = true;
+    takeSample();
+    write();
+    m_writeTimer.start();
+}
+
+void SessionRecorder::countChanged()
+{
+    if (!m_recording)
+        return;
+    m_changed = true;
+    if (!m_sampleTaken || std::chrono::milliseconds(m_sinceSample.elapsed()) >= SampleEvery)
+        takeSample();
+}
+
+void SessionRecorder::deviceErrorShown()
+{
+    if (!m_recording)
+        return;
+    ++m_deviceErrors;
+    m_changed = true;
+}
+
+void SessionRecorder::sessionClosed(SessionEnd end)
+{
+    if (!m_recording)
+        return;
+    m_writeTimer.stop();
+    // The timeline ends where the record does.
+    const auto count = integerOf(m_snapshot().countAtEnd);
+    if (count && count != m_lastSampleCount)
+        takeSample();
+    RunRecord record = currentRecord();
+    record.end = end;
+    m_journal.save(record, std::exchange(m_newSamples, {}));
+    m_recording = false;
+    m_changed = false;
+}
+
+RunRecord SessionRecorder::currentRecord()
+{
+    RunRecord record = m_snapshot();
+    record.id = m_started.id;
+    record.press = m_started.press;
+    record.startedAt = m_started.startedAt;
+    record.endedAt = m_clock();
+    record.portName = m_started.portName;
+    record.devicePath = m_started.devicePath;
+    record.countAtStart = m_started.countAtStart;
+    record.deviceErrors = m_deviceErrors;
+    return record;
+}
+
+void SessionRecorder::takeSample()
+{
+    const RunRecord now = m_snapshot();
+    const auto count = integerOf(now.countAtEnd);
+    if (!count)
+        return;
+    m_newSamples << CountSample{m_clock(), *count, realOf(now.linearMetres).value_or(0)};
+    m_sinceSample.start();
+    m_sampleTaken = true;
+    m_lastSampleCount = count;
+}
+
+void SessionRecorder::write()
+{
+    m_journal.save(currentRecord(), std::exchange(m_newSamples, {}));
+    m_changed = false;
+}

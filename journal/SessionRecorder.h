@@ -1,0 +1,54 @@
+#pragma once
+
+#include "journal/RunRecord.h"
+#include "storage/Clock.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+
+class Journal;
+
+// Keeps the journal's record of the counting session under way. The window hands it what
+// it shows (the snapshot); per message it does no more than note whether a timeline point
+// is due, and the record goes to the journal every few seconds and when the session ends.
+class SessionRecorder : public QObject
+{
+public:
+    // The window's figures and rows as a record; the recorder adds id, press, times, port,
+    // end and errors.
+    using Snapshot = std::function<RunRecord()>;
+
+    static constexpr std::chrono::seconds SampleEvery{10};
+    static constexpr std::chrono::seconds WriteEvery{5};
+
+    SessionRecorder(Journal &journal, Snapshot snapshot, Clock clock);
+
+    void sessionOpened(const QString &portName, const QString &devicePath);
+    void countChanged();
+    void deviceErrorShown();
+    void sessionClosed(SessionEnd end);
+
+    bool isRecording() const { return m_recording; }
+
+private:
+    RunRecord currentRecord();
+    void takeSample();
+    void write();
+
+    Journal &m_journal;
+    Snapshot m_snapshot;
+    Clock m_clock;
+    bool m_recording = false;
+    bool m_changed = false;
+    RunRecord m_started;
+    int m_deviceErrors = 0;
+    QList<CountSample> m_newSamples;
+    QElapsedTimer m_sinceSample;
+    bool m_sampleTaken = false;
+    std::optional<qint64> m_lastSampleCount;
+    QTimer m_writeTimer;
+};

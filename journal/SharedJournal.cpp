@@ -1,0 +1,242 @@
+#include "journal/SharedJournal.h"
+
+#include "journal/JournalDatabase.h"
+#include "textconv/Exception.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+#include <QVariant>
+
+namespace {
+
+const QStringList schema = {
+    QStringLiteral("CREATE TABLE IF NOT EXISTS dravo_runs ("
+                   " id TEXT PRIMARY KEY, press TEXT NOT NULL,"
+                   " started_at TIMESTAMPTZ NOT NULL, started_local TEXT NOT NULL,"
+                   " ended_at TIMESTAMPTZ NOT NULL, ended_local TEXT NOT NULL, end_reason TEXT NOT NULL,"
+                   " port TEXT NOT NULL, device TEXT NOT NULL, run_text TEXT NOT NULL, bundle_size TEXT NOT NULL,"
+                   " format TEXT NOT NULL, count_start_text TEXT NOT NULL, count_start BIGINT,"
+                   " count_end_text TEXT NOT NULL, count_end BIGINT, linear_text TEXT NOT NULL, linear DOUBLE PRECISION,"
+                   " square_text TEXT NOT NULL, square DOUBLE PRECISION, remaining_text TEXT NOT NULL,"
+                   " destinations TEXT NOT NULL, total_text TEXT NOT NULL, difference_text TEXT NOT NULL,"
+                   " device_errors INTEGER NOT NULL, received_at TIMESTAMPTZ NOT NULL DEFAULT now())"),
+    QStringLiteral("CREATE INDEX IF NOT EXISTS dravo_runs_by_start ON dravo_runs (started_at)"),
+    QStringLiteral("CREATE TABLE IF NOT EXISTS dravo_run_rows ("
+                   " run_id TEXT NOT NULL REFERENCES dravo_runs (id), row INTEGER NOT NULL, name TEXT NOT NULL,"
+                   " quantity TEXT NOT NULL, done BOOLEAN NOT NULL, PRIMARY KEY (run_id, row))"),
+    QStringLiteral("CREATE TABLE IF NOT EXISTS dravo_samples ("
+                   " run_id TEXT NOT NULL REFERENCES dravo_runs (id), at TIMESTAMPTZ NOT NULL, at_local TEXT NOT NULL,"
+                   " count BIGINT NOT NULL, linear DOUBLE PRECISION NOT NULL, PRIMARY KEY (run_id, at))"),
+};
+
+[[noreturn]] void fail(const QString &what, const QSqlError &error)
+{
+    throw Exception(QStringLiteral("Общий журнал: %1 (%2)").arg(what, error.text().trimmed()));
+}
+
+void exec(QSqlQuery &query, const QString &what)
+{
+    if (!query.exec())
+        fail(what, query.lastError());
+}
+
+QString localText(const QDateTime &time)
+{
+    return time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODateWithMs);
+}
+
+QVariant numberOr(const std::optional<qint64> &value)
+{
+    return value ? QVariant(*value) : QVariant(QMetaType(QMetaType::LongLong));
+}
+
+QVariant numberOr(const std::optional<double> &value)
+{
+    return value ? QVariant(*value) : QVariant(QMetaType(QMetaType::Double));
+}
+
+// A text as stored: never NULL, so an empty field reads back as an empty text.
+QVariant text(const QString &value)
+{
+    return QVariant(value.isNull() ? QStringLiteral("") : value);
+}
+
+} // namespace
+
+SharedJournal::SharedJournal(ServerSettings server, QString press)
+    : m_server(std::move(server)), m_press(std::move(press)),
+      m_connectionName(QStringLiteral("shared-journal-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+}
+
+SharedJournal::~SharedJournal()
+{
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+void SharedJournal::connect()
+{
+    if (m_db.isOpen())
+        return;
+    if (!m_db.isValid())
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
+    m_db.setHostName(m_server.host);
+    m_db.setPort(m_server.port);
+    m_db.setDatabaseName(m_server.database);
+    m_db.setUserName(m_server.user);
+    m_db.setPassword(readServerPassword(m_server));
+    // A server that does not answer gives up soon, and the records wait for the next try.
+    QStringList options = {QStringLiteral("connect_timeout=5"), QStringLiteral("sslmode=") + m_server.sslMode};
+    if (!m_server.sslRootCert.isEmpty())
+        options << QStringLiteral("sslrootcert=") + m_server.sslRootCert;
+    m_db.setConnectOptions(options.join(u';'));
+    const bool opened = m_db.open();
+    m_db.setPassword(QString());
+    if (!opened)
+        fail(QStringLiteral("сервер %1 недоступен").arg(m_server.host), m_db.lastError());
+    QSqlQuery query(m_db);
+    for (const QString &sql : schema) {
+        if (!query.exec(sql)) {
+            const QSqlError error = query.lastError();
+            m_db.close();
+            fail(QStringLiteral("не создать таблицы журнала"), error);
+        }
+    }
+}
+
+int SharedJournal::sendQueued(JournalDatabase &local)
+{
+    const QList<QString> queued = local.queuedForServer();
+    if (queued.isEmpty())
+        return 0;
+    connect();
+    int sent = 0;
+    for (const QString &id : queued) {
+        send(local.record(id), local.samplesOf(id));
+        local.confirmSent(id);
+        ++sent;
+    }
+    return sent;
+}
+
+void SharedJournal::send(const RunRecord &record, const QList<CountSample> &samples)
+{
+    if (!m_db.transaction())
+        fail(QStringLiteral("не начать передачу"), m_db.lastError());
+    try {
+        QSqlQuery run(m_db);
+        // A record the server already has (sent before its confirmation was lost) stays as it is.
+        run.prepare(QStringLiteral(
+            "INSERT INTO dravo_runs (id, press, started_at, started_local, ended_at, ended_local, end_reason, port,"
+            " device, run_text, bundle_size, format, count_start_text, count_start, count_end_text, count_end,"
+            " linear_text, linear, square_text, square, remaining_text, destinations, total_text,"
+            " difference_text, device_errors)"
+            " VALUES (?, ?, ?::timestamptz, ?, ?::timestamptz, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+            " ON CONFLICT (id) DO NOTHING"));
+        for (const QVariant &value :
+             {QVariant(record.id), text(record.press), QVariant(localText(record.startedAt)),
+              QVariant(localText(record.startedAt)), QVariant(localText(record.endedAt)),
+              QVariant(localText(record.endedAt)), QVariant(sessionEndKey(record.end)), text(record.portName),
+              text(record.devicePath), text(record.runText), text(record.bundleSize),
+              text(record.format), text(record.countAtStart), numberOr(integerOf(record.countAtStart)),
+              text(record.countAtEnd), numberOr(integerOf(record.countAtEnd)), text(record.linearMetres),
+              numberOr(realOf(record.linearMetres)), text(record.squareMetres),
+              numberOr(realOf(record.squareMetres)), text(record.remaining), text(record.destinations()),
+              text(record.total), text(record.difference), QVariant(record.deviceErrors)})
+            run.addBindValue(value);
+        exec(run, QStringLiteral("не передать запись"));
+        QSqlQuery row(m_db);
+        row.prepare(QStringLiteral("INSERT INTO dravo_run_rows (run_id, row, name, quantity, done) VALUES (?, ?, ?, ?, ?)"
+                                   " ON CONFLICT (run_id, row) DO NOTHING"));
+        for (int index = 0; index < int(record.rows.size()); ++index) {
+            row.addBindValue(record.id);
+            row.addBindValue(index + 1);
+            row.addBindValue(text(record.rows[index].name));
+            row.addBindValue(text(record.rows[index].quantity));
+            row.addBindValue(record.rows[index].done);
+            exec(row, QStringLiteral("не передать строки направлений"));
+        }
+        QSqlQuery sample(m_db);
+        sample.prepare(QStringLiteral("INSERT INTO dravo_samples (run_id, at, at_local, count, linear)"
+                                      " VALUES (?, ?::timestamptz, ?, ?, ?) ON CONFLICT (run_id, at) DO NOTHING"));
+        for (const CountSample &point : samples) {
+            sample.addBindValue(record.id);
+            sample.addBindValue(localText(point.at));
+            sample.addBindValue(localText(point.at));
+            sample.addBindValue(point.count);
+            sample.addBindValue(point.linearMetres);
+            exec(sample, QStringLiteral("не передать ход сеанса"));
+        }
+        if (!m_db.commit())
+            fail(QStringLiteral("сервер не подтвердил запись"), m_db.lastError());
+    } catch (...) {
+        m_db.rollback();
+        // A broken connection is made anew on the next try.
+        m_db.close();
+        throw;
+    }
+}
+
+QList<RunRecord> SharedJournal::runsStartedBetween(const QDateTime &from, const QDateTime &to, bool allPresses)
+{
+    connect();
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral(
+                      "SELECT id, press, started_local, ended_local, end_reason, port, device, run_text, bundle_size,"
+                      " format, count_start_text, count_end_text, linear_text, square_text, remaining_text,"
+                      " destinations, total_text, difference_text, device_errors FROM dravo_runs"
+                      " WHERE started_at >= ?::timestamptz AND started_at < ?::timestamptz")
+                  + (allPresses ? QString() : QStringLiteral(" AND press = ?"))
+                  + QStringLiteral(" ORDER BY started_at"));
+    query.addBindValue(localText(from));
+    query.addBindValue(localText(to));
+    if (!allPresses)
+        query.addBindValue(m_press);
+    exec(query, QStringLiteral("не прочесть записи"));
+    QList<RunRecord> runs;
+    while (query.next()) {
+        RunRecord r;
+        r.id = query.value(0).toString();
+        r.press = query.value(1).toString();
+        r.startedAt = QDateTime::fromString(query.value(2).toString(), Qt::ISODateWithMs);
+        r.endedAt = QDateTime::fromString(query.value(3).toString(), Qt::ISODateWithMs);
+        r.end = sessionEndFromKey(query.value(4).toString()).value_or(SessionEnd::Interrupted);
+        r.portName = query.value(5).toString();
+        r.devicePath = query.value(6).toString();
+        r.runText = query.value(7).toString();
+        r.bundleSize = query.value(8).toString();
+        r.format = query.value(9).toString();
+        r.countAtStart = query.value(10).toString();
+        r.countAtEnd = query.value(11).toString();
+        r.linearMetres = query.value(12).toString();
+        r.squareMetres = query.value(13).toString();
+        r.remaining = query.value(14).toString();
+        const QStringList names = query.value(15).toString().split(QStringLiteral(", "), Qt::SkipEmptyParts);
+        for (int i = 0; i < names.size() && i < int(r.rows.size()); ++i)
+            r.rows[i].name = names[i];
+        r.total = query.value(16).toString();
+        r.difference = query.value(17).toString();
+        r.deviceErrors = query.value(18).toInt();
+        runs << r;
+    }
+    return runs;
+}
+
+QList<CountSample> SharedJournal::samplesOf(const QString &runId)
+{
+    connect();
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT at_local, count, linear FROM dravo_samples WHERE run_id = ? ORDER BY at"));
+    query.addBindValue(runId);
+    exec(query, QStringLiteral("не прочесть ход сеанса"));
+    QList<CountSample> samples;
+    while (query.next())
+        samples << CountSample{QDateTime::fromString(query.value(0).toString(), Qt::ISODateWithMs),
+                               query.value(1).toLongLong(), query.value(2).toDouble()};
+    return samples;
+}
