@@ -4,10 +4,11 @@
 
 #include <QUuid>
 
-SessionRecorder::SessionRecorder(Journal &journal, Snapshot snapshot, Clock clock)
-    : m_journal(journal), m_snapshot(std::move(snapshot)), m_clock(std::move(clock))
+SessionRecorder::SessionRecorder(Journal &journal, Snapshot snapshot, Clock clock,
+                                 std::chrono::milliseconds sampleEvery, std::chrono::milliseconds writeEvery)
+    : m_journal(journal), m_snapshot(std::move(snapshot)), m_clock(std::move(clock)), m_sampleEvery(sampleEvery)
 {
-    m_writeTimer.setInterval(WriteEvery);
+    m_writeTimer.setInterval(writeEvery);
     connect(&m_writeTimer, &QTimer::timeout, this, [this] {
         if (m_changed)
             write();
@@ -38,7 +39,7 @@ void SessionRecorder::countChanged()
     if (!m_recording)
         return;
     m_changed = true;
-    if (!m_sampleTaken || std::chrono::milliseconds(m_sinceSample.elapsed()) >= SampleEvery)
+    if (!m_sampleTaken || std::chrono::milliseconds(m_sinceSample.elapsed()) >= m_sampleEvery)
         takeSample();
 }
 

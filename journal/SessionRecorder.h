@@ -25,7 +25,8 @@ public:
     static constexpr std::chrono::seconds SampleEvery{10};
     static constexpr std::chrono::seconds WriteEvery{5};
 
-    SessionRecorder(Journal &journal, Snapshot snapshot, Clock clock);
+    SessionRecorder(Journal &journal, Snapshot snapshot, Clock clock,
+                    std::chrono::milliseconds sampleEvery = SampleEvery, std::chrono::milliseconds writeEvery = WriteEvery);
 
     void sessionOpened(const QString &portName, const QString &devicePath);
     void countChanged();
@@ -51,4 +52,5 @@ private:
     bool m_sampleTaken = false;
     std::optional<qint64> m_lastSampleCount;
     QTimer m_writeTimer;
+    std::chrono::milliseconds m_sampleEvery;
 };

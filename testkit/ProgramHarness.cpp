@@ -16,7 +16,13 @@
 
 #include <stdexcept>
 
-ProgramHarness::ProgramHarness() : m_dataFolder(m_home.filePath(QStringLiteral("kestrova"))) {}
+ProgramHarness::ProgramHarness() : ProgramHarness(QString()) {}
+
+ProgramHarness::ProgramHarness(const QString &home)
+    : m_home(home.isEmpty() ? m_temporaryHome.path() : home),
+      m_dataFolder(QDir(m_home).filePath(QStringLiteral("kestrova")))
+{
+}
 
 ProgramHarness::~ProgramHarness()
 {
@@ -28,8 +34,8 @@ MainWindowSetup ProgramHarness::setup() const
     PortDevices ports;
     ports.com1Link = m_dataFolder.portLink(1);
     ports.com2Link = m_dataFolder.portLink(2);
-    ports.com1Default = m_home.filePath(QStringLiteral("no-ttyS0"));
-    ports.com2Default = m_home.filePath(QStringLiteral("no-ttyS1"));
+    ports.com1Default = QDir(m_home).filePath(QStringLiteral("no-ttyS0"));
+    ports.com2Default = QDir(m_home).filePath(QStringLiteral("no-ttyS1"));
     return {m_dataFolder, ports};
 }
 

@@ -24,6 +24,8 @@ class ProgramHarness
 {
 public:
     ProgramHarness();
+    // With a home folder of the caller's, kept when the harness goes.
+    explicit ProgramHarness(const QString &home);
     ~ProgramHarness();
     ProgramHarness(const ProgramHarness &) = delete;
     ProgramHarness &operator=(const ProgramHarness &) = delete;
@@ -83,7 +85,8 @@ private:
     template <typename T>
     T &find(const char *objectName);
 
-    QTemporaryDir m_home;
+    QTemporaryDir m_temporaryHome;
+    QString m_home;
     DataFolder m_dataFolder;
     RecordedErrors m_errors;
     std::unique_ptr<PseudoTerminal> m_device;

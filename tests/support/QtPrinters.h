@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <ostream>
@@ -33,4 +34,9 @@ inline std::string visibleBytes(const QByteArray &bytes)
             text += c;
     }
     return text;
+}
+
+inline void PrintTo(const QDateTime &time, std::ostream *os)
+{
+    *os << time.toString(Qt::ISODateWithMs).toStdString();
 }

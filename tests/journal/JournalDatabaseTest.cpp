@@ -1,0 +1,218 @@
+#include "journal/JournalDatabase.h"
+#include "journal/JournalFixture.h"
+#include "support/QtPrinters.h"
+#include "support/ScratchFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDateTime fixedNow(QDate(2026, 12, 16), QTime(14, 32, 5));
+
+class JournalDatabaseTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir folder;
+    QString file() const { return folder.filePath(QStringLiteral("journal.sqlite")); }
+    Clock clock() const { return [] { return fixedNow; }; }
+
+    // What another program sees in the file, through a connection of its own.
+    QVariant scalar(const QString &sql)
+    {
+        QVariant value;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("look"));
+            db.setDatabaseName(file());
+            db.open();
+            QSqlQuery query(db);
+            if (query.exec(sql) && query.next())
+                value = query.value(0);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("look"));
+        return value;
+    }
+};
+
+// A journal as its first version wrote it: sessions, rows and timelines, no queue for a server.
+void writeVersionOneJournal(const QString &file, const RunRecord &run)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("v1"));
+        db.setDatabaseName(file);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        for (const char *sql : {
+                 "CREATE TABLE runs (id TEXT PRIMARY KEY, press TEXT NOT NULL, started_at TEXT NOT NULL,"
+                 " started_utc INTEGER NOT NULL, ended_at TEXT NOT NULL, ended_utc INTEGER NOT NULL,"
+                 " end_reason TEXT NOT NULL, port TEXT NOT NULL, device TEXT NOT NULL, run_text TEXT NOT NULL,"
+                 " run INTEGER, bundle_size TEXT NOT NULL, format TEXT NOT NULL, count_start_text TEXT NOT NULL,"
+                 " count_start INTEGER, count_end_text TEXT NOT NULL, count_end INTEGER, linear_text TEXT NOT NULL,"
+                 " linear REAL, square_text TEXT NOT NULL, square REAL, remaining_text TEXT NOT NULL, remaining INTEGER,"
+                 " destinations TEXT NOT NULL, total_text TEXT NOT NULL, difference_text TEXT NOT NULL,"
+                 " device_errors INTEGER NOT NULL)",
+                 "CREATE INDEX runs_by_start ON runs (started_utc)",
+                 "CREATE TABLE run_rows (run_id TEXT NOT NULL, row INTEGER NOT NULL, name TEXT NOT NULL,"
+                 " quantity TEXT NOT NULL, done INTEGER NOT NULL, PRIMARY KEY (run_id, row))",
+                 "CREATE TABLE samples (run_id TEXT NOT NULL, at TEXT NOT NULL, at_utc INTEGER NOT NULL,"
+                 " count INTEGER NOT NULL, linear REAL NOT NULL, PRIMARY KEY (run_id, at_utc))",
+                 "PRAGMA user_version=1"})
+            ASSERT_TRUE(q.exec(QString::fromUtf8(sql))) << sql;
+        q.prepare(QStringLiteral(
+            "INSERT INTO runs VALUES (?, ?, ?, ?, ?, ?, 'operator', 'COM1', '/dev/ttyS0', '1000', 1000, '100', '84',"
+            " '0', 0, '1010', 1010, '605,83', 605.83, '508,90', 508.9, '0', 0, 'ЦЕНТР', '300', '710', 0)"));
+        q.addBindValue(run.id);
+        q.addBindValue(run.press);
+        q.addBindValue(run.startedAt.toString(Qt::ISODateWithMs));
+        q.addBindValue(run.startedAt.toMSecsSinceEpoch());
+        q.addBindValue(run.endedAt.toString(Qt::ISODateWithMs));
+        q.addBindValue(run.endedAt.toMSecsSinceEpoch());
+        ASSERT_TRUE(q.exec());
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("v1"));
+}
+
+} // namespace
+
+TEST_F(JournalDatabaseTest, ANewJournalIsTheNewestVersionInWalMode)
+{
+    JournalDatabase journal(file(), clock());
+    EXPECT_EQ(journal.openForWriting(), QString());
+    EXPECT_TRUE(journal.isWritable());
+    EXPECT_EQ(scalar(QStringLiteral("PRAGMA user_version")).toInt(), JournalDatabase::SchemaVersion);
+    EXPECT_EQ(scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+}
+
+TEST_F(JournalDatabaseTest, ARecordComesBackWholeWithItsRowsTimelineAndOffsets)
+{
+    JournalDatabase journal(file(), clock());
+    journal.openForWriting();
+    const RunRecord run = finishedRun(QStringLiteral("a1"), moscowTime(15, 22, 10));
+    const QList<CountSample> samples = {{run.startedAt, 0, 0}, {run.startedAt.addSecs(10), 170, 102.1},
+                                        {run.endedAt, 1010, 605.83}};
+    journal.save(run, samples);
+
+    EXPECT_EQ(journal.record(QStringLiteral("a1")), run);
+    EXPECT_EQ(journal.record(QStringLiteral("a1")).startedAt.offsetFromUtc(), 3 * 3600);
+    EXPECT_EQ(journal.samplesOf(QStringLiteral("a1")), samples);
+    const QList<RunRecord> listed = journal.runsStartedBetween(moscowTime(15, 0, 0), moscowTime(16, 0, 0));
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed.first().destinations(), QStringLiteral("ЦЕНТР, СЕВЕР, ЮГ"));
+    EXPECT_EQ(listed.first().countAtEnd, QStringLiteral("1010"));
+    EXPECT_TRUE(journal.runsStartedBetween(moscowTime(15, 22, 11), moscowTime(16, 0, 0)).isEmpty());
+    EXPECT_EQ(journal.queuedForServer(), QList<QString>{QStringLiteral("a1")});
+}
+
+TEST_F(JournalDatabaseTest, AnOpenSessionIsRewrittenAsItGoesAndItsTimelineGrows)
+{
+    JournalDatabase journal(file(), clock());
+    journal.openForWriting();
+    RunRecord run = finishedRun(QStringLiteral("a2"), moscowTime(15, 22, 10));
+    run.end = SessionEnd::Open;
+    run.countAtEnd = QStringLiteral("170");
+    journal.save(run, {{run.startedAt, 0, 0}});
+    EXPECT_TRUE(journal.queuedForServer().isEmpty()) << "an open session is not sent yet";
+    run.countAtEnd = QStringLiteral("340");
+    journal.save(run, {{run.startedAt.addSecs(10), 340, 204.2}});
+
+    EXPECT_EQ(journal.record(QStringLiteral("a2")).countAtEnd, QStringLiteral("340"));
+    EXPECT_EQ(journal.samplesOf(QStringLiteral("a2")).size(), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM runs")).toInt(), 1);
+}
+
+TEST_F(JournalDatabaseTest, SessionsLeftOpenReadAsInterruptedAndWaitForTheServer)
+{
+    {
+        JournalDatabase crashed(file(), clock());
+        crashed.openForWriting();
+        RunRecord run = finishedRun(QStringLiteral("a3"), moscowTime(15, 22, 10));
+        run.end = SessionEnd::Open;
+        crashed.save(run, {});
+    }
+    JournalDatabase journal(file(), clock());
+    journal.openForWriting();
+    journal.closeInterruptedSessions();
+    EXPECT_EQ(journal.record(QStringLiteral("a3")).end, SessionEnd::Interrupted);
+    EXPECT_EQ(journal.queuedForServer(), QList<QString>{QStringLiteral("a3")});
+}
+
+TEST_F(JournalDatabaseTest, AnEarlierVersionIsMigratedWithItsRecordsKept)
+{
+    const RunRecord run = finishedRun(QStringLiteral("old"), moscowTime(14, 20, 0));
+    writeVersionOneJournal(file(), run);
+
+    JournalDatabase journal(file(), clock());
+    EXPECT_EQ(journal.openForWriting(), QString());
+    EXPECT_EQ(scalar(QStringLiteral("PRAGMA user_version")).toInt(), JournalDatabase::SchemaVersion);
+    const RunRecord kept = journal.record(QStringLiteral("old"));
+    EXPECT_EQ(kept.countAtEnd, QStringLiteral("1010"));
+    EXPECT_EQ(kept.startedAt, run.startedAt);
+    // Finished before the shared journal existed, it still goes there.
+    EXPECT_EQ(journal.queuedForServer(), QList<QString>{QStringLiteral("old")});
+}
+
+TEST_F(JournalDatabaseTest, AFileThatIsNoDatabaseIsMovedAsideAndANewJournalBegun)
+{
+    const QByteArray damaged("not a journal at all, but the operator's notes\n", 48);
+    for (const QByteArray &bytes : {damaged, QByteArray("SQLite format 3").append(QByteArray(4000, '\x07'))}) {
+        SCOPED_TRACE(visibleBytes(bytes.left(20)));
+        QDir(folder.path()).removeRecursively();
+        QDir().mkpath(folder.path());
+        writeBytes(file(), bytes);
+
+        JournalDatabase journal(file(), clock());
+        const QString aside = file() + QStringLiteral(".broken-20261216-143205");
+        EXPECT_EQ(journal.openForWriting(), QStringLiteral("Журнал тиражей не читался и отложен как "
+                                                           "journal.sqlite.broken-20261216-143205; начат новый журнал"));
+        EXPECT_EQ(readBytes(aside), bytes) << "the damaged journal is kept as it was";
+        EXPECT_TRUE(journal.isWritable());
+        journal.save(finishedRun(QStringLiteral("new"), moscowTime(16, 8, 0)), {});
+        EXPECT_EQ(journal.record(QStringLiteral("new")).id, QStringLiteral("new"));
+    }
+}
+
+TEST_F(JournalDatabaseTest, AJournalOfANewerVersionIsLeftUntouched)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("newer"));
+        db.setDatabaseName(file());
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE future (x)")));
+        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA user_version=99")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("newer"));
+    const QByteArray before = readBytes(file());
+
+    JournalDatabase journal(file(), clock());
+    EXPECT_EQ(journal.openForWriting(),
+              QStringLiteral("Журнал тиражей %1 записан более новой версией программы (версия 99); записи в него не ведутся")
+                  .arg(file()));
+    EXPECT_FALSE(journal.isWritable());
+    EXPECT_EQ(readBytes(file()), before);
+    EXPECT_EQ(folderEntries(folder.path()), QStringList{QStringLiteral("journal.sqlite")});
+}
+
+TEST_F(JournalDatabaseTest, AFullDiskFailsTheWriteAndLosesNothingWritten)
+{
+    ScratchTmpfs disk(512 * 1024);
+    if (!disk.isMounted())
+        GTEST_SKIP() << qPrintable(disk.failure());
+    const QString path = QDir(disk.path()).filePath(QStringLiteral("journal.sqlite"));
+    JournalDatabase journal(path, clock());
+    journal.openForWriting();
+    const RunRecord first = finishedRun(QStringLiteral("kept"), moscowTime(16, 8, 0));
+    journal.save(first, {});
+    ASSERT_TRUE(disk.fillUp());
+
+    RunRecord big = finishedRun(QStringLiteral("big"), moscowTime(16, 9, 0));
+    QList<CountSample> many;
+    for (int i = 0; i < 20000; ++i)
+        many << CountSample{big.startedAt.addSecs(i), i, i * 0.6};
+    EXPECT_TRUE(failureOf([&] { journal.save(big, many); }).startsWith(QStringLiteral("Журнал тиражей: ")));
+    EXPECT_EQ(journal.record(QStringLiteral("kept")), first);
+}

@@ -1,0 +1,171 @@
+#include "journal/Journal.h"
+#include "journal/JournalDatabase.h"
+#include "journal/JournalFixture.h"
+#include "journal/SessionRecorder.h"
+#include "support/QtPrinters.h"
+#include "textconv/Exception.h"
+
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QDateTime fixedNow = QDateTime(QDate(2026, 12, 16), QTime(14, 32, 5));
+
+RunRecord readBack(const QString &file, const QString &id)
+{
+    JournalDatabase journal(file);
+    journal.openForReading();
+    return journal.record(id);
+}
+
+// Another program holding the journal locked for writing, until it lets go.
+class WriteLock
+{
+public:
+    explicit WriteLock(const QString &file)
+    {
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lock"));
+        m_db.setDatabaseName(file);
+        m_db.open();
+        QSqlQuery(m_db).exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    }
+    ~WriteLock() { release(); }
+    void release()
+    {
+        if (!m_db.isOpen())
+            return;
+        QSqlQuery(m_db).exec(QStringLiteral("COMMIT"));
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("lock"));
+    }
+
+private:
+    QSqlDatabase m_db;
+};
+
+} // namespace
+
+TEST(JournalWriter, ALockedJournalIsReportedOnceAndWrittenWhenItIsFree)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("journal.sqlite"));
+    Journal journal(file, JournalSettings{QStringLiteral("Ротация 1"), {}, {}, {}}, [] { return fixedNow; }, 200ms);
+    QSignalSpy problems(&journal, &Journal::problem);
+    journal.waitUntilWritten();
+
+    WriteLock lock(file);
+    RunRecord run = finishedRun(QStringLiteral("r1"), moscowTime(16, 8, 0));
+    journal.save(run, {});
+    run.countAtEnd = QStringLiteral("1020");
+    journal.save(run, {{run.endedAt, 1020, 612.0}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return problems.size() >= 1; }, 10000));
+    // Tried again and again while locked, but told once.
+    QTest::qWait(600);
+    EXPECT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems.first().first().toString().startsWith(QStringLiteral("Журнал тиражей: ")))
+        << problems.first().first().toString().toStdString();
+
+    lock.release();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            try {
+                return readBack(file, QStringLiteral("r1")).countAtEnd == QStringLiteral("1020");
+            } catch (const Exception &) {
+                return false;
+            }
+        },
+        10000));
+    JournalDatabase written(file);
+    written.openForReading();
+    EXPECT_EQ(written.samplesOf(QStringLiteral("r1")).size(), 1) << "the timeline kept while waiting";
+}
+
+TEST(JournalWriter, AMalformedJournalIniIsReportedAndTheJournalKeptLocally)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("journal.sqlite"));
+    JournalSettings settings{QStringLiteral("Ротация 1"), {}, {}, QStringLiteral("journal.ini: не разобрать строки файла; общий журнал не ведется")};
+    Journal journal(file, settings, [] { return fixedNow; }, 200ms);
+    QSignalSpy problems(&journal, &Journal::problem);
+    journal.save(finishedRun(QStringLiteral("r2"), moscowTime(16, 8, 0)), {});
+    journal.waitUntilWritten();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !problems.isEmpty(); }, 5000));
+    EXPECT_EQ(problems.first().first().toString(), settings.problem);
+    EXPECT_EQ(readBack(file, QStringLiteral("r2")).id, QStringLiteral("r2"));
+}
+
+namespace {
+
+// The window's figures as the recorder reads them; the test moves them.
+struct ShownFigures
+{
+    QString count = QStringLiteral("0");
+    QString linear = QStringLiteral("0,00");
+
+    RunRecord operator()() const
+    {
+        RunRecord r = finishedRun(QString(), QDateTime());
+        r.countAtEnd = count;
+        r.linearMetres = linear;
+        return r;
+    }
+};
+
+} // namespace
+
+TEST(SessionRecorder, RecordsTheSessionWithItsTimelineAndHowItEnded)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("journal.sqlite"));
+    QDateTime now = moscowTime(16, 8, 0);
+    Journal journal(file, JournalSettings{QStringLiteral("Ротация 1"), {}, {}, {}}, [&] { return now; });
+    ShownFigures figures;
+    SessionRecorder recorder(journal, [&] { return figures(); }, [&] { return now; }, 50ms, 1h);
+
+    figures.count = QStringLiteral("12");
+    recorder.sessionOpened(QStringLiteral("COM1"), QStringLiteral("/dev/pts/3"));
+    // Many changes between two sample times make one point.
+    for (int count = 13; count <= 40; ++count) {
+        figures.count = QString::number(count);
+        recorder.countChanged();
+    }
+    QTest::qWait(60);
+    now = now.addSecs(10);
+    figures.count = QStringLiteral("41");
+    figures.linear = QStringLiteral("17,04");
+    recorder.countChanged();
+    recorder.deviceErrorShown();
+    figures.count = QStringLiteral("45");
+    recorder.countChanged();
+    now = now.addSecs(3);
+    recorder.sessionClosed(SessionEnd::DeviceLost);
+    journal.waitUntilWritten();
+
+    JournalDatabase written(file);
+    ASSERT_TRUE(written.openForReading());
+    const QList<RunRecord> runs = written.runsStartedBetween(moscowTime(16, 0, 0), moscowTime(17, 0, 0));
+    ASSERT_EQ(runs.size(), 1);
+    const RunRecord run = written.record(runs.first().id);
+    EXPECT_EQ(run.countAtStart, QStringLiteral("12"));
+    EXPECT_EQ(run.countAtEnd, QStringLiteral("45"));
+    EXPECT_EQ(run.end, SessionEnd::DeviceLost);
+    EXPECT_EQ(run.portName, QStringLiteral("COM1"));
+    EXPECT_EQ(run.devicePath, QStringLiteral("/dev/pts/3"));
+    EXPECT_EQ(run.press, QStringLiteral("Ротация 1"));
+    EXPECT_EQ(run.deviceErrors, 1);
+    EXPECT_EQ(run.startedAt, moscowTime(16, 8, 0));
+    EXPECT_EQ(run.endedAt, moscowTime(16, 8, 0).addSecs(13));
+    QList<qint64> counts;
+    for (const CountSample &sample : written.samplesOf(run.id))
+        counts << sample.count;
+    // Opened at 12; the changes before the interval is up make no point; one due at 41; the end at 45.
+    EXPECT_EQ(counts, (QList<qint64>{12, 41, 45}));
+}
