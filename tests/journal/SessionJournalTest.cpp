@@ -1,0 +1,154 @@
+// Counting sessions of the whole program, counted through a pseudo-terminal, as the
+// journal records them.
+#include "controls/Selector.h"
+#include "controls/TextField.h"
+#include "journal/JournalDatabase.h"
+#include "port/CounterPort.h"
+#include "support/QtPrinters.h"
+#include "testkit/ProgramHarness.h"
+#include "ui/StatusLine.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDateTime fixedNow(QDate(2026, 12, 16), QTime(14, 32, 5));
+
+// The program with three destinations, a run of 1000 and COM1 on a pseudo-terminal.
+class CountingProgram
+{
+public:
+    CountingProgram()
+    {
+        app.writeDataFile("lastparams.ini", "-1\r\n1000\r\n1\r\n-1\r\n0\r\n0\r\n");
+        app.writeDataFile("arrow.ini", "\xD6\xC5\xCD\xD2\xD0\r\n\xD1\xC5\xC2\xC5\xD0\r\n");
+        app.linkCom1ToDevice();
+        MainWindowSetup setup = app.setup();
+        setup.clock = [] { return fixedNow; };
+        app.start(setup);
+        app.selector("ComboBox3").choose(0);
+        app.field("Edit8").write(QStringLiteral("300"));
+    }
+
+    // The records of the journal once the program has written everything and gone.
+    QList<RunRecord> recordsAfterStop()
+    {
+        app.stop();
+        JournalDatabase journal(app.dataFolder().journalFile());
+        if (!journal.openForReading())
+            return {};
+        QList<RunRecord> records;
+        for (const RunRecord &listed : journal.runsStartedBetween(fixedNow.addDays(-1), fixedNow.addDays(1)))
+            records << journal.record(listed.id);
+        return records;
+    }
+
+    ProgramHarness app;
+};
+
+} // namespace
+
+TEST(SessionJournal, ASessionTheOperatorEndsIsRecordedAsTheWindowShowedIt)
+{
+    CountingProgram program;
+    ProgramHarness &app = program.app;
+    app.clickMode();
+    ASSERT_TRUE(app.port().isOpen()) << testing::PrintToString(app.errorBoxes());
+    ASSERT_TRUE(app.sendUntilCount("ME1000\rEX150\r", "150"));
+    app.device().write("EX?\r");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !app.statusLine().lastMessage().isEmpty(); }, 5000));
+    ASSERT_TRUE(app.sendUntilCount("EX320\r", "320"));
+    app.clickMode();
+
+    const QList<RunRecord> records = program.recordsAfterStop();
+    ASSERT_EQ(records.size(), 1);
+    const RunRecord &run = records.first();
+    EXPECT_EQ(run.end, SessionEnd::Operator);
+    EXPECT_EQ(run.portName, QStringLiteral("COM1"));
+    EXPECT_FALSE(run.devicePath.isEmpty());
+    EXPECT_EQ(run.runText, QStringLiteral("1000"));
+    EXPECT_EQ(run.bundleSize, QStringLiteral("100"));
+    EXPECT_EQ(run.format, QStringLiteral("84"));
+    EXPECT_EQ(run.countAtStart, QStringLiteral("0"));
+    EXPECT_EQ(run.countAtEnd, QStringLiteral("320"));
+    EXPECT_EQ(run.linearMetres, QStringLiteral("387,36"));
+    EXPECT_EQ(run.squareMetres, QStringLiteral("325,38"));
+    EXPECT_EQ(run.remaining, QStringLiteral("680"));
+    EXPECT_EQ(run.rows[0], (DestinationRowRecord{QStringLiteral("ЦЕНТР"), QStringLiteral("300"), true}));
+    EXPECT_EQ(run.rows[1], (DestinationRowRecord{QString(), QStringLiteral("0"), false}));
+    EXPECT_EQ(run.total, QStringLiteral("300"));
+    EXPECT_EQ(run.difference, QStringLiteral("20"));
+    EXPECT_EQ(run.deviceErrors, 1);
+    EXPECT_EQ(run.startedAt, fixedNow);
+}
+
+TEST(SessionJournal, HowASessionEndedIsRecorded)
+{
+    struct Ending
+    {
+        const char *name;
+        std::function<void(ProgramHarness &)> end;
+        SessionEnd expected;
+    };
+    const Ending endings[] = {
+        {"the device is lost", [](ProgramHarness &app) {
+             app.device().hangUp();
+             ASSERT_TRUE(QTest::qWaitFor([&] { return app.statusLine().lastMessage().contains(QStringLiteral("потеряна")); }, 5000));
+         }, SessionEnd::DeviceLost},
+        {"the program is closed while counting", [](ProgramHarness &) {}, SessionEnd::ProgramClosed},
+    };
+    for (const Ending &ending : endings) {
+        SCOPED_TRACE(ending.name);
+        CountingProgram program;
+        program.app.clickMode();
+        ASSERT_TRUE(program.app.sendUntilCount("EX77\r", "77"));
+        ending.end(program.app);
+        const QList<RunRecord> records = program.recordsAfterStop();
+        ASSERT_EQ(records.size(), 1);
+        EXPECT_EQ(records.first().end, ending.expected);
+        EXPECT_EQ(records.first().countAtEnd, QStringLiteral("77"));
+    }
+}
+
+TEST(SessionJournal, AnOpenThatFailsRecordsNoSession)
+{
+    ProgramHarness app;
+    app.start();
+    app.clickMode();
+    ASSERT_EQ(app.errorBoxes(), QStringList{QStringLiteral("Попытка открыть несуществующий COM-порт")});
+    app.stop();
+    JournalDatabase journal(app.dataFolder().journalFile());
+    ASSERT_TRUE(journal.openForReading());
+    EXPECT_TRUE(journal.runsStartedBetween(QDateTime::currentDateTime().addDays(-1), QDateTime::currentDateTime().addDays(1))
+                    .isEmpty());
+}
+
+TEST(PressSpeedShown, TheStatusLinesRightEndShowsTheSpeedWhileCountingAndGivesWayToAMessage)
+{
+    CountingProgram program;
+    ProgramHarness &app = program.app;
+    app.clickMode();
+    ASSERT_TRUE(app.port().isOpen());
+    const QRegularExpression speed(QStringLiteral("^\\d[\\d ]* экз/ч · до конца \\d+:\\d\\d$"));
+    int copies = 0;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            copies += 5;
+            app.device().write("EX" + QByteArray::number(copies) + "\r");
+            return speed.match(app.statusLine().shownSpeed()).hasMatch();
+        },
+        8000);
+    EXPECT_TRUE(shown) << app.statusLine().shownSpeed().toStdString();
+
+    // A message long enough to need the whole line: the speed steps aside.
+    app.device().write("EX" + QByteArray(50, '7') + "\r");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !app.statusLine().lastMessage().isEmpty(); }, 5000));
+    app.statusLine().showError(QString(120, u'Ш'));
+    EXPECT_EQ(app.statusLine().shownSpeed(), QString());
+
+    app.clickMode();
+    EXPECT_EQ(app.statusLine().shownSpeed(), QString()) << "no speed in Ready";
+}
