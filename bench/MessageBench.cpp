@@ -1,5 +1,6 @@
 // The cost of one counter message handled in-process, handed on as the port hands on a
-// read: framed, decoded, and every field and change handler the message reaches updated.
+// read in Counting mode: framed, decoded, every field and change handler the message
+// reaches updated, the journal's timeline and the press speed noted.
 
 #include "bench/LineWriter.h"
 #include "port/CounterPort.h"
@@ -35,8 +36,15 @@ std::vector<QByteArray> messageRing(Messages kind)
 void handleReads(benchmark::State &state, Messages kind)
 {
     ProgramHarness app;
+    // Counting, so the journal records the session as it would on the press.
+    app.linkCom1ToDevice();
     app.start();
+    app.clickMode();
     CounterPort &port = app.port();
+    if (!port.isOpen()) {
+        state.SkipWithError("the port did not open");
+        return;
+    }
     const auto ring = messageRing(kind);
     std::size_t next = 0;
     for (auto _ : state) {
