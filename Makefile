@@ -2,8 +2,9 @@
 # builds and runs every test. Contributors: `make check` (what CI runs), bench, fuzz, soak, demo.
 
 RUN_PACKAGES := cmake ninja-build g++ make qt6-base-dev qt6-serialport-dev libgl-dev \
-                fonts-dejavu-core fonts-dejavu-extra
-TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev
+                fonts-dejavu-core fonts-dejavu-extra libqt6sql6-sqlite
+# The shared journal's tests make PostgreSQL servers of their own.
+TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev postgresql libqt6sql6-psql libqt6sql6-sqlite
 CHECK_PACKAGES := $(TEST_PACKAGES) clang libclang-rt-dev
 BENCH_PACKAGES := $(TEST_PACKAGES) libbenchmark-dev xvfb
 

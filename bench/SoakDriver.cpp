@@ -4,9 +4,11 @@
 // followed: COM1 is pointed at the new line and the mode button pressed twice.
 // Exits 0 only when nothing crashed, the count shown equals the last count sent, no error
 // left the status line, and resident memory grew by less than 1 MB between the first and
-// the last 100,000 messages.
+// the last 100,000 messages. When a PostgreSQL server can be made, the shared journal is
+// on and its server goes away for part of the run (see ServerOutage).
 
 #include "bench/Resident.h"
+#include "bench/ServerOutage.h"
 #include "controls/TextField.h"
 #include "port/CounterPort.h"
 #include "testkit/ProgramHarness.h"
@@ -60,6 +62,7 @@ int main(int argc, char **argv)
     const qint64 hangupAfter = std::max<qint64>(options.messages * 2 / 5, 2);
 
     ProgramHarness app;
+    ServerOutage outage(app);
     QProcess simulator;
     simulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     simulator.start(options.simulator,
@@ -106,6 +109,8 @@ int main(int argc, char **argv)
         if (lastShown == copies)
             application.quit();
     });
+    QObject::connect(&app.countField(), &TextField::changed,
+                     [&] { outage.countShown(app.countField().text().toLongLong(), copies); });
     // Also ends a run that stalls, so its figures are still printed.
     QTimer::singleShot(std::chrono::minutes(30), &application, &QApplication::quit);
 
@@ -133,6 +138,7 @@ int main(int argc, char **argv)
     std::printf("  status line after hang-ups \"%s\": %s\n", qPrintable(app.statusLine().lastMessage()), hangupsSeen ? "ok" : "FAILED");
     std::printf("  resident memory %lld kB after the first %lld messages, %lld kB at the end, growth %lld kB: %s\n",
                 firstWindowKb, windowMessages, lastWindowKb, growthKb, memoryHeld ? "ok" : "FAILED");
+    const bool journalArrived = outage.finish();
     std::fflush(stdout);
-    return countRight && noErrorBox && hangupsSeen && memoryHeld ? 0 : 1;
+    return countRight && noErrorBox && hangupsSeen && memoryHeld && journalArrived ? 0 : 1;
 }

@@ -15,6 +15,19 @@ QString fileProblem(const QString &file, const QString &what)
     return QStringLiteral("%1: %2; общий журнал не ведется").arg(QFileInfo(file).fileName(), what);
 }
 
+// QSettings reads a value with commas in it as a list; the file's text is wanted whole.
+QString textOf(const QSettings &ini, const QString &key)
+{
+    const QVariant value = ini.value(key);
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(u',').trimmed();
+    return value.toString().trimmed();
+}
+
+// The modes PostgreSQL's client knows; any other would fail at every try to connect.
+const QStringList sslModes = {QStringLiteral("disable"), QStringLiteral("allow"), QStringLiteral("prefer"),
+                              QStringLiteral("require"), QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
+
 std::optional<QList<QTime>> shiftStartsOf(const QString &text)
 {
     QList<QTime> starts;
@@ -53,7 +66,7 @@ JournalSettings readJournalSettings(const QString &file, const QString &defaultP
     }
 
     if (ini.contains(QStringLiteral("shifts/starts"))) {
-        const auto starts = shiftStartsOf(ini.value(QStringLiteral("shifts/starts")).toString());
+        const auto starts = shiftStartsOf(textOf(ini, QStringLiteral("shifts/starts")));
         if (!starts) {
             settings.problem = QStringLiteral("%1: начала смен [shifts] starts не в виде ЧЧ:ММ через запятую; приняты 8:00 и 20:00")
                                    .arg(QFileInfo(file).fileName());
@@ -66,7 +79,7 @@ JournalSettings readJournalSettings(const QString &file, const QString &defaultP
         return settings;
 
     ServerSettings server;
-    const auto text = [&](const char *key) { return ini.value(QStringLiteral("server/") + QLatin1String(key)).toString().trimmed(); };
+    const auto text = [&](const char *key) { return textOf(ini, QStringLiteral("server/") + QLatin1String(key)); };
     for (const char *key : {"host", "database", "user", "password_file", "press"}) {
         if (text(key).isEmpty()) {
             settings.problem = fileProblem(file, QStringLiteral("в разделе [server] нет значения %1").arg(QLatin1String(key)));
@@ -88,6 +101,11 @@ JournalSettings readJournalSettings(const QString &file, const QString &defaultP
     const bool unixSocket = server.host.startsWith(u'/');
     server.sslMode = text("sslmode").isEmpty() ? (unixSocket ? QStringLiteral("disable") : QStringLiteral("verify-full"))
                                                : text("sslmode");
+    if (!sslModes.contains(server.sslMode)) {
+        settings.problem = fileProblem(file, QStringLiteral("режим TLS [server] sslmode \"%1\" не из: %2")
+                                                 .arg(server.sslMode, sslModes.join(QStringLiteral(", "))));
+        return settings;
+    }
     server.sslRootCert = text("sslrootcert");
     settings.press = text("press");
     settings.server = server;
@@ -107,6 +125,9 @@ QString readServerPassword(const ServerSettings &server)
 #endif
     if (!file.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("Файл пароля журнала %1 не читается: %2").arg(server.passwordFile, file.errorString()));
-    const QByteArray firstLine = file.readLine();
-    return QString::fromUtf8(firstLine).trimmed();
+    const QString password = QString::fromUtf8(file.readLine()).trimmed();
+    // Without one the server's answer would not say what is wrong.
+    if (password.isEmpty())
+        throw Exception(QStringLiteral("Файл пароля журнала %1 пуст").arg(server.passwordFile));
+    return password;
 }

@@ -48,7 +48,7 @@ bool JournalWriter::openLocal()
         return true;
     } catch (const Exception &e) {
         m_local.reset();
-        report(e.message());
+        report(m_localProblem, e.message());
         tryAgainLater();
         return false;
     }
@@ -75,9 +75,9 @@ void JournalWriter::writePending()
         m_local->save(m_pendingRecord, m_pendingSamples);
         m_havePending = false;
         m_pendingSamples.clear();
-        m_lastProblem.clear();
+        m_localProblem.clear();
     } catch (const Exception &e) {
-        report(e.message());
+        report(m_localProblem, e.message());
         // A connection that failed once is opened afresh next time.
         m_local.reset();
         tryAgainLater();
@@ -90,17 +90,18 @@ void JournalWriter::sendQueued()
         return;
     try {
         m_shared->sendQueued(*m_local);
+        m_serverProblem.clear();
     } catch (const Exception &e) {
-        report(e.message());
+        report(m_serverProblem, e.message());
         tryAgainLater();
     }
 }
 
-void JournalWriter::report(const QString &message)
+void JournalWriter::report(QString &lastTold, const QString &message)
 {
-    if (message == m_lastProblem)
+    if (message == lastTold)
         return;
-    m_lastProblem = message;
+    lastTold = message;
     emit problem(message);
 }
 

@@ -38,7 +38,7 @@ private:
     bool openLocal();
     void writePending();
     void sendQueued();
-    void report(const QString &message);
+    void report(QString &lastTold, const QString &message);
     void tryAgainLater();
 
     QString m_file;
@@ -50,7 +50,10 @@ private:
     bool m_havePending = false;
     RunRecord m_pendingRecord;
     QList<CountSample> m_pendingSamples;
-    QString m_lastProblem;
+    // What was last told of the local file and of the server, each told again only once it
+    // has cleared: a local write that works says nothing of the server.
+    QString m_localProblem;
+    QString m_serverProblem;
     QTimer *m_retry = nullptr;
     std::chrono::milliseconds m_retryAfter;
 };

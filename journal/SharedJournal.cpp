@@ -8,6 +8,8 @@
 #include <QUuid>
 #include <QVariant>
 
+#include <optional>
+
 namespace {
 
 const QStringList schema = {
@@ -32,13 +34,21 @@ const QStringList schema = {
 
 [[noreturn]] void fail(const QString &what, const QSqlError &error)
 {
-    throw Exception(QStringLiteral("Общий журнал: %1 (%2)").arg(what, error.text().trimmed()));
+    // The server's reason comes in several indented lines; the status line shows one.
+    throw Exception(QStringLiteral("Общий журнал: %1 (%2)").arg(what, error.text().simplified()));
 }
 
 void exec(QSqlQuery &query, const QString &what)
 {
     if (!query.exec())
         fail(what, query.lastError());
+}
+
+// A value in a connection string, quoted so that spaces and quotes in it stay its own.
+QString connectValue(QString value)
+{
+    value.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'"));
+    return u'\'' + value + u'\'';
 }
 
 QString localText(const QDateTime &time)
@@ -79,8 +89,13 @@ SharedJournal::~SharedJournal()
 
 void SharedJournal::connect()
 {
-    if (m_db.isOpen())
-        return;
+    // A connection kept from an earlier call may have been dropped since (the server
+    // restarted, the network failed); one that no longer answers is made anew.
+    if (m_db.isOpen()) {
+        if (QSqlQuery(m_db).exec(QStringLiteral("SELECT 1")))
+            return;
+        m_db.close();
+    }
     if (!m_db.isValid())
         m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
     m_db.setHostName(m_server.host);
@@ -89,36 +104,62 @@ void SharedJournal::connect()
     m_db.setUserName(m_server.user);
     m_db.setPassword(readServerPassword(m_server));
     // A server that does not answer gives up soon, and the records wait for the next try.
-    QStringList options = {QStringLiteral("connect_timeout=5"), QStringLiteral("sslmode=") + m_server.sslMode};
+    // Its notices (tables already there) are no news.
+    QStringList options = {QStringLiteral("connect_timeout=5"), QStringLiteral("sslmode=") + m_server.sslMode,
+                           QStringLiteral("options=") + connectValue(QStringLiteral("-c client_min_messages=warning"))};
     if (!m_server.sslRootCert.isEmpty())
-        options << QStringLiteral("sslrootcert=") + m_server.sslRootCert;
+        options << QStringLiteral("sslrootcert=") + connectValue(m_server.sslRootCert);
     m_db.setConnectOptions(options.join(u';'));
     const bool opened = m_db.open();
     m_db.setPassword(QString());
     if (!opened)
-        fail(QStringLiteral("сервер %1 недоступен").arg(m_server.host), m_db.lastError());
-    QSqlQuery query(m_db);
-    for (const QString &sql : schema) {
-        if (!query.exec(sql)) {
-            const QSqlError error = query.lastError();
-            m_db.close();
-            fail(QStringLiteral("не создать таблицы журнала"), error);
+        fail(QStringLiteral("не подключиться к серверу %1").arg(m_server.host), m_db.lastError());
+    try {
+        QSqlQuery query(m_db);
+        for (const QString &sql : schema) {
+            if (!query.exec(sql))
+                fail(QStringLiteral("не создать таблицы журнала"), query.lastError());
         }
+    } catch (...) {
+        m_db.close();
+        throw;
+    }
+}
+
+template <typename Work>
+auto SharedJournal::closingOnFailure(Work work)
+{
+    try {
+        return work();
+    } catch (...) {
+        // Whatever failed may have broken the connection; the next call makes a new one.
+        // Closing it also drops a transaction left open.
+        m_db.close();
+        throw;
     }
 }
 
 int SharedJournal::sendQueued(JournalDatabase &local)
 {
-    const QList<QString> queued = local.queuedForServer();
-    if (queued.isEmpty())
-        return 0;
-    connect();
     int sent = 0;
-    for (const QString &id : queued) {
-        send(local.record(id), local.samplesOf(id));
-        local.confirmSent(id);
-        ++sent;
+    std::optional<Exception> refused;
+    for (const QString &id : local.queuedForServer()) {
+        // A server out of reach holds every record back; one that refuses a record
+        // holds back that one alone, which stays queued with the reason told.
+        connect();
+        try {
+            closingOnFailure([&] {
+                send(local.record(id), local.samplesOf(id));
+                local.confirmSent(id);
+            });
+            ++sent;
+        } catch (const Exception &e) {
+            if (!refused)
+                refused = e;
+        }
     }
+    if (refused)
+        throw *refused;
     return sent;
 }
 
@@ -126,117 +167,114 @@ void SharedJournal::send(const RunRecord &record, const QList<CountSample> &samp
 {
     if (!m_db.transaction())
         fail(QStringLiteral("не начать передачу"), m_db.lastError());
-    try {
-        QSqlQuery run(m_db);
-        // A record the server already has (sent before its confirmation was lost) stays as it is.
-        run.prepare(QStringLiteral(
-            "INSERT INTO dravo_runs (id, press, started_at, started_local, ended_at, ended_local, end_reason, port,"
-            " device, run_text, bundle_size, format, count_start_text, count_start, count_end_text, count_end,"
-            " linear_text, linear, square_text, square, remaining_text, destinations, total_text,"
-            " difference_text, device_errors)"
-            " VALUES (?, ?, ?::timestamptz, ?, ?::timestamptz, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
-            " ON CONFLICT (id) DO NOTHING"));
-        for (const QVariant &value :
-             {QVariant(record.id), text(record.press), QVariant(localText(record.startedAt)),
-              QVariant(localText(record.startedAt)), QVariant(localText(record.endedAt)),
-              QVariant(localText(record.endedAt)), QVariant(sessionEndKey(record.end)), text(record.portName),
-              text(record.devicePath), text(record.runText), text(record.bundleSize),
-              text(record.format), text(record.countAtStart), numberOr(integerOf(record.countAtStart)),
-              text(record.countAtEnd), numberOr(integerOf(record.countAtEnd)), text(record.linearMetres),
-              numberOr(realOf(record.linearMetres)), text(record.squareMetres),
-              numberOr(realOf(record.squareMetres)), text(record.remaining), text(record.destinations()),
-              text(record.total), text(record.difference), QVariant(record.deviceErrors)})
-            run.addBindValue(value);
-        exec(run, QStringLiteral("не передать запись"));
-        QSqlQuery row(m_db);
-        row.prepare(QStringLiteral("INSERT INTO dravo_run_rows (run_id, row, name, quantity, done) VALUES (?, ?, ?, ?, ?)"
-                                   " ON CONFLICT (run_id, row) DO NOTHING"));
-        for (int index = 0; index < int(record.rows.size()); ++index) {
-            row.addBindValue(record.id);
-            row.addBindValue(index + 1);
-            row.addBindValue(text(record.rows[index].name));
-            row.addBindValue(text(record.rows[index].quantity));
-            row.addBindValue(record.rows[index].done);
-            exec(row, QStringLiteral("не передать строки направлений"));
-        }
-        QSqlQuery sample(m_db);
-        sample.prepare(QStringLiteral("INSERT INTO dravo_samples (run_id, at, at_local, count, linear)"
-                                      " VALUES (?, ?::timestamptz, ?, ?, ?) ON CONFLICT (run_id, at) DO NOTHING"));
-        for (const CountSample &point : samples) {
-            sample.addBindValue(record.id);
-            sample.addBindValue(localText(point.at));
-            sample.addBindValue(localText(point.at));
-            sample.addBindValue(point.count);
-            sample.addBindValue(point.linearMetres);
-            exec(sample, QStringLiteral("не передать ход сеанса"));
-        }
-        if (!m_db.commit())
-            fail(QStringLiteral("сервер не подтвердил запись"), m_db.lastError());
-    } catch (...) {
-        m_db.rollback();
-        // A broken connection is made anew on the next try.
-        m_db.close();
-        throw;
+    QSqlQuery run(m_db);
+    // A record the server already has (sent before its confirmation was lost) stays as it is.
+    run.prepare(QStringLiteral(
+        "INSERT INTO dravo_runs (id, press, started_at, started_local, ended_at, ended_local, end_reason, port,"
+        " device, run_text, bundle_size, format, count_start_text, count_start, count_end_text, count_end,"
+        " linear_text, linear, square_text, square, remaining_text, destinations, total_text,"
+        " difference_text, device_errors)"
+        " VALUES (?, ?, ?::timestamptz, ?, ?::timestamptz, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+        " ON CONFLICT (id) DO NOTHING"));
+    for (const QVariant &value :
+         {QVariant(record.id), text(record.press), QVariant(localText(record.startedAt)),
+          QVariant(localText(record.startedAt)), QVariant(localText(record.endedAt)),
+          QVariant(localText(record.endedAt)), QVariant(sessionEndKey(record.end)), text(record.portName),
+          text(record.devicePath), text(record.runText), text(record.bundleSize),
+          text(record.format), text(record.countAtStart), numberOr(integerOf(record.countAtStart)),
+          text(record.countAtEnd), numberOr(integerOf(record.countAtEnd)), text(record.linearMetres),
+          numberOr(realOf(record.linearMetres)), text(record.squareMetres),
+          numberOr(realOf(record.squareMetres)), text(record.remaining), text(record.destinations()),
+          text(record.total), text(record.difference), QVariant(record.deviceErrors)})
+        run.addBindValue(value);
+    exec(run, QStringLiteral("не передать запись"));
+    QSqlQuery row(m_db);
+    row.prepare(QStringLiteral("INSERT INTO dravo_run_rows (run_id, row, name, quantity, done) VALUES (?, ?, ?, ?, ?)"
+                               " ON CONFLICT (run_id, row) DO NOTHING"));
+    for (int index = 0; index < int(record.rows.size()); ++index) {
+        row.addBindValue(record.id);
+        row.addBindValue(index + 1);
+        row.addBindValue(text(record.rows[index].name));
+        row.addBindValue(text(record.rows[index].quantity));
+        row.addBindValue(record.rows[index].done);
+        exec(row, QStringLiteral("не передать строки направлений"));
     }
+    QSqlQuery sample(m_db);
+    sample.prepare(QStringLiteral("INSERT INTO dravo_samples (run_id, at, at_local, count, linear)"
+                                  " VALUES (?, ?::timestamptz, ?, ?, ?) ON CONFLICT (run_id, at) DO NOTHING"));
+    for (const CountSample &point : samples) {
+        sample.addBindValue(record.id);
+        sample.addBindValue(localText(point.at));
+        sample.addBindValue(localText(point.at));
+        sample.addBindValue(point.count);
+        sample.addBindValue(point.linearMetres);
+        exec(sample, QStringLiteral("не передать ход сеанса"));
+    }
+    if (!m_db.commit())
+        fail(QStringLiteral("сервер не подтвердил запись"), m_db.lastError());
 }
 
 QList<RunRecord> SharedJournal::runsStartedBetween(const QDateTime &from, const QDateTime &to, bool allPresses)
 {
     connect();
-    QSqlQuery query(m_db);
-    query.setForwardOnly(true);
-    query.prepare(QStringLiteral(
-                      "SELECT id, press, started_local, ended_local, end_reason, port, device, run_text, bundle_size,"
-                      " format, count_start_text, count_end_text, linear_text, square_text, remaining_text,"
-                      " destinations, total_text, difference_text, device_errors FROM dravo_runs"
-                      " WHERE started_at >= ?::timestamptz AND started_at < ?::timestamptz")
-                  + (allPresses ? QString() : QStringLiteral(" AND press = ?"))
-                  + QStringLiteral(" ORDER BY started_at"));
-    query.addBindValue(localText(from));
-    query.addBindValue(localText(to));
-    if (!allPresses)
-        query.addBindValue(m_press);
-    exec(query, QStringLiteral("не прочесть записи"));
-    QList<RunRecord> runs;
-    while (query.next()) {
-        RunRecord r;
-        r.id = query.value(0).toString();
-        r.press = query.value(1).toString();
-        r.startedAt = QDateTime::fromString(query.value(2).toString(), Qt::ISODateWithMs);
-        r.endedAt = QDateTime::fromString(query.value(3).toString(), Qt::ISODateWithMs);
-        r.end = sessionEndFromKey(query.value(4).toString()).value_or(SessionEnd::Interrupted);
-        r.portName = query.value(5).toString();
-        r.devicePath = query.value(6).toString();
-        r.runText = query.value(7).toString();
-        r.bundleSize = query.value(8).toString();
-        r.format = query.value(9).toString();
-        r.countAtStart = query.value(10).toString();
-        r.countAtEnd = query.value(11).toString();
-        r.linearMetres = query.value(12).toString();
-        r.squareMetres = query.value(13).toString();
-        r.remaining = query.value(14).toString();
-        const QStringList names = query.value(15).toString().split(QStringLiteral(", "), Qt::SkipEmptyParts);
-        for (int i = 0; i < names.size() && i < int(r.rows.size()); ++i)
-            r.rows[i].name = names[i];
-        r.total = query.value(16).toString();
-        r.difference = query.value(17).toString();
-        r.deviceErrors = query.value(18).toInt();
-        runs << r;
-    }
-    return runs;
+    return closingOnFailure([&] {
+        QSqlQuery query(m_db);
+        query.setForwardOnly(true);
+        query.prepare(QStringLiteral(
+                          "SELECT id, press, started_local, ended_local, end_reason, port, device, run_text, bundle_size,"
+                          " format, count_start_text, count_end_text, linear_text, square_text, remaining_text,"
+                          " destinations, total_text, difference_text, device_errors FROM dravo_runs"
+                          " WHERE started_at >= ?::timestamptz AND started_at < ?::timestamptz")
+                      + (allPresses ? QString() : QStringLiteral(" AND press = ?"))
+                      + QStringLiteral(" ORDER BY started_at"));
+        query.addBindValue(localText(from));
+        query.addBindValue(localText(to));
+        if (!allPresses)
+            query.addBindValue(m_press);
+        exec(query, QStringLiteral("не прочесть записи"));
+        QList<RunRecord> runs;
+        while (query.next()) {
+            RunRecord r;
+            r.id = query.value(0).toString();
+            r.press = query.value(1).toString();
+            r.startedAt = QDateTime::fromString(query.value(2).toString(), Qt::ISODateWithMs);
+            r.endedAt = QDateTime::fromString(query.value(3).toString(), Qt::ISODateWithMs);
+            r.end = sessionEndFromKey(query.value(4).toString()).value_or(SessionEnd::Interrupted);
+            r.portName = query.value(5).toString();
+            r.devicePath = query.value(6).toString();
+            r.runText = query.value(7).toString();
+            r.bundleSize = query.value(8).toString();
+            r.format = query.value(9).toString();
+            r.countAtStart = query.value(10).toString();
+            r.countAtEnd = query.value(11).toString();
+            r.linearMetres = query.value(12).toString();
+            r.squareMetres = query.value(13).toString();
+            r.remaining = query.value(14).toString();
+            const QStringList names = query.value(15).toString().split(QStringLiteral(", "), Qt::SkipEmptyParts);
+            for (int i = 0; i < names.size() && i < int(r.rows.size()); ++i)
+                r.rows[i].name = names[i];
+            r.total = query.value(16).toString();
+            r.difference = query.value(17).toString();
+            r.deviceErrors = query.value(18).toInt();
+            runs << r;
+        }
+        return runs;
+    });
 }
 
 QList<CountSample> SharedJournal::samplesOf(const QString &runId)
 {
     connect();
-    QSqlQuery query(m_db);
-    query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT at_local, count, linear FROM dravo_samples WHERE run_id = ? ORDER BY at"));
-    query.addBindValue(runId);
-    exec(query, QStringLiteral("не прочесть ход сеанса"));
-    QList<CountSample> samples;
-    while (query.next())
-        samples << CountSample{QDateTime::fromString(query.value(0).toString(), Qt::ISODateWithMs),
-                               query.value(1).toLongLong(), query.value(2).toDouble()};
-    return samples;
+    return closingOnFailure([&] {
+        QSqlQuery query(m_db);
+        query.setForwardOnly(true);
+        query.prepare(QStringLiteral("SELECT at_local, count, linear FROM dravo_samples WHERE run_id = ? ORDER BY at"));
+        query.addBindValue(runId);
+        exec(query, QStringLiteral("не прочесть ход сеанса"));
+        QList<CountSample> samples;
+        while (query.next())
+            samples << CountSample{QDateTime::fromString(query.value(0).toString(), Qt::ISODateWithMs),
+                                   query.value(1).toLongLong(), query.value(2).toDouble()};
+        return samples;
+    });
 }

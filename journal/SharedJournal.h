@@ -14,7 +14,8 @@ class JournalDatabase;
 // confirmed it.
 //
 // One object is one connection, used on the thread that made it. Failures throw Exception
-// with a message the status line shows; the connection is made anew on the next call.
+// with a message the status line shows; after one, or when a kept connection no longer
+// answers, the connection is made anew on the next call.
 class SharedJournal
 {
 public:
@@ -24,7 +25,8 @@ public:
     SharedJournal &operator=(const SharedJournal &) = delete;
 
     // Sends every record the local journal has queued, oldest first, with its rows and
-    // timeline; returns how many the server confirmed.
+    // timeline; returns how many the server confirmed. A record the server refuses stays
+    // queued without holding back the others, and the first refusal is thrown at the end.
     int sendQueued(JournalDatabase &local);
 
     // For the history: the runs started in the range, of this press or of every press.
@@ -36,6 +38,8 @@ public:
 private:
     void connect();
     void send(const RunRecord &record, const QList<CountSample> &samples);
+    template <typename Work>
+    auto closingOnFailure(Work work);
 
     ServerSettings m_server;
     QString m_press;

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// A PostgreSQL server of the caller's own, made in a temporary folder and reached only by
+// the Unix socket in that folder. It holds one database and one user who logs in with a
+// password (kept in a password file, as a press keeps it); a superuser, trusted over the
+// socket, looks at what arrived. As root the server's programs run as the `postgres` user,
+// since PostgreSQL refuses to run as root.
+//
+// Failures throw std::runtime_error saying what went wrong, the server's log included.
+class PostgresCluster
+{
+public:
+    // Makes the cluster and starts it.
+    PostgresCluster();
+    // Stops the server and removes the folder.
+    ~PostgresCluster();
+    PostgresCluster(const PostgresCluster &) = delete;
+    PostgresCluster &operator=(const PostgresCluster &) = delete;
+
+    // An outage: the server goes away with its socket, and comes back with what it had.
+    void stop();
+    void start();
+    bool isRunning() const { return m_running; }
+
+    QString socketFolder() const; // the host a client names
+    int port() const { return 5432; }
+    QString database() const { return QStringLiteral("dravo_journal"); }
+    QString user() const { return QStringLiteral("dravo_press"); }
+    const QString &password() const { return m_password; }
+    QString passwordFile() const; // only its owner may read it
+
+    // The [server] section of a journal.ini naming this cluster, for the given press.
+    QByteArray journalSettingsText(const QString &press) const;
+
+    // Runs SQL as the superuser in the database; the rows it returns, each as its fields
+    // (a NULL reads "<null>").
+    QList<QStringList> rows(const QString &sql) const;
+    // The first field of the first row.
+    QString value(const QString &sql) const;
+
+private:
+    struct Outcome
+    {
+        int exitCode;
+        QString output;
+    };
+    Outcome runServerTool(const QString &tool, const QStringList &arguments) const;
+    void runServerToolOrThrow(const QString &what, const QString &tool, const QStringList &arguments) const;
+    void writeServerFiles();
+    void makeDatabaseAndUser();
+    QString psql(const QString &what, const QString &database, const QStringList &arguments) const;
+    void shutDown() noexcept;
+    QString dataFolder() const;
+    QString logTail() const;
+
+    QTemporaryDir m_folder;
+    QString m_binaries;
+    QString m_password;
+    bool m_running = false;
+};

@@ -1,0 +1,132 @@
+#include "journal/Journal.h"
+#include "journal/ServerFixture.h"
+#include "support/ScratchFiles.h"
+
+#include <QCoreApplication>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int arrivalTimeoutMs = 20'000;
+const QString press = QStringLiteral("Ротация 3");
+
+// The journal as the window runs it, from a journal.ini naming the test's server, trying
+// again soon after a failure.
+class SharedJournalWriterTest : public ServerTest
+{
+protected:
+    QString journalFile() const { return folder.filePath(QStringLiteral("journal.sqlite")); }
+
+    JournalSettings settingsFromIni()
+    {
+        const QString ini = folder.filePath(QStringLiteral("journal.ini"));
+        writeBytes(ini, cluster->journalSettingsText(press));
+        return readJournalSettings(ini, QStringLiteral("host-name"));
+    }
+
+    // What the press's own journal still has to send, as another reader of its file sees it.
+    QSet<QString> stillQueued() const
+    {
+        JournalDatabase reader(journalFile());
+        if (!reader.openForReading())
+            return {};
+        const QList<QString> ids = reader.queuedForServer();
+        return QSet<QString>(ids.begin(), ids.end());
+    }
+
+    bool arrived(int runs) { return QTest::qWaitFor([&] { return serverRuns() == runs; }, arrivalTimeoutMs); }
+};
+
+QStringList messagesOf(const QSignalSpy &spy)
+{
+    QStringList messages;
+    for (const QList<QVariant> &arguments : spy)
+        messages << arguments.first().toString();
+    return messages;
+}
+
+// Delivers what the journal's thread has signalled so far.
+void deliverSignals(Journal &journal)
+{
+    journal.waitUntilWritten();
+    QCoreApplication::sendPostedEvents();
+}
+
+} // namespace
+
+TEST_F(SharedJournalWriterTest, RecordsFinishedDuringAnOutageArriveOnceAfterItAndTheOutageIsToldOnce)
+{
+    const JournalSettings settings = settingsFromIni();
+    ASSERT_TRUE(settings.problem.isEmpty()) << settings.problem.toStdString();
+    Journal journal(journalFile(), settings, systemClock(), 100ms);
+    QSignalSpy problems(&journal, &Journal::problem);
+    const RunRecord before = finishedRecord(press, zonedTime(12, 16, QTime(8, 0), 180));
+    journal.save(before, {});
+    ASSERT_TRUE(arrived(1));
+
+    cluster->stop();
+    // The press goes on meanwhile: a session written as it runs and then lost, and another
+    // ended by the operator. Every finished record makes a try of its own.
+    RunRecord lost = finishedRecord(press, zonedTime(12, 16, QTime(9, 0), 180));
+    lost.end = SessionEnd::Open;
+    journal.save(lost, {{lost.startedAt, 150, 0.0}});
+    journal.save(lost, {{lost.startedAt.addSecs(10), 420, 250.5}});
+    lost.end = SessionEnd::DeviceLost;
+    journal.save(lost, {{lost.endedAt, 12480, 7398.4}});
+    RunRecord ended = finishedRecord(press, zonedTime(12, 16, QTime(10, 0), 180));
+    ended.end = SessionEnd::Open;
+    journal.save(ended, {});
+    ended.end = SessionEnd::Operator;
+    journal.save(ended, {});
+    deliverSignals(journal);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !problems.isEmpty(); }, arrivalTimeoutMs));
+    EXPECT_EQ(messagesOf(problems).size(), 1) << messagesOf(problems).join(u'\n').toStdString();
+    EXPECT_TRUE(messagesOf(problems).first().startsWith(QStringLiteral("Общий журнал: не подключиться к серверу ")))
+        << messagesOf(problems).first().toStdString();
+    EXPECT_EQ(stillQueued(), (QSet<QString>{lost.id, ended.id}));
+
+    cluster->start();
+    ASSERT_TRUE(arrived(3));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stillQueued().isEmpty(); }, arrivalTimeoutMs));
+    for (const RunRecord &run : {before, lost, ended})
+        EXPECT_EQ(serverCopies(QStringLiteral("dravo_runs"), QStringLiteral("id"), run.id), 1) << run.id.toStdString();
+    EXPECT_EQ(serverCopies(QStringLiteral("dravo_samples"), QStringLiteral("run_id"), lost.id), 3);
+    EXPECT_EQ(cluster->value(QStringLiteral("SELECT end_reason FROM dravo_runs WHERE id = '%1'").arg(lost.id)),
+              QStringLiteral("device_lost"));
+    deliverSignals(journal);
+    EXPECT_EQ(messagesOf(problems).size(), 1) << messagesOf(problems).join(u'\n').toStdString();
+
+    // A later outage is news again.
+    cluster->stop();
+    const RunRecord later = finishedRecord(press, zonedTime(12, 16, QTime(11, 0), 180));
+    journal.save(later, {});
+    deliverSignals(journal);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return problems.size() == 2; }, arrivalTimeoutMs))
+        << messagesOf(problems).join(u'\n').toStdString();
+    cluster->start();
+    ASSERT_TRUE(arrived(4));
+}
+
+TEST_F(SharedJournalWriterTest, RecordsLeftQueuedByAnEarlierRunAreSentWhenTheJournalStarts)
+{
+    const RunRecord first = finishedRecord(press, zonedTime(12, 15, QTime(21, 0), 180));
+    const RunRecord second = finishedRecord(press, zonedTime(12, 15, QTime(23, 0), 180));
+    {
+        JournalDatabase earlier(journalFile());
+        earlier.openForWriting();
+        earlier.save(first, {{first.endedAt, 12480, 7398.4}});
+        earlier.save(second, {});
+    }
+
+    Journal journal(journalFile(), settingsFromIni(), systemClock(), 100ms);
+    QSignalSpy problems(&journal, &Journal::problem);
+    ASSERT_TRUE(arrived(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stillQueued().isEmpty(); }, arrivalTimeoutMs));
+    EXPECT_EQ(serverCopies(QStringLiteral("dravo_samples"), QStringLiteral("run_id"), first.id), 1);
+    deliverSignals(journal);
+    EXPECT_TRUE(problems.isEmpty()) << messagesOf(problems).join(u'\n').toStdString();
+}
