@@ -1,5 +1,6 @@
 # Set-up for a fresh Debian machine: `make run` builds and starts the program, `make test`
 # builds and runs every test. Contributors: `make check` (what CI runs), bench, fuzz, soak, demo.
+# `make package` builds the Debian package; `make package-test` installs and tries it (as root).
 
 RUN_PACKAGES := cmake ninja-build g++ make qt6-base-dev qt6-serialport-dev libgl-dev \
                 fonts-dejavu-core fonts-dejavu-extra libqt6sql6-sqlite
@@ -7,12 +8,15 @@ RUN_PACKAGES := cmake ninja-build g++ make qt6-base-dev qt6-serialport-dev libgl
 TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev postgresql libqt6sql6-psql libqt6sql6-sqlite
 CHECK_PACKAGES := $(TEST_PACKAGES) clang libclang-rt-dev
 BENCH_PACKAGES := $(TEST_PACKAGES) libbenchmark-dev xvfb
+PACKAGE_PACKAGES := $(RUN_PACKAGES) dpkg-dev file lintian appstream desktop-file-utils
 
 BUILD := build
+PACKAGE_BUILD := build-package
 BUILD_TYPE ?= RelWithDebInfo
 CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 
-.PHONY: run test check build-program build-all test-asan fuzz-smoke rules screenshot demo bench fuzz soak clean
+.PHONY: run test check build-program build-all test-asan fuzz-smoke rules screenshot demo bench fuzz soak clean \
+        package package-test
 
 # Installs the Debian packages given that are missing (as root), or names the command to run.
 define install_missing
@@ -50,8 +54,8 @@ test: build-all
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2
 
 # What CI runs: the layering and naming rules, the ordinary suite, the whole suite under AddressSanitizer
-# and UndefinedBehaviorSanitizer, and a short fuzz run of each parser.
-check: rules test test-asan fuzz-smoke
+# and UndefinedBehaviorSanitizer, a short fuzz run of each parser, and the Debian package installed and tried.
+check: rules test test-asan fuzz-smoke package-test
 
 rules:
 	scripts/check-layers.sh
@@ -90,5 +94,27 @@ fuzz:
 soak: build-all
 	scripts/soak.sh $(BUILD)
 
+# The Debian package from a Release build of its own, with all of Debian's hardening flags;
+# CPack strips the program and dpkg-shlibdeps works out the libraries it depends on.
+package:
+	$(call install_missing,$(PACKAGE_PACKAGES))
+	@export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
+	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+	@cmake --build $(PACKAGE_BUILD) --target package-contents
+	@rm -f $(PACKAGE_BUILD)/dravo_*.deb
+	cd $(PACKAGE_BUILD) && cpack -G DEB
+	@ls $(PACKAGE_BUILD)/dravo_*.deb
+
+# The package checked by lintian, installed for real with what it depends on, the installed
+# program started headless, and the package removed again. Installing needs root.
+package-test:
+	@if [ "$$(id -u)" != 0 ]; then \
+	  echo "make package-test installs the package with apt-get and needs root: run it with sudo."; exit 1; \
+	fi
+	@$(MAKE) --no-print-directory package
+	packaging/test-package.sh $(PACKAGE_BUILD)/dravo_*.deb
+
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz
+	rm -rf $(BUILD) build-asan build-fuzz $(PACKAGE_BUILD)

@@ -33,6 +33,12 @@ AboutBox::AboutBox(QWidget *parent) : DialogWithoutEscape(parent)
     purpose->setWordWrap(true);
     purpose->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
+    // The package's version, in the free space between the text and the button.
+    auto *version = new QLabel(QStringLiteral("Версия " DRAVO_VERSION), this);
+    version->setObjectName(QStringLiteral("versionLabel"));
+    version->setGeometry(334, 184, 115, 17);
+    version->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
     QPushButton *closeButton = placeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("Закрыть"), {344, 208, 89, 25});
     connectHandler(closeButton, &QPushButton::clicked, this, [this] { close(); });
 }

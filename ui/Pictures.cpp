@@ -15,35 +15,84 @@ QPixmap transparentPixmap(int width, int height)
     return pixmap;
 }
 
-// A folded newspaper: the program's sign.
-void drawNewspaper(QPainter &p, const QRectF &r)
+PictureShape rectangleShape(const QRectF &r, qreal cornerRadius, const QColor &fill, const QColor &stroke = {},
+                            qreal strokeWidth = 0)
 {
-    p.setPen(QPen(toQColor(Colour::Navy), r.width() / 16));
-    p.setBrush(Qt::white);
-    p.drawRect(r);
-    p.setPen(QPen(toQColor(Colour::Navy), r.height() / 12));
-    const qreal margin = r.width() / 6;
-    p.drawLine(QPointF(r.left() + margin, r.top() + r.height() * 0.28),
-               QPointF(r.right() - margin, r.top() + r.height() * 0.28));
-    p.setPen(QPen(toQColor(Colour::Blue), r.height() / 20));
-    for (int line = 0; line < 4; ++line) {
-        const qreal y = r.top() + r.height() * (0.48 + 0.13 * line);
-        p.drawLine(QPointF(r.left() + margin, y), QPointF(r.right() - margin, y));
-    }
+    PictureShape shape;
+    shape.rectangle = r;
+    shape.cornerRadius = cornerRadius;
+    shape.fill = fill;
+    shape.stroke = stroke;
+    shape.strokeWidth = strokeWidth;
+    return shape;
+}
+
+PictureShape lineShape(const QLineF &line, const QColor &stroke, qreal strokeWidth)
+{
+    PictureShape shape;
+    shape.kind = PictureShape::Kind::Line;
+    shape.line = line;
+    shape.stroke = stroke;
+    shape.strokeWidth = strokeWidth;
+    return shape;
+}
+
+// A folded newspaper filling `r`: the program's sign.
+QList<PictureShape> newspaperShapes(const QRectF &r)
+{
+    const QColor navy = toQColor(Colour::Navy);
+    const qreal left = r.left() + r.width() / 6;
+    const qreal right = r.right() - r.width() / 6;
+    const auto rule = [&](qreal share) {
+        const qreal y = r.top() + r.height() * share;
+        return QLineF(left, y, right, y);
+    };
+    QList<PictureShape> shapes{rectangleShape(r, 0, Qt::white, navy, r.width() / 16),
+                               lineShape(rule(0.28), navy, r.height() / 12)};
+    for (int row = 0; row < 4; ++row)
+        shapes.append(lineShape(rule(0.48 + 0.13 * row), toQColor(Colour::Blue), r.height() / 20));
+    return shapes;
 }
 
 } // namespace
 
+void paintShapes(QPainter &painter, const QList<PictureShape> &shapes)
+{
+    for (const PictureShape &shape : shapes) {
+        if (shape.stroke.isValid())
+            painter.setPen(QPen(shape.stroke, shape.strokeWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        else
+            painter.setPen(Qt::NoPen);
+        painter.setBrush(shape.fill.isValid() ? QBrush(shape.fill) : QBrush(Qt::NoBrush));
+        if (shape.kind == PictureShape::Kind::Line)
+            painter.drawLine(shape.line);
+        else if (shape.cornerRadius > 0)
+            painter.drawRoundedRect(shape.rectangle, shape.cornerRadius, shape.cornerRadius);
+        else
+            painter.drawRect(shape.rectangle);
+    }
+}
+
+QList<PictureShape> programIconShapes()
+{
+    const QRectF square(0, 0, programIconUnits, programIconUnits);
+    return QList<PictureShape>{rectangleShape(square, 5, toQColor(Colour::Maroon))} + newspaperShapes(QRectF(6, 4, 20, 24));
+}
+
+QImage programIconImage(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(qreal(size) / programIconUnits, qreal(size) / programIconUnits);
+    paintShapes(p, programIconShapes());
+    return image;
+}
+
 QIcon programIcon()
 {
-    QPixmap pixmap = transparentPixmap(32, 32);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(toQColor(Colour::Maroon));
-    p.setPen(Qt::NoPen);
-    p.drawRoundedRect(QRectF(0, 0, 32, 32), 5, 5);
-    drawNewspaper(p, QRectF(6, 4, 20, 24));
-    return QIcon(pixmap);
+    return QIcon(QPixmap::fromImage(programIconImage(32)));
 }
 
 QPixmap modeButtonGlyph()
@@ -115,6 +164,6 @@ QImage aboutPicture()
 
     // The stack of counted copies.
     for (int copy = 0; copy < 6; ++copy)
-        drawNewspaper(p, QRectF(470 - copy * 6, 40 + copy * 10, 120, 150));
+        paintShapes(p, newspaperShapes(QRectF(470 - copy * 6, 40 + copy * 10, 120, 150)));
     return image;
 }

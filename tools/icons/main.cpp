@@ -1,0 +1,53 @@
+// Draws the program's icon into an icon theme's folders, for the package: a PNG at each
+// size given and the scalable SVG, all from the shapes the windows paint.
+#include "tools/icons/SvgPicture.h"
+#include "ui/Pictures.h"
+
+#include <QDir>
+#include <QFile>
+#include <cstdio>
+
+namespace {
+
+bool makeFolderOf(const QString &path)
+{
+    return QDir().mkpath(QFileInfo(path).path());
+}
+
+bool writeSvg(const QString &path)
+{
+    const QByteArray svg = svgDocument(programIconShapes(), programIconUnits);
+    QFile file(path);
+    return makeFolderOf(path) && file.open(QIODevice::WriteOnly) && file.write(svg) == svg.size();
+}
+
+bool writePng(const QString &path, int size)
+{
+    return makeFolderOf(path) && programIconImage(size).save(path, "PNG");
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s THEME-FOLDER ICON-NAME [SIZE...]\n", argv[0]);
+        return 2;
+    }
+    const QDir theme(QString::fromLocal8Bit(argv[1]));
+    const QString name = QString::fromLocal8Bit(argv[2]);
+    for (int i = 3; i < argc; ++i) {
+        const int size = QByteArray(argv[i]).toInt();
+        const QString path = theme.filePath(QStringLiteral("%1x%1/apps/%2.png").arg(size).arg(name));
+        if (size <= 0 || !writePng(path, size)) {
+            std::fprintf(stderr, "cannot write the %s px icon %s\n", argv[i], qPrintable(path));
+            return 1;
+        }
+    }
+    const QString svgPath = theme.filePath(QStringLiteral("scalable/apps/%1.svg").arg(name));
+    if (!writeSvg(svgPath)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(svgPath));
+        return 1;
+    }
+    return 0;
+}
