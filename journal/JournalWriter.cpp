@@ -48,7 +48,7 @@ bool JournalWriter::openLocal()
         return true;
     } catch (const Exception &e) {
         m_local.reset();
-        report(m_localProblem, e.message());
+        report(m_localProblem, e.message(), e.message());
         tryAgainLater();
         return false;
     }
@@ -77,7 +77,7 @@ void JournalWriter::writePending()
         m_pendingSamples.clear();
         m_localProblem.clear();
     } catch (const Exception &e) {
-        report(m_localProblem, e.message());
+        report(m_localProblem, e.message(), e.message());
         // A connection that failed once is opened afresh next time.
         m_local.reset();
         tryAgainLater();
@@ -91,17 +91,22 @@ void JournalWriter::sendQueued()
     try {
         m_shared->sendQueued(*m_local);
         m_serverProblem.clear();
+    } catch (const SharedJournal::Unreachable &e) {
+        // An outage is one problem, though the server's reason may read differently from
+        // one try to the next (gone, starting up, refusing).
+        report(m_serverProblem, QStringLiteral("unreachable"), e.message());
+        tryAgainLater();
     } catch (const Exception &e) {
-        report(m_serverProblem, e.message());
+        report(m_serverProblem, e.message(), e.message());
         tryAgainLater();
     }
 }
 
-void JournalWriter::report(QString &lastTold, const QString &message)
+void JournalWriter::report(QString &lastTold, const QString &kind, const QString &message)
 {
-    if (message == lastTold)
+    if (kind == lastTold)
         return;
-    lastTold = message;
+    lastTold = kind;
     emit problem(message);
 }
 

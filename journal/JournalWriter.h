@@ -38,7 +38,8 @@ private:
     bool openLocal();
     void writePending();
     void sendQueued();
-    void report(QString &lastTold, const QString &message);
+    // Emits the message unless a problem of its kind was the last told on its side.
+    void report(QString &lastTold, const QString &kind, const QString &message);
     void tryAgainLater();
 
     QString m_file;
@@ -50,8 +51,8 @@ private:
     bool m_havePending = false;
     RunRecord m_pendingRecord;
     QList<CountSample> m_pendingSamples;
-    // What was last told of the local file and of the server, each told again only once it
-    // has cleared: a local write that works says nothing of the server.
+    // The kind of problem last told of the local file and of the server, each told again
+    // only once it has cleared: a local write that works says nothing of the server.
     QString m_localProblem;
     QString m_serverProblem;
     QTimer *m_retry = nullptr;

@@ -32,10 +32,11 @@ const QStringList schema = {
                    " count BIGINT NOT NULL, linear DOUBLE PRECISION NOT NULL, PRIMARY KEY (run_id, at))"),
 };
 
+template <typename Failure = Exception>
 [[noreturn]] void fail(const QString &what, const QSqlError &error)
 {
     // The server's reason comes in several indented lines; the status line shows one.
-    throw Exception(QStringLiteral("Общий журнал: %1 (%2)").arg(what, error.text().simplified()));
+    throw Failure(QStringLiteral("Общий журнал: %1 (%2)").arg(what, error.text().simplified()));
 }
 
 void exec(QSqlQuery &query, const QString &what)
@@ -113,7 +114,7 @@ void SharedJournal::connect()
     const bool opened = m_db.open();
     m_db.setPassword(QString());
     if (!opened)
-        fail(QStringLiteral("не подключиться к серверу %1").arg(m_server.host), m_db.lastError());
+        fail<Unreachable>(QStringLiteral("не подключиться к серверу %1").arg(m_server.host), m_db.lastError());
     try {
         QSqlQuery query(m_db);
         for (const QString &sql : schema) {

@@ -2,6 +2,7 @@
 
 #include "journal/JournalSettings.h"
 #include "journal/RunRecord.h"
+#include "textconv/Exception.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -19,6 +20,13 @@ class JournalDatabase;
 class SharedJournal
 {
 public:
+    // No connection could be made: the server is away, or would not let the press in.
+    class Unreachable : public Exception
+    {
+    public:
+        using Exception::Exception;
+    };
+
     SharedJournal(ServerSettings server, QString press);
     ~SharedJournal();
     SharedJournal(const SharedJournal &) = delete;

@@ -1,11 +1,19 @@
 #include "journal/Journal.h"
 #include "journal/ServerFixture.h"
+#include "journal/SharedJournal.h"
 #include "support/ScratchFiles.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -49,6 +57,21 @@ QStringList messagesOf(const QSignalSpy &spy)
     return messages;
 }
 
+// A socket file no server listens on, as a server killed outright leaves behind: a client
+// is refused there instead of finding nothing.
+void leaveDeadSocket(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(size_t(name.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, name.constData(), name.size());
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socket, 0);
+    EXPECT_EQ(::bind(socket, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0) << std::strerror(errno);
+    ::close(socket);
+}
+
 // Delivers what the journal's thread has signalled so far.
 void deliverSignals(Journal &journal)
 {
@@ -89,10 +112,22 @@ TEST_F(SharedJournalWriterTest, RecordsFinishedDuringAnOutageArriveOnceAfterItAn
         << messagesOf(problems).first().toStdString();
     EXPECT_EQ(stillQueued(), (QSet<QString>{lost.id, ended.id}));
 
+    // The outage goes on, but the server's reason reads otherwise: still the one problem.
+    const QString socket = cluster->socketFolder() + QStringLiteral("/.s.PGSQL.%1").arg(cluster->port());
+    leaveDeadSocket(socket);
+    const QDateTime day = zonedTime(12, 16, QTime(0, 0), 180);
+    const QString refused = failureOf([&] { SharedJournal(server(), press).runsStartedBetween(day, day.addDays(1), true); });
+    ASSERT_TRUE(refused.contains(QStringLiteral("Connection refused"))) << refused.toStdString();
+    const RunRecord refusedMeanwhile = finishedRecord(press, zonedTime(12, 16, QTime(10, 30), 180));
+    journal.save(refusedMeanwhile, {});
+    deliverSignals(journal);
+    EXPECT_EQ(messagesOf(problems).size(), 1) << messagesOf(problems).join(u'\n').toStdString();
+    ASSERT_TRUE(QFile::remove(socket));
+
     cluster->start();
-    ASSERT_TRUE(arrived(3));
+    ASSERT_TRUE(arrived(4));
     ASSERT_TRUE(QTest::qWaitFor([&] { return stillQueued().isEmpty(); }, arrivalTimeoutMs));
-    for (const RunRecord &run : {before, lost, ended})
+    for (const RunRecord &run : {before, lost, ended, refusedMeanwhile})
         EXPECT_EQ(serverCopies(QStringLiteral("dravo_runs"), QStringLiteral("id"), run.id), 1) << run.id.toStdString();
     EXPECT_EQ(serverCopies(QStringLiteral("dravo_samples"), QStringLiteral("run_id"), lost.id), 3);
     EXPECT_EQ(cluster->value(QStringLiteral("SELECT end_reason FROM dravo_runs WHERE id = '%1'").arg(lost.id)),
@@ -108,7 +143,7 @@ TEST_F(SharedJournalWriterTest, RecordsFinishedDuringAnOutageArriveOnceAfterItAn
     ASSERT_TRUE(QTest::qWaitFor([&] { return problems.size() == 2; }, arrivalTimeoutMs))
         << messagesOf(problems).join(u'\n').toStdString();
     cluster->start();
-    ASSERT_TRUE(arrived(4));
+    ASSERT_TRUE(arrived(5));
 }
 
 TEST_F(SharedJournalWriterTest, RecordsLeftQueuedByAnEarlierRunAreSentWhenTheJournalStarts)
