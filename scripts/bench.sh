@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Benchmarks of the build folder given (default build): the cost of one counter message
 # in-process, counting through a pseudo-terminal at full speed and paced at 9600 bit/s,
-# and the program's start beside a bare Qt window.
+# the history window on a journal of 10,000 runs, and the program's start beside a bare
+# Qt window.
 #   BENCH_PACED_MESSAGES   messages in the paced run (default 2000, about 15 s)
 #   BENCH_START_RUNS       start-up runs of each (default 15)
 set -euo pipefail
@@ -9,12 +10,16 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 runs=${BENCH_START_RUNS:-15}
 
-cmake --build "$build" --target dravo-bench dravo-start-probe dravo-bare-window-probe
+cmake --build "$build" --target dravo-bench dravo-journal-bench dravo-start-probe dravo-bare-window-probe
 # The platforms warn on every window they show; nothing else is dropped.
 quiet() { grep -v -e propagateSizeHints -e XDG_RUNTIME_DIR >&2 || true; }
 
 echo "== Messages: in-process and through the pseudo-terminal"
 QT_QPA_PLATFORM=offscreen "$build/bench/dravo-bench" --benchmark_counters_tabular=true 2> >(quiet)
+
+echo
+echo "== History window: 10,000 runs in the week shown, constructed to totals shown (goal < 300 ms)"
+QT_QPA_PLATFORM=offscreen "$build/bench/dravo-journal-bench" 2> >(quiet)
 
 echo
 # A real X server when there is one to start, as an operator's desktop has.

@@ -1,9 +1,367 @@
 #include "ui/JournalWindow.h"
 
+#include "controls/Buttons.h"
+#include "controls/Colour.h"
+#include "controls/ErrorReport.h"
+#include "controls/Fonts.h"
+#include "journal/JournalCsv.h"
+#include "textconv/Exception.h"
+#include "ui/Pictures.h"
+#include "ui/RunChartView.h"
+#include "ui/RunColumns.h"
+#include "ui/RunTotals.h"
+#include "ui/RunsModel.h"
+#include "ui/SharedHistory.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString dayFormat = QStringLiteral("dd.MM.yyyy");
+const QString momentFormat = QStringLiteral("HH:mm dd.MM.yyyy");
+
+QDateEdit *dateEdit(QWidget *parent, const QString &objectName, const QDate &date)
+{
+    auto *edit = new QDateEdit(date, parent);
+    edit->setObjectName(objectName);
+    edit->setDisplayFormat(dayFormat);
+    edit->setCalendarPopup(true);
+    // The calendar names its months in Russian whatever the machine's locale.
+    edit->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
+    return edit;
+}
+
+QPushButton *button(QWidget *parent, const QString &objectName, const QString &caption)
+{
+    auto *pushButton = new QPushButton(caption, parent);
+    pushButton->setObjectName(objectName);
+    return pushButton;
+}
+
+// Sized on the rows in sight and a few after, never on thousands.
+void sizeToFirstRows(QTableView &table)
+{
+    table.horizontalHeader()->setResizeContentsPrecision(50);
+    table.verticalHeader()->setResizeContentsPrecision(50);
+    table.resizeColumnsToContents();
+}
+
+} // namespace
+
 JournalWindow::JournalWindow(QWidget *parent, QString journalFile, JournalSettings settings, Clock clock)
-    : QWidget(parent, Qt::Window), m_journalFile(std::move(journalFile)), m_settings(std::move(settings)),
-      m_clock(std::move(clock))
+    : QWidget(parent, Qt::Window), m_settings(std::move(settings)), m_clock(std::move(clock)),
+      m_calendar(m_settings.shiftStarts), m_local(std::move(journalFile))
 {
     setObjectName(QStringLiteral("JournalWindow"));
     setWindowTitle(QStringLiteral("Журнал тиражей"));
+    setWindowIcon(programIcon());
+    setFont(windowFont(12));
+    setWindowColours(*this, Colour::ButtonFace, Colour::Navy);
+    if (m_settings.server)
+        m_shared = std::make_unique<SharedHistory>(*m_settings.server, m_settings.press);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(buildRangeBar());
+    m_message = new QLabel(this);
+    m_message->setObjectName(QStringLiteral("journalMessage"));
+    m_message->setWordWrap(true);
+    m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_message->hide();
+    layout->addWidget(m_message);
+    layout->addWidget(buildTables(), 1);
+    resize(1100, 720);
+    showRange();
+    m_table->setFocus();
+}
+
+// A read under way on the shared journal's thread is waited for; its answer is dropped.
+JournalWindow::~JournalWindow() = default;
+
+QWidget *JournalWindow::buildRangeBar()
+{
+    auto *bar = new QWidget(this);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    if (m_shared) {
+        row->addWidget(new QLabel(QStringLiteral("Записи:"), bar));
+        m_presses = new QComboBox(bar);
+        m_presses->setObjectName(QStringLiteral("pressChoice"));
+        m_presses->addItems({QStringLiteral("эта машина"), QStringLiteral("все машины")});
+        connectHandler(m_presses, &QComboBox::currentIndexChanged, this, [this] { showRange(); });
+        row->addWidget(m_presses);
+        row->addSpacing(12);
+    }
+    const QDate today = m_calendar.dayOf(m_clock());
+    m_fromDate = dateEdit(bar, QStringLiteral("fromDate"), today.addDays(-6));
+    m_toDate = dateEdit(bar, QStringLiteral("toDate"), today);
+    row->addWidget(new QLabel(QStringLiteral("Смены с"), bar));
+    row->addWidget(m_fromDate);
+    row->addWidget(new QLabel(QStringLiteral("по"), bar));
+    row->addWidget(m_toDate);
+    QPushButton *show = button(bar, QStringLiteral("showButton"), QStringLiteral("Показать"));
+    connectHandler(show, &QPushButton::clicked, this, [this] { showRange(); });
+    row->addWidget(show);
+    m_rangeText = new QLabel(bar);
+    m_rangeText->setObjectName(QStringLiteral("rangeText"));
+    row->addWidget(m_rangeText);
+    row->addStretch(1);
+
+    QPushButton *csv = button(bar, QStringLiteral("csvButton"), QStringLiteral("Сохранить CSV…"));
+    connectHandler(csv, &QPushButton::clicked, this, [this] {
+        chooseFile(QStringLiteral("Сохранить журнал в CSV"), QStringLiteral(".csv"),
+                   QStringLiteral("Таблицы CSV (*.csv)"), &JournalWindow::exportCsv);
+    });
+    QPushButton *pdf = button(bar, QStringLiteral("pdfButton"), QStringLiteral("Отчет PDF…"));
+    connectHandler(pdf, &QPushButton::clicked, this, [this] {
+        chooseFile(QStringLiteral("Сохранить сменный отчет"), QStringLiteral(".pdf"),
+                   QStringLiteral("Документы PDF (*.pdf)"), &JournalWindow::writeReport);
+    });
+    QPushButton *printButton = button(bar, QStringLiteral("printButton"), QStringLiteral("Печать…"));
+    connectHandler(printButton, &QPushButton::clicked, this, [this] { openPrintDialog(); });
+    for (QPushButton *action : {csv, pdf, printButton})
+        row->addWidget(action);
+    return bar;
+}
+
+QWidget *JournalWindow::buildTables()
+{
+    auto *split = new QSplitter(Qt::Vertical, this);
+    m_runs = new RunsModel(this);
+    m_table = new QTableView(split);
+    m_table->setObjectName(QStringLiteral("runsTable"));
+    m_table->setModel(m_runs);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setAlternatingRowColors(true);
+    m_table->setWordWrap(false);
+    m_table->verticalHeader()->hide();
+    // One row height for all: the view never measures rows it does not show.
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    QPalette palette = m_table->palette();
+    palette.setColor(QPalette::AlternateBase, toQColor(Colour::InfoBackground));
+    palette.setColor(QPalette::Text, toQColor(Colour::Navy));
+    m_table->setPalette(palette);
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { showChartOf(current.row()); });
+
+    auto *lower = new QWidget(split);
+    auto *lowerLayout = new QVBoxLayout(lower);
+    lowerLayout->setContentsMargins(0, 0, 0, 0);
+    m_totals = new QLabel(lower);
+    m_totals->setObjectName(QStringLiteral("rangeTotals"));
+    m_totals->setFont(windowFont(12, true));
+    m_totals->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lowerLayout->addWidget(m_totals);
+    auto *sides = new QSplitter(Qt::Horizontal, lower);
+    m_shiftTotals = new QTableWidget(sides);
+    m_shiftTotals->setObjectName(QStringLiteral("shiftTotals"));
+    m_shiftTotals->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_shiftTotals->verticalHeader()->hide();
+    m_shiftTotals->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_shiftTotals->verticalHeader()->setDefaultSectionSize(m_table->verticalHeader()->defaultSectionSize());
+    m_shiftTotals->setAlternatingRowColors(true);
+    m_shiftTotals->setPalette(palette);
+    m_chart = new RunChartView(sides);
+    sides->setStretchFactor(0, 0);
+    sides->setStretchFactor(1, 1);
+    lowerLayout->addWidget(sides, 1);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    return split;
+}
+
+bool JournalWindow::showsAllPresses() const
+{
+    return m_presses && m_presses->currentIndex() == 1;
+}
+
+void JournalWindow::showRange()
+{
+    const int request = ++m_request;
+    const QDate first = m_fromDate->date();
+    const QDate last = m_toDate->date();
+    if (first > last) {
+        m_rangeText->clear();
+        showRuns({{}, QStringLiteral("Дата «с» (%1) позже даты «по» (%2): выберите диапазон заново")
+                          .arg(first.toString(dayFormat), last.toString(dayFormat))},
+                 false);
+        return;
+    }
+    m_shownFrom = m_calendar.dayBegins(first);
+    m_shownTo = m_calendar.dayBegins(last.addDays(1));
+    m_rangeText->setText(QStringLiteral("(%1 — %2)").arg(m_shownFrom.toString(momentFormat), m_shownTo.toString(momentFormat)));
+    if (!showsAllPresses()) {
+        showRuns(m_local.runsStartedBetween(m_shownFrom, m_shownTo), false);
+        return;
+    }
+    showMessage(QStringLiteral("Чтение общего журнала…"), false);
+    m_shared->readRuns(m_shownFrom, m_shownTo, true, this, [this, request](const RunsRead &read) {
+        if (request != m_request)
+            return;
+        if (read.problem.isEmpty()) {
+            showRuns(read, true);
+            return;
+        }
+        showRuns({{}, read.problem + QStringLiteral(". Журнал этой машины доступен: выберите «эта машина».")}, true);
+    });
+}
+
+void JournalWindow::showRuns(const RunsRead &read, bool withPress)
+{
+    m_runs->setRuns(read.runs, withPress);
+    showMessage(read.problem, true);
+    sizeToFirstRows(*m_table);
+
+    const RangeTotals totals = totalsOf(read.runs, m_calendar);
+    m_totals->setText(rangeTotalsText(totals.range));
+    const QList<QStringList> shifts = shiftTotalsTable(totals, m_calendar);
+    m_shiftTotals->clear();
+    m_shiftTotals->setColumnCount(int(shifts.first().size()));
+    m_shiftTotals->setHorizontalHeaderLabels(shifts.first());
+    m_shiftTotals->setRowCount(int(shifts.size()) - 1);
+    for (int row = 1; row < shifts.size(); ++row) {
+        for (int column = 0; column < shifts[row].size(); ++column) {
+            auto *item = new QTableWidgetItem(shifts[row][column]);
+            if (column >= 2)
+                item->setTextAlignment(Qt::AlignVCenter | Qt::AlignRight);
+            m_shiftTotals->setItem(row - 1, column, item);
+        }
+    }
+    m_shiftTotals->resizeColumnsToContents();
+    // Wide enough for its columns, so the figures never hide behind a scroll bar.
+    int width = 2 * m_shiftTotals->frameWidth() + m_shiftTotals->verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < m_shiftTotals->columnCount(); ++column)
+        width += m_shiftTotals->columnWidth(column);
+    m_shiftTotals->setMinimumWidth(width);
+
+    // The latest run is the one most often looked at.
+    if (read.runs.isEmpty())
+        showChartOf(-1);
+    else
+        m_table->selectRow(int(read.runs.size()) - 1);
+}
+
+void JournalWindow::showMessage(const QString &text, bool problem)
+{
+    QPalette palette = m_message->palette();
+    palette.setColor(QPalette::WindowText, toQColor(problem ? Colour::Maroon : Colour::Navy));
+    m_message->setPalette(palette);
+    m_message->setText(text);
+    m_message->setVisible(!text.isEmpty());
+}
+
+void JournalWindow::showChartOf(int row)
+{
+    const int request = ++m_chartRequest;
+    if (row < 0 || row >= m_runs->runs().size()) {
+        m_chart->setContent({QString(), {}, QStringLiteral("Выберите тираж в таблице")});
+        return;
+    }
+    const RunRecord &run = m_runs->runs()[row];
+    const QString title = QStringLiteral("Тираж %1, начат %2%3")
+                              .arg(run.runText, run.startedAt.toString(momentFormat),
+                                   run.press.isEmpty() || !showsAllPresses() ? QString() : QStringLiteral(", ") + run.press);
+    if (!showsAllPresses()) {
+        showSamples(title, m_local.samplesOf(run.id));
+        return;
+    }
+    m_chart->setContent({title, {}, QStringLiteral("Чтение хода тиража…")});
+    m_shared->readSamples(run.id, this, [this, request, title](const SamplesRead &read) {
+        if (request == m_chartRequest)
+            showSamples(title, read);
+    });
+}
+
+void JournalWindow::showSamples(const QString &title, const SamplesRead &read)
+{
+    m_chart->setContent({title, read.samples,
+                         read.problem.isEmpty() ? QStringLiteral("У этого тиража нет точек хода") : read.problem});
+}
+
+void JournalWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Opened again from the menu: runs counted since are shown.
+    if (std::exchange(m_shownBefore, true))
+        showRange();
+}
+
+ShiftReport JournalWindow::report() const
+{
+    ShiftReport report;
+    report.title = QStringLiteral("Сменный отчет: журнал тиражей");
+    report.heading = {
+        QStringLiteral("Машина: %1").arg(showsAllPresses() ? QStringLiteral("все машины") : m_settings.press),
+        QStringLiteral("Смены с %1 по %2").arg(m_shownFrom.toString(momentFormat), m_shownTo.toString(momentFormat)),
+        QStringLiteral("Составлен %1").arg(m_clock().toString(momentFormat)),
+    };
+    const QList<RunColumn> &columns = m_runs->columns();
+    report.runs.rows = runTable(m_runs->runs(), columns);
+    for (const RunColumn column : columns)
+        report.runs.rightAligned << isFigure(column);
+    report.runs.flexibleColumn = int(columns.indexOf(RunColumn::Destinations));
+    const RangeTotals totals = totalsOf(m_runs->runs(), m_calendar);
+    report.rangeTotals = rangeTotalsText(totals.range);
+    report.shifts.rows = shiftTotalsTable(totals, m_calendar);
+    report.shifts.rightAligned = {false, false, true, true, true, true};
+    report.chart = m_chart->content();
+    return report;
+}
+
+void JournalWindow::exportCsv(const QString &path) const
+{
+    QSaveFile file(path);
+    const QByteArray bytes = spreadsheetCsv(runTable(m_runs->runs(), m_runs->columns()));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw Exception(QStringLiteral("Журнал не сохранен в %1: %2").arg(path, file.errorString()));
+}
+
+void JournalWindow::writeReport(const QString &path) const
+{
+    writeShiftReportPdf(path, report());
+}
+
+void JournalWindow::print(QPrinter &printer) const
+{
+    printShiftReport(printer, report());
+}
+
+void JournalWindow::chooseFile(const QString &caption, const QString &suffix, const QString &filter,
+                               void (JournalWindow::*write)(const QString &) const)
+{
+    const QString name = QStringLiteral("Журнал тиражей %1–%2%3")
+                             .arg(m_fromDate->date().toString(dayFormat), m_toDate->date().toString(dayFormat), suffix);
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString path = QFileDialog::getSaveFileName(this, caption, QDir(folder).filePath(name), filter);
+    if (!path.isEmpty())
+        (this->*write)(path);
+}
+
+void JournalWindow::openPrintDialog()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(shiftReportPageLayout());
+    printer.setDocName(QStringLiteral("Сменный отчет"));
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted)
+        print(printer);
 }

@@ -1,0 +1,98 @@
+// The history window on a journal of 10,000 runs, all in the week it opens on: the time
+// from constructing the window to its totals shown (the table read, the totals and the
+// shifts added up, the latest run's chart read, the window painted once).
+
+#include "journal/JournalDatabase.h"
+#include "ui/JournalWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int runCount = 10000;
+
+QDateTime benchNow()
+{
+    return QDateTime(QDate(2026, 3, 13), QTime(12, 0));
+}
+
+// Made once, in memory where the machine has a tmpfs: the program writes every run with a
+// flush to the disk, which is what this journal is not here to measure.
+class BigJournal
+{
+public:
+    BigJournal() : m_folder(folderTemplate())
+    {
+        JournalDatabase journal(file());
+        journal.openForWriting();
+        // From the first shift of the week to the benchmark's "now", a run every minute or so.
+        const QDateTime first(benchNow().date().addDays(-6), QTime(8, 0));
+        const qint64 spacing = first.secsTo(benchNow()) / runCount;
+        const QStringList names = {QStringLiteral("ЦЕНТР"), QStringLiteral("СЕВЕР"), QStringLiteral("ЮГ")};
+        for (int i = 0; i < runCount; ++i) {
+            RunRecord r;
+            r.id = QStringLiteral("bench-%1").arg(i);
+            r.press = QStringLiteral("Ротация 1");
+            r.startedAt = first.addSecs(i * spacing);
+            r.endedAt = r.startedAt.addSecs(spacing - 5);
+            r.end = SessionEnd::Operator;
+            r.portName = QStringLiteral("COM1");
+            r.runText = QString::number(1000 + i % 50 * 100);
+            r.bundleSize = QStringLiteral("100");
+            r.format = QStringLiteral("84");
+            r.countAtStart = QStringLiteral("0");
+            r.countAtEnd = QString::number(1000 + i % 50 * 100 + i % 7);
+            r.linearMetres = QStringLiteral("%1,%2").arg(400 + i % 300).arg(i % 100, 2, 10, QLatin1Char('0'));
+            r.squareMetres = QStringLiteral("%1,%2").arg(336 + i % 250).arg(i % 97, 2, 10, QLatin1Char('0'));
+            for (int row = 0; row < 3; ++row)
+                r.rows[row] = {names[row], QStringLiteral("300"), true};
+            journal.save(r, {{r.startedAt, 0, 0}, {r.startedAt.addSecs(10), 200, 77.5}, {r.endedAt, 1000, 387.4}});
+        }
+    }
+
+    QString file() const { return m_folder.filePath(QStringLiteral("journal.sqlite")); }
+
+private:
+    static QString folderTemplate()
+    {
+        const QString memory = QStringLiteral("/dev/shm");
+        return QDir(QDir(memory).exists() ? memory : QDir::tempPath()).filePath(QStringLiteral("dravo-bench-XXXXXX"));
+    }
+
+    QTemporaryDir m_folder;
+};
+
+void openHistory(benchmark::State &state)
+{
+    static const BigJournal journal;
+    JournalSettings settings;
+    settings.press = QStringLiteral("Ротация 1");
+    settings.shiftStarts = {QTime(8, 0), QTime(20, 0)};
+    const Clock clock = [] { return benchNow(); };
+    const QString expected = QStringLiteral("Итого: тиражей %1;").arg(runCount);
+    for (auto _ : state) {
+        auto window = std::make_unique<JournalWindow>(nullptr, journal.file(), settings, clock);
+        window->show();
+        QApplication::processEvents();
+        const auto *totals = window->findChild<QLabel *>(QStringLiteral("rangeTotals"));
+        if (!totals || !totals->isVisible() || !totals->text().startsWith(expected)) {
+            state.SkipWithError("the totals do not show every run");
+            break;
+        }
+        state.PauseTiming();
+        window.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK(openHistory)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);

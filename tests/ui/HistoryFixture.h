@@ -1,0 +1,116 @@
+#pragma once
+
+#include "journal/JournalDatabase.h"
+#include "journal/JournalSettings.h"
+#include "journal/RunRecord.h"
+#include "storage/Clock.h"
+
+#include <QAbstractItemView>
+#include <QDir>
+#include <QTemporaryDir>
+
+// A journal written by the program's own journal code into a folder of the test's, and
+// what the history shows of it.
+
+// The history's "now": a Thursday morning in the day shift.
+inline QDateTime historyNow()
+{
+    return QDateTime(QDate(2026, 1, 15), QTime(10, 0));
+}
+
+inline Clock historyClock()
+{
+    return [] { return historyNow(); };
+}
+
+inline QDateTime localTime(int day, int hour, int minute)
+{
+    return QDateTime(QDate(2026, 1, day), QTime(hour, minute));
+}
+
+inline JournalSettings historySettings()
+{
+    JournalSettings settings;
+    settings.press = QStringLiteral("Ротация 2");
+    settings.shiftStarts = {QTime(8, 0), QTime(20, 0)};
+    return settings;
+}
+
+// A finished run: `counted` copies and the paper for them, to the destinations named.
+inline RunRecord finishedRun(const QString &id, const QDateTime &startedAt, int minutes, const QString &run,
+                             const QString &counted, const QString &linear, const QString &square,
+                             const QStringList &destinations = {})
+{
+    RunRecord r;
+    r.id = id;
+    r.press = QStringLiteral("Ротация 2");
+    r.startedAt = startedAt;
+    r.endedAt = startedAt.addSecs(minutes * 60);
+    r.end = SessionEnd::Operator;
+    r.portName = QStringLiteral("COM1");
+    r.devicePath = QStringLiteral("/dev/ttyS0");
+    r.runText = run;
+    r.bundleSize = QStringLiteral("100");
+    r.format = QStringLiteral("84");
+    r.countAtStart = QStringLiteral("0");
+    r.countAtEnd = counted;
+    r.linearMetres = linear;
+    r.squareMetres = square;
+    r.remaining = QStringLiteral("0");
+    for (int row = 0; row < destinations.size(); ++row)
+        r.rows[row] = {destinations[row], QStringLiteral("100"), true};
+    r.total = QStringLiteral("0");
+    r.difference = QStringLiteral("0");
+    return r;
+}
+
+// A timeline: a point every `seconds`, `copiesPerStep` copies apart, from the run's start.
+inline QList<CountSample> steadyTimeline(const QDateTime &start, int points, int seconds, qint64 copiesPerStep)
+{
+    QList<CountSample> samples;
+    for (int i = 0; i < points; ++i)
+        samples << CountSample{start.addSecs(qint64(i) * seconds), i * copiesPerStep, i * copiesPerStep * 0.4};
+    return samples;
+}
+
+// Each run with its timeline, if one is given for it.
+inline void saveRuns(const QString &file, const QList<RunRecord> &runs, const QList<QList<CountSample>> &timelines = {})
+{
+    JournalDatabase journal(file);
+    journal.openForWriting();
+    for (int i = 0; i < runs.size(); ++i)
+        journal.save(runs[i], i < timelines.size() ? timelines[i] : QList<CountSample>());
+}
+
+class JournalFolder
+{
+public:
+    QString file() const { return m_folder.filePath(QStringLiteral("journal.sqlite")); }
+    QString path() const { return m_folder.path(); }
+
+    void save(const QList<RunRecord> &runs, const QList<QList<CountSample>> &timelines = {})
+    {
+        saveRuns(file(), runs, timelines);
+    }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+// The texts of a view's rows, the header first.
+inline QList<QStringList> shownTable(const QAbstractItemView &view)
+{
+    const QAbstractItemModel &model = *view.model();
+    QList<QStringList> rows;
+    QStringList header;
+    for (int column = 0; column < model.columnCount(); ++column)
+        header << model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    rows << header;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        QStringList texts;
+        for (int column = 0; column < model.columnCount(); ++column)
+            texts << model.index(row, column).data().toString();
+        rows << texts;
+    }
+    return rows;
+}

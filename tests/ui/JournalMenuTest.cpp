@@ -1,0 +1,39 @@
+// The history opened from the main window's menu, on the program's own journal.
+#include "HistoryFixture.h"
+#include "support/QtPrinters.h"
+#include "testkit/ProgramHarness.h"
+
+#include <QAction>
+#include <QDir>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+TEST(JournalMenu, OpensTheHistoryBesideTheCountingWindowWithTheProgramsJournal)
+{
+    ProgramHarness app;
+    QDir().mkpath(app.dataFolder().path());
+    // Within the week the window opens on, whatever today is.
+    const QDateTime started = QDateTime::currentDateTime().addSecs(-2 * 3600);
+    saveRuns(app.dataFolder().journalFile(),
+             {finishedRun("a", started, 50, "10000", "10010", "3873,59", "3253,82", {"ЦЕНТР"}),
+              finishedRun("b", started.addSecs(3600), 20, "3000", "2990", "1158,21", "972,90")});
+    app.start();
+
+    app.menuItem("Journalmenu").trigger();
+    auto *history = app.window().findChild<QWidget *>(QStringLiteral("JournalWindow"));
+    ASSERT_NE(history, nullptr);
+    EXPECT_TRUE(history->isVisible());
+    EXPECT_TRUE(history->isWindow());
+    EXPECT_EQ(history->windowModality(), Qt::NonModal);
+    EXPECT_EQ(history->windowTitle(), "Журнал тиражей");
+
+    const QList<QStringList> rows = shownTable(*history->findChild<QTableView *>(QStringLiteral("runsTable")));
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[1].mid(3, 5), (QStringList{"10000", "10010", "10", "3873,59", "3253,82"}));
+    EXPECT_EQ(rows[2].mid(3, 5), (QStringList{"3000", "2990", "-10", "1158,21", "972,90"}));
+    EXPECT_EQ(app.errorBoxes(), QStringList());
+
+    // The same window again, not a second one.
+    app.menuItem("Journalmenu").trigger();
+    EXPECT_EQ(app.window().findChildren<QWidget *>(QStringLiteral("JournalWindow")).size(), 1);
+}

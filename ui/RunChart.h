@@ -1,0 +1,60 @@
+#pragma once
+
+#include "journal/RunRecord.h"
+
+#include <QList>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+
+// The chart of one run: the count (left axis, copies) and the press speed (right axis,
+// copies an hour) over the time of day (bottom axis), from the run's timeline points.
+
+struct AxisMark
+{
+    double value = 0; // copies, copies an hour, or milliseconds since the epoch
+    QString text;
+
+    bool operator==(const AxisMark &) const = default;
+};
+
+struct ChartAxis
+{
+    QString caption; // with the unit
+    double low = 0;
+    double high = 1;
+    QList<AxisMark> marks;
+};
+
+struct RunChartAxes
+{
+    ChartAxis count;
+    ChartAxis speed;
+    ChartAxis time;
+};
+
+// The speed between two neighbouring points: Δcount / Δtime. A count that went back (the
+// counter zeroed) or two points at one moment give no speed for that stretch.
+struct SpeedStep
+{
+    qint64 fromMs = 0;
+    qint64 toMs = 0;
+    double copiesPerHour = 0;
+
+    bool operator==(const SpeedStep &) const = default;
+};
+
+QList<SpeedStep> speedSteps(const QList<CountSample> &samples);
+RunChartAxes chartAxesOf(const QList<CountSample> &samples);
+
+struct RunChartContent
+{
+    QString title;             // which run
+    QList<CountSample> samples;
+    QString emptyText;         // said in place of the lines when there are no points
+};
+
+// Draws with the painter's font and its metrics, so one drawing serves the window, the
+// printed page and the PDF file.
+void paintRunChart(QPainter &painter, const QRectF &area, const RunChartContent &content);

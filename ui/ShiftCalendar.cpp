@@ -1,0 +1,29 @@
+#include "ui/ShiftCalendar.h"
+
+ShiftCalendar::ShiftCalendar(QList<QTime> starts) : m_starts(std::move(starts))
+{
+    if (m_starts.isEmpty())
+        m_starts << QTime(0, 0);
+}
+
+ShiftCalendar::Shift ShiftCalendar::shiftOf(const QDateTime &moment) const
+{
+    const QTime time = moment.time();
+    if (time < m_starts.first())
+        return {moment.date().addDays(-1), int(m_starts.size()) - 1};
+    int index = 0;
+    while (index + 1 < m_starts.size() && m_starts[index + 1] <= time)
+        ++index;
+    return {moment.date(), index};
+}
+
+QDateTime ShiftCalendar::dayBegins(const QDate &day) const
+{
+    return QDateTime(day, m_starts.first());
+}
+
+QString ShiftCalendar::shiftName(int index) const
+{
+    const QTime end = m_starts[(index + 1) % m_starts.size()];
+    return m_starts[index].toString(QStringLiteral("HH:mm")) + QChar(0x2013) + end.toString(QStringLiteral("HH:mm"));
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "ui/RunChart.h"
+
+#include <QList>
+#include <QPageLayout>
+#include <QString>
+#include <QStringList>
+
+class QPagedPaintDevice;
+class QPrinter;
+
+// A table of the report: the header row first; a long table runs on over pages, its
+// header repeated on each.
+struct ReportTable
+{
+    QList<QStringList> rows;
+    QList<bool> rightAligned;  // per column: figures
+    int flexibleColumn = -1;   // takes the width the others leave, its texts shortened to fit
+};
+
+// The shift report of the range shown in the history: what it covers, the runs, the
+// range's totals and each shift's, and the chart of the chosen run.
+struct ShiftReport
+{
+    QString title;
+    QStringList heading; // the lines under the title
+    ReportTable runs;
+    QString rangeTotals;
+    ReportTable shifts;
+    RunChartContent chart; // left out when no run is chosen (no title)
+};
+
+// A4 across, margins that every printer keeps.
+QPageLayout shiftReportPageLayout();
+
+// Paints the report on the device's pages; false when the device takes no painting.
+bool paintShiftReport(QPagedPaintDevice &device, const ShiftReport &report);
+
+// Writes the report as a PDF file; a file already there stays as it was until the new one
+// is whole. Throws Exception with a message for the operator.
+void writeShiftReportPdf(const QString &path, const ShiftReport &report);
+
+// Prints the report on the printer as it is set up (its dialog done). Throws Exception.
+void printShiftReport(QPrinter &printer, const ShiftReport &report);
