@@ -10,8 +10,10 @@
 #include "bench/Resident.h"
 #include "bench/ServerOutage.h"
 #include "controls/TextField.h"
+#include "journal/JournalDatabase.h"
 #include "port/CounterPort.h"
 #include "testkit/ProgramHarness.h"
+#include "textconv/Exception.h"
 #include "ui/StatusLine.h"
 
 #include <QApplication>
@@ -50,6 +52,39 @@ SoakOptions parseOptions(const QApplication &application)
     return options;
 }
 
+// The press's own journal after the run: one record for each line the program counted on,
+// all of them ended, the last count the count sent, and each timeline ending at its record.
+bool journalAgrees(const QString &journalFile, const QDateTime &soakBegan, qint64 copies, int sessions)
+{
+    JournalDatabase journal(journalFile);
+    QList<RunRecord> records;
+    QStringList problems;
+    try {
+        if (!journal.openForReading())
+            problems << QStringLiteral("no journal");
+        else
+            for (const RunRecord &listed : journal.runsStartedBetween(soakBegan, soakBegan.addDays(1)))
+                records << journal.record(listed.id);
+    } catch (const Exception &e) {
+        problems << e.message();
+    }
+    if (records.size() != sessions)
+        problems << QStringLiteral("%1 records for %2 sessions").arg(records.size()).arg(sessions);
+    for (const RunRecord &record : records) {
+        if (record.end == SessionEnd::Open)
+            problems << QStringLiteral("a record left open");
+        const QList<CountSample> samples = journal.samplesOf(record.id);
+        if (samples.isEmpty() || QString::number(samples.last().count) != record.countAtEnd)
+            problems << QStringLiteral("a timeline that ends elsewhere than its record (%1)").arg(record.countAtEnd);
+    }
+    if (!records.isEmpty() && records.last().countAtEnd != QString::number(copies))
+        problems << QStringLiteral("last count %1").arg(records.last().countAtEnd);
+    std::printf("  journal: %lld records, last count %s: %s\n", qint64(records.size()),
+                records.isEmpty() ? "-" : qPrintable(records.last().countAtEnd),
+                problems.isEmpty() ? "ok" : qPrintable(QStringLiteral("FAILED (%1)").arg(problems.join(QStringLiteral("; ")))));
+    return problems.isEmpty();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -60,6 +95,8 @@ int main(int argc, char **argv)
     const SoakOptions options = parseOptions(application);
     const qint64 copies = options.messages / 2;
     const qint64 hangupAfter = std::max<qint64>(options.messages * 2 / 5, 2);
+    // A line hung up after the last message is not opened again.
+    const qint64 expectedReopens = (options.messages - 1) / hangupAfter;
 
     ProgramHarness app;
     ServerOutage outage(app);
@@ -84,10 +121,10 @@ int main(int argc, char **argv)
         while (simulator.canReadLine())
             pendingLines << QString::fromLocal8Bit(simulator.readLine().trimmed());
     });
-    // A new line is taken up once the program has noticed the hang-up of the old one.
+    // A new line is taken up once the operator has seen the hang-up of the old one.
     QTimer reopenWatch;
     QObject::connect(&reopenWatch, &QTimer::timeout, [&] {
-        if (pendingLines.isEmpty() || app.port().isOpen())
+        if (pendingLines.isEmpty() || !app.statusLine().lastMessage().contains(QStringLiteral("потеряна")))
             return;
         app.linkPort(1, pendingLines.takeFirst());
         app.clickMode();
@@ -115,6 +152,7 @@ int main(int argc, char **argv)
     QTimer::singleShot(std::chrono::minutes(30), &application, &QApplication::quit);
 
     const auto begin = std::chrono::steady_clock::now();
+    const QDateTime soakBegan = QDateTime::currentDateTime().addSecs(-5);
     application.exec();
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - begin;
     const qint64 lastWindowKb = residentKilobytes();
@@ -126,7 +164,8 @@ int main(int argc, char **argv)
     const QString countShown = app.countField().text();
     const bool countRight = countShown == QString::number(copies);
     const bool noErrorBox = app.errorBoxes().isEmpty();
-    const bool hangupsSeen = reopens > 0 && !app.statusLine().lastMessage().isEmpty();
+    // Every hang-up was shown before its new line was taken up.
+    const bool hangupsSeen = reopens > 0 && reopens == expectedReopens;
     const qint64 growthKb = lastWindowKb - firstWindowKb;
     const bool memoryHeld = firstWindowKb > 0 && growthKb < allowedGrowthKb;
     std::printf("soak: %lld messages in %.1f s (%.0f messages/s), %d re-opens\n", options.messages, elapsed.count(),
@@ -135,10 +174,13 @@ int main(int argc, char **argv)
     std::printf("  error boxes %lld: %s\n", qint64(app.errorBoxes().size()), noErrorBox ? "ok" : "FAILED");
     for (const QString &message : app.errorBoxes())
         std::printf("    %s\n", qPrintable(message));
-    std::printf("  status line after hang-ups \"%s\": %s\n", qPrintable(app.statusLine().lastMessage()), hangupsSeen ? "ok" : "FAILED");
+    std::printf("  hang-ups shown in the status line before re-opening: %d of %lld: %s\n", reopens, expectedReopens,
+                hangupsSeen ? "ok" : "FAILED");
     std::printf("  resident memory %lld kB after the first %lld messages, %lld kB at the end, growth %lld kB: %s\n",
                 firstWindowKb, windowMessages, lastWindowKb, growthKb, memoryHeld ? "ok" : "FAILED");
     const bool journalArrived = outage.finish();
+    app.stop();
+    const bool journalRight = journalAgrees(app.dataFolder().journalFile(), soakBegan, copies, reopens + 1);
     std::fflush(stdout);
-    return countRight && noErrorBox && hangupsSeen && memoryHeld && journalArrived ? 0 : 1;
+    return countRight && noErrorBox && hangupsSeen && memoryHeld && journalArrived && journalRight ? 0 : 1;
 }

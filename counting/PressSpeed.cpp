@@ -63,7 +63,12 @@ void PressSpeed::noteCount()
     if (!count)
         return;
     const qint64 now = m_clock.elapsed();
-    m_points.emplace_back(now, *count);
+    // A point a second is enough for a minute's speed; a fast line would otherwise keep
+    // every count of the minute.
+    if (m_points.size() >= 2 && now - m_points[m_points.size() - 2].first < 1000)
+        m_points.back() = {now, *count};
+    else
+        m_points.emplace_back(now, *count);
     // One point older than the minute stays, so the minute is measured whole.
     const qint64 windowStart = now - std::chrono::milliseconds(Window).count();
     while (m_points.size() > 2 && m_points[1].first <= windowStart)
