@@ -2,10 +2,11 @@
 # builds and runs every test. Contributors: `make check` (what CI runs), bench, fuzz, soak, demo.
 # `make package` builds the Debian package; `make package-test` installs and tries it (as root).
 
+# The run journal needs Qt's SQLite driver, and its PostgreSQL driver for a shared journal.
 RUN_PACKAGES := cmake ninja-build g++ make qt6-base-dev qt6-serialport-dev libgl-dev \
-                fonts-dejavu-core fonts-dejavu-extra libqt6sql6-sqlite
+                fonts-dejavu-core fonts-dejavu-extra libqt6sql6-sqlite libqt6sql6-psql
 # The shared journal's tests make PostgreSQL servers of their own.
-TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev postgresql libqt6sql6-psql libqt6sql6-sqlite
+TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev postgresql
 CHECK_PACKAGES := $(TEST_PACKAGES) clang libclang-rt-dev
 BENCH_PACKAGES := $(TEST_PACKAGES) libbenchmark-dev xvfb
 PACKAGE_PACKAGES := $(RUN_PACKAGES) dpkg-dev file lintian appstream desktop-file-utils
