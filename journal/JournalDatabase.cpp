@@ -1,5 +1,7 @@
 #include "journal/JournalDatabase.h"
 
+#include "journal/StoredRecord.h"
+
 #include "textconv/Exception.h"
 
 #include <QFile>
@@ -63,27 +65,6 @@ void exec(QSqlDatabase &db, const QString &sql, const QString &what)
     QSqlQuery query(db);
     if (!query.exec(sql))
         fail(what, query.lastError());
-}
-
-QString isoTime(const QDateTime &time)
-{
-    return time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODateWithMs);
-}
-
-QVariant valueOr(const std::optional<qint64> &value)
-{
-    return value ? QVariant(*value) : QVariant(QMetaType(QMetaType::LongLong));
-}
-
-QVariant valueOr(const std::optional<double> &value)
-{
-    return value ? QVariant(*value) : QVariant(QMetaType(QMetaType::Double));
-}
-
-// A text as stored: never NULL, so an empty field reads back as an empty text.
-QVariant text(const QString &value)
-{
-    return QVariant(value.isNull() ? QStringLiteral("") : value);
 }
 
 } // namespace
@@ -219,16 +200,16 @@ void JournalDatabase::save(const RunRecord &record, const QList<CountSample> &ne
             " destinations, total_text, difference_text, device_errors)"
             " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         for (const QVariant &value :
-             {QVariant(record.id), text(record.press), QVariant(isoTime(record.startedAt)),
-              QVariant(record.startedAt.toMSecsSinceEpoch()), QVariant(isoTime(record.endedAt)),
+             {QVariant(record.id), storedText(record.press), QVariant(storedTime(record.startedAt)),
+              QVariant(record.startedAt.toMSecsSinceEpoch()), QVariant(storedTime(record.endedAt)),
               QVariant(record.endedAt.toMSecsSinceEpoch()), QVariant(sessionEndKey(record.end)),
-              text(record.portName), text(record.devicePath), text(record.runText),
-              valueOr(integerOf(record.runText)), text(record.bundleSize), text(record.format),
-              text(record.countAtStart), valueOr(integerOf(record.countAtStart)), text(record.countAtEnd),
-              valueOr(integerOf(record.countAtEnd)), text(record.linearMetres), valueOr(realOf(record.linearMetres)),
-              text(record.squareMetres), valueOr(realOf(record.squareMetres)), text(record.remaining),
-              valueOr(integerOf(record.remaining)), text(record.destinations()), text(record.total),
-              text(record.difference), QVariant(record.deviceErrors)})
+              storedText(record.portName), storedText(record.devicePath), storedText(record.runText),
+              storedInteger(record.runText), storedText(record.bundleSize), storedText(record.format),
+              storedText(record.countAtStart), storedInteger(record.countAtStart), storedText(record.countAtEnd),
+              storedInteger(record.countAtEnd), storedText(record.linearMetres), storedReal(record.linearMetres),
+              storedText(record.squareMetres), storedReal(record.squareMetres), storedText(record.remaining),
+              storedInteger(record.remaining), storedText(record.destinations()), storedText(record.total),
+              storedText(record.difference), QVariant(record.deviceErrors)})
             run.addBindValue(value);
         exec(run, QStringLiteral("не записать сеанс"));
         saveRows(record);
@@ -236,7 +217,7 @@ void JournalDatabase::save(const RunRecord &record, const QList<CountSample> &ne
         sample.prepare(QStringLiteral("INSERT OR IGNORE INTO samples (run_id, at, at_utc, count, linear) VALUES (?, ?, ?, ?, ?)"));
         for (const CountSample &point : newSamples) {
             sample.addBindValue(record.id);
-            sample.addBindValue(isoTime(point.at));
+            sample.addBindValue(storedTime(point.at));
             sample.addBindValue(point.at.toMSecsSinceEpoch());
             sample.addBindValue(point.count);
             sample.addBindValue(point.linearMetres);
@@ -264,8 +245,8 @@ void JournalDatabase::saveRows(const RunRecord &record)
     for (int index = 0; index < int(record.rows.size()); ++index) {
         row.addBindValue(record.id);
         row.addBindValue(index + 1);
-        row.addBindValue(text(record.rows[index].name));
-        row.addBindValue(text(record.rows[index].quantity));
+        row.addBindValue(storedText(record.rows[index].name));
+        row.addBindValue(storedText(record.rows[index].quantity));
         row.addBindValue(record.rows[index].done ? 1 : 0);
         exec(row, QStringLiteral("не записать строку направлений"));
     }
@@ -275,41 +256,14 @@ QList<RunRecord> JournalDatabase::runsWhere(const QString &condition, const QVar
 {
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral(
-        "SELECT id, press, started_at, ended_at, end_reason, port, device, run_text, bundle_size, format,"
-        " count_start_text, count_end_text, linear_text, square_text, remaining_text, destinations,"
-        " total_text, difference_text, device_errors FROM runs WHERE ")
-        + condition + QStringLiteral(" ORDER BY started_utc"));
+    query.prepare(QStringLiteral("SELECT ") + listedColumns(QStringLiteral("started_at"), QStringLiteral("ended_at"))
+                  + QStringLiteral(" FROM runs WHERE ") + condition + QStringLiteral(" ORDER BY started_utc"));
     for (const QVariant &value : values)
         query.addBindValue(value);
     exec(query, QStringLiteral("не прочесть сеансы"));
     QList<RunRecord> runs;
-    while (query.next()) {
-        RunRecord r;
-        r.id = query.value(0).toString();
-        r.press = query.value(1).toString();
-        r.startedAt = QDateTime::fromString(query.value(2).toString(), Qt::ISODateWithMs);
-        r.endedAt = QDateTime::fromString(query.value(3).toString(), Qt::ISODateWithMs);
-        r.end = sessionEndFromKey(query.value(4).toString()).value_or(SessionEnd::Interrupted);
-        r.portName = query.value(5).toString();
-        r.devicePath = query.value(6).toString();
-        r.runText = query.value(7).toString();
-        r.bundleSize = query.value(8).toString();
-        r.format = query.value(9).toString();
-        r.countAtStart = query.value(10).toString();
-        r.countAtEnd = query.value(11).toString();
-        r.linearMetres = query.value(12).toString();
-        r.squareMetres = query.value(13).toString();
-        r.remaining = query.value(14).toString();
-        // The rows' names are kept whole in run_rows; the list of them is enough here.
-        const QStringList names = query.value(15).toString().split(QStringLiteral(", "), Qt::SkipEmptyParts);
-        for (int i = 0; i < names.size() && i < int(r.rows.size()); ++i)
-            r.rows[i].name = names[i];
-        r.total = query.value(16).toString();
-        r.difference = query.value(17).toString();
-        r.deviceErrors = query.value(18).toInt();
-        runs << r;
-    }
+    while (query.next())
+        runs << listedRecord(query);
     return runs;
 }
 

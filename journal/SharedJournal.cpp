@@ -1,6 +1,7 @@
 #include "journal/SharedJournal.h"
 
 #include "journal/JournalDatabase.h"
+#include "journal/StoredRecord.h"
 #include "textconv/Exception.h"
 
 #include <QSqlError>
@@ -52,27 +53,6 @@ QString connectValue(QString value)
     return u'\'' + value + u'\'';
 }
 
-QString localText(const QDateTime &time)
-{
-    return time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODateWithMs);
-}
-
-QVariant numberOr(const std::optional<qint64> &value)
-{
-    return value ? QVariant(*value) : QVariant(QMetaType(QMetaType::LongLong));
-}
-
-QVariant numberOr(const std::optional<double> &value)
-{
-    return value ? QVariant(*value) : QVariant(QMetaType(QMetaType::Double));
-}
-
-// A text as stored: never NULL, so an empty field reads back as an empty text.
-QVariant text(const QString &value)
-{
-    return QVariant(value.isNull() ? QStringLiteral("") : value);
-}
-
 } // namespace
 
 SharedJournal::SharedJournal(ServerSettings server, QString press)
@@ -104,9 +84,13 @@ void SharedJournal::connect()
     m_db.setDatabaseName(m_server.database);
     m_db.setUserName(m_server.user);
     m_db.setPassword(readServerPassword(m_server));
-    // A server that does not answer gives up soon, and the records wait for the next try.
-    // Its notices (tables already there) are no news.
+    // A server that does not answer gives up soon, and so does a network that dies in the
+    // middle of a query; the records wait for the next try. Its notices (tables already
+    // there) are no news.
     QStringList options = {QStringLiteral("connect_timeout=5"), QStringLiteral("sslmode=") + m_server.sslMode,
+                           QStringLiteral("keepalives=1"), QStringLiteral("keepalives_idle=10"),
+                           QStringLiteral("keepalives_interval=5"), QStringLiteral("keepalives_count=3"),
+                           QStringLiteral("tcp_user_timeout=15000"),
                            QStringLiteral("options=") + connectValue(QStringLiteral("-c client_min_messages=warning"))};
     if (!m_server.sslRootCert.isEmpty())
         options << QStringLiteral("sslrootcert=") + connectValue(m_server.sslRootCert);
@@ -178,15 +162,15 @@ void SharedJournal::send(const RunRecord &record, const QList<CountSample> &samp
         " VALUES (?, ?, ?::timestamptz, ?, ?::timestamptz, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
         " ON CONFLICT (id) DO NOTHING"));
     for (const QVariant &value :
-         {QVariant(record.id), text(record.press), QVariant(localText(record.startedAt)),
-          QVariant(localText(record.startedAt)), QVariant(localText(record.endedAt)),
-          QVariant(localText(record.endedAt)), QVariant(sessionEndKey(record.end)), text(record.portName),
-          text(record.devicePath), text(record.runText), text(record.bundleSize),
-          text(record.format), text(record.countAtStart), numberOr(integerOf(record.countAtStart)),
-          text(record.countAtEnd), numberOr(integerOf(record.countAtEnd)), text(record.linearMetres),
-          numberOr(realOf(record.linearMetres)), text(record.squareMetres),
-          numberOr(realOf(record.squareMetres)), text(record.remaining), text(record.destinations()),
-          text(record.total), text(record.difference), QVariant(record.deviceErrors)})
+         {QVariant(record.id), storedText(record.press), QVariant(storedTime(record.startedAt)),
+          QVariant(storedTime(record.startedAt)), QVariant(storedTime(record.endedAt)),
+          QVariant(storedTime(record.endedAt)), QVariant(sessionEndKey(record.end)), storedText(record.portName),
+          storedText(record.devicePath), storedText(record.runText), storedText(record.bundleSize),
+          storedText(record.format), storedText(record.countAtStart), storedInteger(record.countAtStart),
+          storedText(record.countAtEnd), storedInteger(record.countAtEnd), storedText(record.linearMetres),
+          storedReal(record.linearMetres), storedText(record.squareMetres),
+          storedReal(record.squareMetres), storedText(record.remaining), storedText(record.destinations()),
+          storedText(record.total), storedText(record.difference), QVariant(record.deviceErrors)})
         run.addBindValue(value);
     exec(run, QStringLiteral("не передать запись"));
     QSqlQuery row(m_db);
@@ -195,8 +179,8 @@ void SharedJournal::send(const RunRecord &record, const QList<CountSample> &samp
     for (int index = 0; index < int(record.rows.size()); ++index) {
         row.addBindValue(record.id);
         row.addBindValue(index + 1);
-        row.addBindValue(text(record.rows[index].name));
-        row.addBindValue(text(record.rows[index].quantity));
+        row.addBindValue(storedText(record.rows[index].name));
+        row.addBindValue(storedText(record.rows[index].quantity));
         row.addBindValue(record.rows[index].done);
         exec(row, QStringLiteral("не передать строки направлений"));
     }
@@ -205,8 +189,8 @@ void SharedJournal::send(const RunRecord &record, const QList<CountSample> &samp
                                   " VALUES (?, ?::timestamptz, ?, ?, ?) ON CONFLICT (run_id, at) DO NOTHING"));
     for (const CountSample &point : samples) {
         sample.addBindValue(record.id);
-        sample.addBindValue(localText(point.at));
-        sample.addBindValue(localText(point.at));
+        sample.addBindValue(storedTime(point.at));
+        sample.addBindValue(storedTime(point.at));
         sample.addBindValue(point.count);
         sample.addBindValue(point.linearMetres);
         exec(sample, QStringLiteral("не передать ход сеанса"));
@@ -221,44 +205,17 @@ QList<RunRecord> SharedJournal::runsStartedBetween(const QDateTime &from, const 
     return closingOnFailure([&] {
         QSqlQuery query(m_db);
         query.setForwardOnly(true);
-        query.prepare(QStringLiteral(
-                          "SELECT id, press, started_local, ended_local, end_reason, port, device, run_text, bundle_size,"
-                          " format, count_start_text, count_end_text, linear_text, square_text, remaining_text,"
-                          " destinations, total_text, difference_text, device_errors FROM dravo_runs"
-                          " WHERE started_at >= ?::timestamptz AND started_at < ?::timestamptz")
-                      + (allPresses ? QString() : QStringLiteral(" AND press = ?"))
-                      + QStringLiteral(" ORDER BY started_at"));
-        query.addBindValue(localText(from));
-        query.addBindValue(localText(to));
+        query.prepare(QStringLiteral("SELECT ") + listedColumns(QStringLiteral("started_local"), QStringLiteral("ended_local"))
+                      + QStringLiteral(" FROM dravo_runs WHERE started_at >= ?::timestamptz AND started_at < ?::timestamptz")
+                      + (allPresses ? QString() : QStringLiteral(" AND press = ?")) + QStringLiteral(" ORDER BY started_at"));
+        query.addBindValue(storedTime(from));
+        query.addBindValue(storedTime(to));
         if (!allPresses)
             query.addBindValue(m_press);
         exec(query, QStringLiteral("не прочесть записи"));
         QList<RunRecord> runs;
-        while (query.next()) {
-            RunRecord r;
-            r.id = query.value(0).toString();
-            r.press = query.value(1).toString();
-            r.startedAt = QDateTime::fromString(query.value(2).toString(), Qt::ISODateWithMs);
-            r.endedAt = QDateTime::fromString(query.value(3).toString(), Qt::ISODateWithMs);
-            r.end = sessionEndFromKey(query.value(4).toString()).value_or(SessionEnd::Interrupted);
-            r.portName = query.value(5).toString();
-            r.devicePath = query.value(6).toString();
-            r.runText = query.value(7).toString();
-            r.bundleSize = query.value(8).toString();
-            r.format = query.value(9).toString();
-            r.countAtStart = query.value(10).toString();
-            r.countAtEnd = query.value(11).toString();
-            r.linearMetres = query.value(12).toString();
-            r.squareMetres = query.value(13).toString();
-            r.remaining = query.value(14).toString();
-            const QStringList names = query.value(15).toString().split(QStringLiteral(", "), Qt::SkipEmptyParts);
-            for (int i = 0; i < names.size() && i < int(r.rows.size()); ++i)
-                r.rows[i].name = names[i];
-            r.total = query.value(16).toString();
-            r.difference = query.value(17).toString();
-            r.deviceErrors = query.value(18).toInt();
-            runs << r;
-        }
+        while (query.next())
+            runs << listedRecord(query);
         return runs;
     });
 }
