@@ -80,7 +80,7 @@ screenshot:
 
 demo:
 	$(call install_missing,xdotool)
-	@$(MAKE) --no-print-directory build-program TARGETS="dravo dravo-counter-sim"
+	@$(MAKE) --no-print-directory build-program TARGETS="dravo dravo-counter-sim dravo-sample-journal"
 	scripts/demo.sh $(BUILD)
 
 bench:

@@ -9,6 +9,7 @@ set -eu
 build=${1:-build}
 program="$build/dravo"
 simulator="$build/tools/dravo-counter-sim"
+sample_journal="$build/tools/dravo-sample-journal"
 # 72,000 copies an hour: 1,000 copies in fifty seconds.
 speed=72000
 
@@ -16,7 +17,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "demo: dravo needs a display, and none is set (DISPLAY / WAYLAND_DISPLAY)." >&2
     exit 1
 fi
-for binary in "$program" "$simulator"; do
+for binary in "$program" "$simulator" "$sample_journal"; do
     if [ ! -x "$binary" ]; then
         echo "demo: $binary is missing; build first (make demo builds it)." >&2
         exit 1
@@ -56,6 +57,9 @@ ln -sfn "$device" "$data/com1"
 printf '%s\r\n' -1 1000 1 -1 0 1 >"$data/lastparams.ini"
 # The destinations to share the run out to (the file is Windows-1251 text).
 printf '%s\r\n' "ЦЕНТР" "СЕВЕР" "ЮГ" | iconv -f UTF-8 -t WINDOWS-1251 >"$data/arrow.ini"
+# A week of earlier runs, so the history ("Файл → Журнал тиражей") has something to show;
+# each demo adds its own run to them.
+"$sample_journal" "$data/journal.sqlite"
 
 HOME="$home" "$program" &
 program_pid=$!
@@ -76,5 +80,6 @@ keys Tab Tab Tab Tab space
 
 echo "demo: counting 1,000 copies on $device (COM1) at $speed copies an hour."
 echo "demo: rows 1 to 3 turn green at 300, 600 and 900; the remaining copies turn red at 10;"
-echo "demo: the run ends at 1,000. Close the window to end the demo."
+echo "demo: the run ends at 1,000. \"Файл → Журнал тиражей\" shows it among earlier runs."
+echo "demo: close the window to end the demo."
 wait "$program_pid"

@@ -4,7 +4,7 @@
 #include "app/Program.h"
 #include "controls/Selector.h"
 #include "controls/TextField.h"
-#include "journal/JournalDatabase.h"
+#include "sample-journal/SampleWeek.h"
 #include "testkit/PseudoTerminal.h"
 #include "textconv/Exception.h"
 #include "ui/JournalWindow.h"
@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -104,75 +103,6 @@ QDateTime pictureNow()
     return QDateTime(QDate(2026, 3, 13), QTime(9, 40));
 }
 
-struct PictureRun
-{
-    int daysBack;
-    QTime start;
-    int minutes;
-    int run;
-    int counted;
-    const char *format;
-    QStringList destinations;
-};
-
-// A timeline of 10-second points: the press running up to speed, a stop of five minutes
-// for a web break, then on to the end of the run.
-QList<CountSample> pressTimeline(const QDateTime &start, int minutes, int counted)
-{
-    const int points = minutes * 6;
-    const auto running = [points](int i) { return i <= points / 2 || i > points / 2 + 30; };
-    QList<double> pace;
-    double whole = 0;
-    for (int i = 0; i <= points; ++i) {
-        pace << (i > 0 && running(i) ? std::min(1.0, i / 24.0) : 0.0);
-        whole += pace.last();
-    }
-    QList<CountSample> samples;
-    double count = 0;
-    for (int i = 0; i <= points; ++i) {
-        count += counted * pace[i] / whole;
-        samples << CountSample{start.addSecs(i * 10), std::llround(count), std::llround(count) * 0.3874};
-    }
-    return samples;
-}
-
-void writePictureJournal(const QString &file)
-{
-    const PictureRun runs[] = {
-        {4, QTime(9, 5), 48, 42000, 42120, "84", {"ЦЕНТР", "СЕВЕР", "ЮГ"}},
-        {4, QTime(21, 30), 35, 30000, 29980, "84", {"ЦЕНТР", "ВОСТОК"}},
-        {3, QTime(2, 10), 26, 21500, 21500, "126", {"ОБЛАСТЬ"}},
-        {3, QTime(10, 0), 55, 48000, 48060, "84", {"ЦЕНТР", "СЕВЕР", "ЮГ", "ЗАПАД"}},
-        {2, QTime(14, 20), 20, 15000, 15030, "168", {"ПОДПИСКА"}},
-        {1, QTime(8, 40), 50, 45000, 45010, "84", {"ЦЕНТР", "СЕВЕР", "ЮГ"}},
-        {1, QTime(22, 15), 40, 32000, 31990, "126", {"ОБЛАСТЬ", "ВОКЗАЛ"}},
-        {0, QTime(8, 10), 42, 36000, 36025, "84", {"ЦЕНТР", "СЕВЕР", "ЮГ"}},
-    };
-    JournalDatabase journal(file);
-    journal.openForWriting();
-    int number = 0;
-    for (const PictureRun &r : runs) {
-        RunRecord record;
-        record.id = QStringLiteral("picture-%1").arg(++number);
-        record.press = QStringLiteral("Ротация 1");
-        record.startedAt = QDateTime(pictureNow().date().addDays(-r.daysBack), r.start);
-        record.endedAt = record.startedAt.addSecs(r.minutes * 60);
-        record.end = SessionEnd::Operator;
-        record.portName = QStringLiteral("COM1");
-        record.runText = QString::number(r.run);
-        record.bundleSize = QStringLiteral("100");
-        record.format = QLatin1String(r.format);
-        record.countAtStart = QStringLiteral("0");
-        record.countAtEnd = QString::number(r.counted);
-        const double linear = r.counted * 0.3874;
-        record.linearMetres = QString::number(linear, 'f', 2).replace(u'.', u',');
-        record.squareMetres = QString::number(linear * record.format.toInt() / 100, 'f', 2).replace(u'.', u',');
-        for (int row = 0; row < r.destinations.size(); ++row)
-            record.rows[row] = {r.destinations[row], QString::number(r.run / r.destinations.size()), true};
-        journal.save(record, pressTimeline(record.startedAt, r.minutes, r.counted));
-    }
-}
-
 // A page of the report as a picture, where poppler's pdftoppm is installed.
 bool renderFirstPage(const QString &pdf, const QString &png)
 {
@@ -203,7 +133,7 @@ bool saveJournalWindow(const QString &folder)
     MainWindowSetup setup = setupIn(home);
     setup.clock = [] { return pictureNow(); };
     QDir().mkpath(setup.dataFolder.path());
-    writePictureJournal(setup.dataFolder.journalFile());
+    writeSampleWeek(setup.dataFolder.journalFile(), pictureNow());
 
     Program program(setup);
     program.show();

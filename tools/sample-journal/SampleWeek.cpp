@@ -1,0 +1,83 @@
+#include "sample-journal/SampleWeek.h"
+
+#include "journal/JournalDatabase.h"
+
+#include <QStringList>
+
+#include <cmath>
+
+namespace {
+
+struct SampleRun
+{
+    int daysBack;
+    QTime start;
+    int minutes;
+    int run;
+    int counted;
+    const char *format;
+    QStringList destinations;
+};
+
+// A timeline of 10-second points: the press running up to speed, a stop of five minutes
+// for a web break, then on to the end of the run.
+QList<CountSample> pressTimeline(const QDateTime &start, int minutes, int counted)
+{
+    const int points = minutes * 6;
+    const auto running = [points](int i) { return i <= points / 2 || i > points / 2 + 30; };
+    QList<double> pace;
+    double whole = 0;
+    for (int i = 0; i <= points; ++i) {
+        pace << (i > 0 && running(i) ? std::min(1.0, i / 24.0) : 0.0);
+        whole += pace.last();
+    }
+    QList<CountSample> samples;
+    double count = 0;
+    for (int i = 0; i <= points; ++i) {
+        count += counted * pace[i] / whole;
+        samples << CountSample{start.addSecs(i * 10), std::llround(count), std::llround(count) * 0.3874};
+    }
+    return samples;
+}
+
+} // namespace
+
+void writeSampleWeek(const QString &journalFile, const QDateTime &now)
+{
+    const SampleRun runs[] = {
+        {4, QTime(9, 5), 48, 42000, 42120, "84", {"ЦЕНТР", "СЕВЕР", "ЮГ"}},
+        {4, QTime(21, 30), 35, 30000, 29980, "84", {"ЦЕНТР", "ВОСТОК"}},
+        {3, QTime(2, 10), 26, 21500, 21500, "126", {"ОБЛАСТЬ"}},
+        {3, QTime(10, 0), 55, 48000, 48060, "84", {"ЦЕНТР", "СЕВЕР", "ЮГ", "ЗАПАД"}},
+        {2, QTime(14, 20), 20, 15000, 15030, "168", {"ПОДПИСКА"}},
+        {1, QTime(8, 40), 50, 45000, 45010, "84", {"ЦЕНТР", "СЕВЕР", "ЮГ"}},
+        {1, QTime(22, 15), 40, 32000, 31990, "126", {"ОБЛАСТЬ", "ВОКЗАЛ"}},
+        {0, QTime(8, 10), 42, 36000, 36025, "84", {"ЦЕНТР", "СЕВЕР", "ЮГ"}},
+    };
+    JournalDatabase journal(journalFile);
+    journal.openForWriting();
+    int number = 0;
+    for (const SampleRun &r : runs) {
+        RunRecord record;
+        record.id = QStringLiteral("sample-%1-%2").arg(now.date().toString(Qt::ISODate)).arg(++number);
+        record.press = QStringLiteral("Ротация 1");
+        record.startedAt = QDateTime(now.date().addDays(-r.daysBack), r.start);
+        record.endedAt = record.startedAt.addSecs(r.minutes * 60);
+        // The day's runs are those already over by now.
+        if (record.endedAt > now)
+            continue;
+        record.end = SessionEnd::Operator;
+        record.portName = QStringLiteral("COM1");
+        record.runText = QString::number(r.run);
+        record.bundleSize = QStringLiteral("100");
+        record.format = QLatin1String(r.format);
+        record.countAtStart = QStringLiteral("0");
+        record.countAtEnd = QString::number(r.counted);
+        const double linear = r.counted * 0.3874;
+        record.linearMetres = QString::number(linear, 'f', 2).replace(u'.', u',');
+        record.squareMetres = QString::number(linear * record.format.toInt() / 100, 'f', 2).replace(u'.', u',');
+        for (int row = 0; row < r.destinations.size(); ++row)
+            record.rows[row] = {r.destinations[row], QString::number(r.run / r.destinations.size()), true};
+        journal.save(record, pressTimeline(record.startedAt, r.minutes, r.counted));
+    }
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// A week of a press's runs before `now`, each with the timeline of a press running up to
+// speed, stopping for a web break and running on: for the history's pictures and the demo.
+// Written into the journal file given, which is made when missing.
+void writeSampleWeek(const QString &journalFile, const QDateTime &now);

@@ -1,0 +1,33 @@
+// For the demo: a week of earlier runs in the journal file given, so its history has
+// something to show; a journal that has any runs already is left as it is.
+#include "journal/JournalDatabase.h"
+#include "sample-journal/SampleWeek.h"
+#include "textconv/Exception.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <journal.sqlite>\n", argv[0]);
+        return 2;
+    }
+    const QString file = QString::fromLocal8Bit(argv[1]);
+    const QDateTime now = QDateTime::currentDateTime();
+    try {
+        if (QFileInfo::exists(file)) {
+            JournalDatabase journal(file);
+            if (journal.openForReading() && !journal.runsStartedBetween(now.addYears(-10), now.addDays(1)).isEmpty())
+                return 0;
+        }
+        writeSampleWeek(file, now);
+    } catch (const Exception &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 1;
+    }
+    return 0;
+}
