@@ -10,6 +10,15 @@ TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev postgresql
 CHECK_PACKAGES := $(TEST_PACKAGES) clang libclang-rt-dev
 BENCH_PACKAGES := $(TEST_PACKAGES) libbenchmark-dev xvfb
 PACKAGE_PACKAGES := $(RUN_PACKAGES) dpkg-dev file lintian appstream desktop-file-utils
+# The Windows build: MinGW-w64, Qt's host tools and what building Qt from Debian's source
+# needs (dpkg-dev for apt-get source, tcl for SQLite's amalgamation), NSIS for the installer.
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev \
+                    binutils-mingw-w64-x86-64 qt6-base-dev qt6-base-dev-tools cmake ninja-build \
+                    dpkg-dev tcl xz-utils nsis fonts-dejavu-core fonts-dejavu-extra
+WINDOWS_TEST_PACKAGES := $(WINDOWS_PACKAGES) googletest wine64 socat
+# Qt for Windows is built once into this cache; `make check` tries the Windows build only when it is there.
+DRAVO_CACHE ?= $(HOME)/.cache/dravo
+WINDOWS_QT := $(DRAVO_CACHE)/qt-6.4.2-mingw-static/bin/qt-cmake
 
 BUILD := build
 PACKAGE_BUILD := build-package
@@ -17,7 +26,7 @@ BUILD_TYPE ?= RelWithDebInfo
 CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 
 .PHONY: run test check build-program build-all test-asan fuzz-smoke rules screenshot demo bench fuzz soak clean \
-        package package-test
+        package package-test windows windows-test windows-test-if-built
 
 # Installs the Debian packages given that are missing (as root), or names the command to run.
 define install_missing
@@ -55,8 +64,9 @@ test: build-all
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2
 
 # What CI runs: the layering and naming rules, the ordinary suite, the whole suite under AddressSanitizer
-# and UndefinedBehaviorSanitizer, a short fuzz run of each parser, and the Debian package installed and tried.
-check: rules test test-asan fuzz-smoke package-test
+# and UndefinedBehaviorSanitizer, a short fuzz run of each parser, the Debian package installed and
+# tried, and the Windows suite under Wine when Qt for Windows has been built on this machine.
+check: rules test test-asan fuzz-smoke package-test windows-test-if-built
 
 rules:
 	scripts/check-layers.sh
@@ -117,5 +127,24 @@ package-test:
 	@$(MAKE) --no-print-directory package
 	packaging/test-package.sh $(PACKAGE_BUILD)/dravo_*.deb
 
+# dravo.exe and dravo-setup-<version>.exe in build-windows/, cross-compiled with MinGW-w64 against a
+# static Qt built once from Debian's source into $(DRAVO_CACHE) (the first time: about an hour).
+windows:
+	$(call install_missing,$(WINDOWS_PACKAGES))
+	DRAVO_CACHE=$(DRAVO_CACHE) scripts/windows/build.sh program
+
+# The Windows build of the test suite under Wine, COM1 on pseudo-terminals, then the installer tried.
+windows-test:
+	$(call install_missing,$(WINDOWS_TEST_PACKAGES))
+	DRAVO_CACHE=$(DRAVO_CACHE) scripts/windows/build.sh tests
+	scripts/windows/wine-test.sh build-windows
+
+windows-test-if-built:
+	@if [ -x $(WINDOWS_QT) ]; then \
+	  $(MAKE) --no-print-directory windows-test; \
+	else \
+	  echo "Skipped the Windows tests under Wine: Qt for Windows is not built in $(DRAVO_CACHE) ('make windows' builds it once)."; \
+	fi
+
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz $(PACKAGE_BUILD)
+	rm -rf $(BUILD) build-asan build-fuzz $(PACKAGE_BUILD) build-windows

@@ -3,11 +3,6 @@
 #include <QFont>
 
 // The face the windows were laid out for does not exist here; DejaVu Sans has Cyrillic
-// and is installed with the program. Heights are character heights in pixels.
-inline QFont windowFont(int pixelHeight, bool bold = false)
-{
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(pixelHeight);
-    font.setBold(bold);
-    return font;
-}
+// and is installed with the program (built into it on Windows, which has no DejaVu).
+// Heights are character heights in pixels.
+QFont windowFont(int pixelHeight, bool bold = false);

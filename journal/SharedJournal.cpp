@@ -77,6 +77,10 @@ void SharedJournal::connect()
             return;
         m_db.close();
     }
+    // The Windows build has no PostgreSQL client library: its records wait in the local
+    // journal, and the status line says why once.
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
+        throw Unreachable(QStringLiteral("Общий журнал: в этой сборке программы нет драйвера PostgreSQL (QPSQL); записи хранятся в журнале этого пресса"));
     if (!m_db.isValid())
         m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
     m_db.setHostName(m_server.host);

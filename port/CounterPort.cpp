@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
-#include <QScopedValueRollback>
 
 #include <cerrno>
 #include <utility>
@@ -20,16 +19,17 @@ QString missingDeviceText()
     return QStringLiteral("Попытка открыть несуществующий COM-порт");
 }
 
-QString openFailureText(QSerialPort::SerialPortError error)
+QString openFailureText(SerialLine::OpenFailure failure)
 {
-    switch (error) {
-    case QSerialPort::DeviceNotFoundError:
+    switch (failure) {
+    case SerialLine::OpenFailure::Missing:
         return missingDeviceText();
-    case QSerialPort::PermissionError:
+    case SerialLine::OpenFailure::Busy:
         return QStringLiteral("Порт занят другой программой");
-    default:
-        return QStringLiteral("Ошибка функции SetupComm");
+    case SerialLine::OpenFailure::Other:
+        break;
     }
+    return QStringLiteral("Ошибка функции SetupComm");
 }
 
 #ifndef Q_OS_WIN
@@ -64,21 +64,23 @@ void checkAccess(const QString &device)
 } // namespace
 
 CounterPort::CounterPort(PortDevices devices, QObject *parent)
-    : QObject(parent), m_devices(std::move(devices))
+    : QObject(parent), m_devices(std::move(devices)), m_line(makeSerialLine())
 {
-    // Queued, so a receiver never runs inside Qt's own read notification and may close
-    // the port or run a nested event loop there.
-    connect(&m_serial, &QSerialPort::readyRead, this, &CounterPort::deliverReceived, Qt::QueuedConnection);
-    connect(&m_serial, &QSerialPort::errorOccurred, this, &CounterPort::noticeError);
+    // A child, so that tools and tests looking into the port find the line under it.
+    m_line->setParent(this);
+    // Queued, so a receiver never runs inside the system's own read notification and may
+    // close the port or run a nested event loop there.
+    connect(m_line.get(), &SerialLine::readyRead, this, &CounterPort::deliverReceived, Qt::QueuedConnection);
+    connect(m_line.get(), &SerialLine::broken, this, &CounterPort::noticeBreak);
 }
 
 CounterPort::~CounterPort()
 {
-    disconnect(&m_serial, nullptr, this, nullptr);
+    disconnect(m_line.get(), nullptr, this, nullptr);
     // The device should see the lines drop even when the program ends with the port open.
     if (isOpen())
-        switchControlLines(false);
-    m_serial.close();
+        m_line->switchControlLines(false);
+    m_line->close();
 }
 
 QString CounterPort::portName() const
@@ -100,7 +102,7 @@ QString CounterPort::devicePath() const
 
 bool CounterPort::isOpen() const
 {
-    return m_serial.isOpen() && !m_lossPending;
+    return m_line->isOpen() && !m_lossPending;
 }
 
 void CounterPort::open()
@@ -116,14 +118,12 @@ void CounterPort::open()
 #ifndef Q_OS_WIN
     checkAccess(device);
 #endif
-    m_serial.setPortName(device);
-    m_serial.clearError();
-    if (!m_serial.open(QIODevice::ReadWrite))
-        throw PortError(openFailureText(m_serial.error()));
+    if (const auto failure = m_line->open(device))
+        throw PortError(openFailureText(*failure));
     try {
         applyLineSettings();
     } catch (...) {
-        m_serial.close();
+        m_line->close();
         throw;
     }
     m_openDevice = device;
@@ -131,13 +131,7 @@ void CounterPort::open()
 
 void CounterPort::applyLineSettings()
 {
-    m_serial.clearError();
-    const bool settled = m_serial.setBaudRate(QSerialPort::Baud9600)
-        && m_serial.setDataBits(QSerialPort::Data8)
-        && m_serial.setParity(QSerialPort::NoParity)
-        && m_serial.setStopBits(QSerialPort::OneStop)
-        && m_serial.setFlowControl(QSerialPort::NoFlowControl);
-    if (!settled || !switchControlLines(true))
+    if (!m_line->applyLineSettings() || !m_line->switchControlLines(true))
         throw PortError(QStringLiteral("Ошибка функции SetCommState"));
 }
 
@@ -145,24 +139,9 @@ void CounterPort::close()
 {
     if (!isOpen())
         return;
-    if (!switchControlLines(false))
+    if (!m_line->switchControlLines(false))
         throw PortError(QStringLiteral("Ошибка функции EscapeCommFunction"));
-    m_serial.close();
-}
-
-// DTR first, then RTS, as the device expects.
-bool CounterPort::switchControlLines(bool on)
-{
-    const QScopedValueRollback switching(m_switchingLines, true);
-    // A pseudo-terminal has no modem lines: nothing to switch is no failure.
-    const auto switched = [this](bool ok) {
-        return ok || m_serial.error() == QSerialPort::UnsupportedOperationError;
-    };
-    m_serial.clearError();
-    if (!switched(m_serial.setDataTerminalReady(on)))
-        return false;
-    m_serial.clearError();
-    return switched(m_serial.setRequestToSend(on));
+    m_line->close();
 }
 
 void CounterPort::deliverReceived()
@@ -175,7 +154,7 @@ void CounterPort::deliverReceived()
         m_deliverAgain = true;
         return;
     }
-    const QByteArray bytes = m_serial.readAll();
+    const QByteArray bytes = m_line->readAll();
     if (bytes.isEmpty())
         return;
     m_delivering = true;
@@ -187,14 +166,13 @@ void CounterPort::deliverReceived()
     emit received(bytes);
 }
 
-void CounterPort::noticeError(QSerialPort::SerialPortError error)
+void CounterPort::noticeBreak()
 {
-    const bool deviceGone = error == QSerialPort::ReadError || error == QSerialPort::ResourceError;
-    if (!deviceGone || m_switchingLines || !isOpen())
+    if (!isOpen())
         return;
-    // A vanished device makes Qt repeat this error at full speed for as long as the port
-    // is open. From here on the port counts as closed; the device itself is released once
-    // Qt has left its read notification, which must not be torn down from inside.
+    // A vanished device may be reported again at full speed for as long as the line is
+    // open. From here on the port counts as closed; the device itself is released once
+    // the line has left its read notification, which must not be torn down from inside.
     m_lossPending = true;
     QMetaObject::invokeMethod(this, &CounterPort::finishDeviceLoss, Qt::QueuedConnection);
 }
@@ -204,6 +182,6 @@ void CounterPort::finishDeviceLoss()
     if (!m_lossPending)
         return;
     m_lossPending = false;
-    m_serial.close();
+    m_line->close();
     emit lost(QStringLiteral("Связь с портом %1 потеряна: устройство отключено").arg(m_openDevice));
 }

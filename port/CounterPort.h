@@ -2,11 +2,13 @@
 
 #include "port/PortDevices.h"
 #include "port/PortError.h"
+#include "port/SerialLine.h"
 
 #include <QByteArray>
 #include <QObject>
-#include <QSerialPort>
 #include <QString>
+
+#include <memory>
 
 // The counter device's serial line: 9600 bit/s, 8 data bits, no parity, one stop bit,
 // no flow control, DTR and RTS on, held exclusively while open. The program only listens.
@@ -40,16 +42,14 @@ signals:
 
 private:
     void applyLineSettings();
-    bool switchControlLines(bool on);
     void deliverReceived();
-    void noticeError(QSerialPort::SerialPortError error);
+    void noticeBreak();
     void finishDeviceLoss();
 
     PortDevices m_devices;
     QString m_portName = QStringLiteral("COM2");
-    QSerialPort m_serial{this};
+    std::unique_ptr<SerialLine> m_line;
     QString m_openDevice;           // the device of the current session, for the loss message
-    bool m_switchingLines = false;  // errors of DTR/RTS switching are answered by the switch itself
     bool m_lossPending = false;     // the device vanished; the port is released on the next turn
     bool m_delivering = false;
     bool m_deliverAgain = false;

@@ -65,7 +65,10 @@ void ProgramHarness::linkPort(int portNumber, const QString &devicePath)
 PseudoTerminal &ProgramHarness::linkCom1ToDevice()
 {
     m_device = std::make_unique<PseudoTerminal>();
+#ifndef Q_OS_WIN
+    // On Windows COM1 is the system's own name, which the Wine test run points at the device.
     linkPort(1, m_device->slavePath());
+#endif
     return *m_device;
 }
 

@@ -40,7 +40,7 @@ public:
 
     // Links "com1" or "com2" in the data folder to a device, replacing an earlier link.
     void linkPort(int portNumber, const QString &devicePath);
-    // Links "com1" to a new pseudo-terminal standing in for the counter device.
+    // Links "com1" to a new pseudo-terminal standing in for the counter device (on Windows, COM1 leads there).
     PseudoTerminal &linkCom1ToDevice();
     PseudoTerminal &device() { return *m_device; }
 

@@ -38,8 +38,13 @@ bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9
 // environment at start-up).
 long double parseCLocale(const std::string &text)
 {
+#ifdef Q_OS_WIN
+    // Qt leaves the C runtime's locale at "C" on Windows.
+    return std::strtold(text.c_str(), nullptr);
+#else
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
     return strtold_l(text.c_str(), nullptr, cLocale);
+#endif
 }
 
 } // namespace

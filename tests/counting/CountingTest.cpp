@@ -8,7 +8,9 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QPushButton>
+#ifndef Q_OS_WIN
 #include <QSerialPort>
+#endif
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -180,7 +182,10 @@ TEST(Counting, ByteByByteStreamAsOnA9600Line)
     const Figures expected{"123", "387,36", "325,38", "9877", "1"};
     EXPECT_TRUE(counter.waitFor([&] { return counter.figures() == expected; }))
         << testing::PrintToString(counter.figures());
+#ifndef Q_OS_WIN
+    // Windows reads until the line has been quiet for 20 ms: the stream comes in one piece there.
     EXPECT_GT(counter.deliveries, 1) << "the stream should have arrived in several reads";
+#endif
     EXPECT_EQ(counter.status->lastMessage(), QString());
 }
 
@@ -300,13 +305,15 @@ TEST(Counting, ALostDeviceClosesThePortAndKeepsTheFigures)
     StatusLine &status = *counter.status;
     ASSERT_TRUE(counter.app.sendUntilCount("ME1000\rEX123\r", "123"));
     const Figures before = counter.figures();
+    int lineErrors = 0;
+#ifndef Q_OS_WIN
     auto *serial = port.findChild<QSerialPort *>();
     ASSERT_NE(serial, nullptr);
-    int lineErrors = 0;
     QObject::connect(serial, &QSerialPort::errorOccurred, serial, [&](QSerialPort::SerialPortError e) {
         if (e != QSerialPort::NoError)
             ++lineErrors;
     });
+#endif
 
     counter.device->hangUp();
 

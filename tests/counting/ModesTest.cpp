@@ -13,7 +13,9 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
+#ifndef Q_OS_WIN
 #include <QSerialPort>
+#endif
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -137,6 +139,9 @@ TEST(Modes, LocksOfBothModes)
 
 TEST(Modes, MissingDeviceReturnsToReadyAndTheNextPressTriesAgain)
 {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "Wine gives COM1 and COM2 a device of its own whatever they lead to: no missing port to meet";
+#endif
     ProgramHarness app;
     app.start();
     app.field("Edit12").setBackground(Colour::Lime);  // row 3 done
@@ -161,6 +166,8 @@ TEST(Modes, MissingDeviceReturnsToReadyAndTheNextPressTriesAgain)
     EXPECT_TRUE(app.sendUntilCount("EX4\r", "4"));
 }
 
+#ifndef Q_OS_WIN
+// Wine lets every program open a COM port, so a busy device exists only on Linux here.
 TEST(Modes, BusyDeviceReturnsToReadyAndTheNextPressTriesAgain)
 {
     ProgramHarness app;
@@ -181,6 +188,8 @@ TEST(Modes, BusyDeviceReturnsToReadyAndTheNextPressTriesAgain)
     EXPECT_EQ(app.modeButton().text(), countingCaption);
     EXPECT_TRUE(app.sendUntilCount("EX4\r", "4"));
 }
+
+#endif
 
 TEST(Modes, PortMenuMovesTheCheckMarkAndTheCheckedItemStays)
 {
@@ -217,6 +226,9 @@ TEST(Modes, PortMenuMovesTheCheckMarkAndTheCheckedItemStays)
 
 TEST(Modes, PortOpenedFollowsTheCheckMarksFromTheFile)
 {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "needs a link leading COM2 to a device; Windows has no port links";
+#endif
     struct Case
     {
         const char *com1;

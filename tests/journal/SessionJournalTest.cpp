@@ -115,6 +115,9 @@ TEST(SessionJournal, HowASessionEndedIsRecorded)
 
 TEST(SessionJournal, AnOpenThatFailsRecordsNoSession)
 {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "Wine gives COM1 and COM2 a device of its own whatever they lead to: no missing port to meet";
+#endif
     ProgramHarness app;
     app.start();
     app.clickMode();

@@ -7,10 +7,24 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#ifndef Q_OS_WIN
 #include <pwd.h>
 #include <unistd.h>
+#endif
 
 namespace {
+
+#ifdef Q_OS_WIN
+TEST(DataFolder, OnWindowsItIsKestrovaOnDriveC)
+{
+    const DataFolder folder = DataFolder::installed();
+    EXPECT_EQ(folder.path(), "C:\\kestrova");
+    EXPECT_EQ(folder.lastParamsFile(), "C:\\kestrova\\lastparams.ini");
+    EXPECT_EQ(folder.destinationsFile(), "C:\\kestrova\\arrow.ini");
+    EXPECT_EQ(folder.journalFile(), "C:\\kestrova\\journal.sqlite");
+}
+#else
 
 // Sets or clears HOME for one test and puts the old value back.
 class HomeVariable
@@ -55,8 +69,13 @@ TEST(DataFolder, WithoutHomeTheDefaultComesFromThePasswordDatabase)
     EXPECT_EQ(DataFolder::installed().path(), expected);
 }
 
+#endif
+
 TEST(DataFolder, EveryPathLiesInsideTheFolder)
 {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "Windows paths are checked above";
+#endif
     const DataFolder folder("/home/op/kestrova");
     EXPECT_EQ(folder.lastParamsFile(), "/home/op/kestrova/lastparams.ini");
     EXPECT_EQ(folder.destinationsFile(), "/home/op/kestrova/arrow.ini");

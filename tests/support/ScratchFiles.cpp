@@ -5,9 +5,12 @@
 
 #include <cerrno>
 #include <cstring>
+
+#ifndef Q_OS_WIN
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -32,6 +35,22 @@ QStringList folderEntries(const QString &folder)
                                   QDir::Name);
 }
 
+#ifdef Q_OS_WIN
+// Windows has no tmpfs to mount: the tests that need a full or read-only disk say so.
+ScratchTmpfs::ScratchTmpfs(int) : m_failure(QStringLiteral("no tmpfs on Windows")) {}
+
+ScratchTmpfs::~ScratchTmpfs() = default;
+
+bool ScratchTmpfs::remountReadOnly()
+{
+    return false;
+}
+
+bool ScratchTmpfs::fillUp()
+{
+    return false;
+}
+#else
 ScratchTmpfs::ScratchTmpfs(int sizeBytes)
 {
     const QByteArray target = QFile::encodeName(m_folder.path());
@@ -69,3 +88,4 @@ bool ScratchTmpfs::fillUp()
     ::close(fd);
     return full;
 }
+#endif

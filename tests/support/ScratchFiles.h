@@ -7,12 +7,22 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <cstring>
 
-// The system's own text for an error number, as file messages carry it.
+// The system's own text for an error number, as file messages carry it. On Windows Qt
+// gives Windows' text for the error Windows reports in its place.
 inline QString systemText(int error)
 {
+#ifdef Q_OS_WIN
+    const int windowsError = error == ENOENT ? 2 : error == ENOTDIR ? 3 : error; // file, path not found
+    QString text = qt_error_string(windowsError);
+    while (text.endsWith(u'.') || text.endsWith(u' '))
+        text.chop(1);
+    return text;
+#else
     return QString::fromLocal8Bit(std::strerror(error));
+#endif
 }
 
 // Runs the call and gives back the message it threw, empty when it threw nothing.
