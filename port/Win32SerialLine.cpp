@@ -79,12 +79,13 @@ bool Win32SerialLine::applyLineSettings()
     line.fAbortOnError = FALSE;
     if (!SetCommState(m_device, &line))
         return false;
-    // A read returns once the line has been quiet for 20 ms after a byte, and after 50 ms
-    // at most: a device that never pauses is still heard within 50 ms. (The setting that
-    // returns "as soon as a byte is there" never completes under Wine.)
+    // A read returns once the line has been quiet for 10 ms after a byte, and after 20 ms
+    // at most: a device that never pauses is still heard within 20 ms, well inside the
+    // quiet time that ends an unterminated message. (The setting that returns "as soon as
+    // a byte is there" never completes under Wine.)
     COMMTIMEOUTS timeouts{};
-    timeouts.ReadIntervalTimeout = 20;
-    timeouts.ReadTotalTimeoutConstant = 50;
+    timeouts.ReadIntervalTimeout = 10;
+    timeouts.ReadTotalTimeoutConstant = 20;
     if (!SetCommTimeouts(m_device, &timeouts))
         return false;
     // Reading starts only now: a read already pending keeps the timeouts it began with.

@@ -183,7 +183,7 @@ TEST(Counting, ByteByByteStreamAsOnA9600Line)
     EXPECT_TRUE(counter.waitFor([&] { return counter.figures() == expected; }))
         << testing::PrintToString(counter.figures());
 #ifndef Q_OS_WIN
-    // Windows reads until the line has been quiet for 20 ms: the stream comes in one piece there.
+    // Windows reads until the line has been quiet for 10 ms: the stream may come in one piece there.
     EXPECT_GT(counter.deliveries, 1) << "the stream should have arrived in several reads";
 #endif
     EXPECT_EQ(counter.status->lastMessage(), QString());
