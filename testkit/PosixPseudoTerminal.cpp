@@ -57,16 +57,6 @@ PseudoTerminal::PseudoTerminal()
     QObject::connect(&m_paceTimer, &QTimer::timeout, &m_paceTimer, [this] { sendNextPacedChunk(); });
 }
 
-PseudoTerminal::~PseudoTerminal()
-{
-    hangUp();
-}
-
-QString PseudoTerminal::slavePath() const
-{
-    return m_slavePath;
-}
-
 bool PseudoTerminal::write(const QByteArray &bytes)
 {
     if (isHungUp())

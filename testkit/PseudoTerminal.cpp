@@ -1,6 +1,17 @@
 #include "testkit/PseudoTerminal.h"
 
-// What both kinds of pseudo-terminal share: a slow device's pace.
+// What both kinds of pseudo-terminal share: the path the program opens, the hang-up at the
+// end, and a slow device's pace.
+
+PseudoTerminal::~PseudoTerminal()
+{
+    hangUp();
+}
+
+QString PseudoTerminal::slavePath() const
+{
+    return m_slavePath;
+}
 
 bool PseudoTerminal::writePaced(const QByteArray &bytes, int chunkSize, std::chrono::milliseconds interval)
 {
