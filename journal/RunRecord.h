@@ -49,6 +49,12 @@ struct RunRecord
     QString total;
     QString difference;
     int deviceErrors = 0;
+    // What the counter moved in this session: the sum of the count's increases from the
+    // count at its start (a drop is the counter starting again and adds nothing, counting
+    // goes on from the new number), and the same of the two metres fields, in hundredths.
+    qint64 countedCopies = 0;
+    qint64 countedLinearHundredths = 0;
+    qint64 countedSquareHundredths = 0;
 
     bool operator==(const RunRecord &) const = default;
 };

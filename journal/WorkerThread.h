@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+#include <chrono>
+
+class QObject;
+class QThread;
+
+// A thread for work that may wait on a network peer (the shared journal's server). Ending
+// it waits only so long: a thread still busy by then is left to finish on its own, never
+// destroyed while it runs, and a process that ends before it must end without waiting for
+// it (anyLeftRunning()). Work on it checks QThread::isInterruptionRequested() between steps.
+class WorkerThread
+{
+public:
+    static constexpr std::chrono::milliseconds DefaultPatience{1000};
+
+    explicit WorkerThread(const QString &name);
+    // Stops with the default patience unless stopped already.
+    ~WorkerThread();
+    WorkerThread(const WorkerThread &) = delete;
+    WorkerThread &operator=(const WorkerThread &) = delete;
+
+    // Moves the worker onto the thread and starts it. The worker is deleted on the thread
+    // when the thread ends; it must have no parent.
+    void start(QObject *worker);
+    // Asks the work to stop and waits for its end at most `patience`. False when it was
+    // left running.
+    bool stop(std::chrono::milliseconds patience = DefaultPatience);
+
+    // Whether a thread left running is still busy: the process must then end without
+    // running its static destructors, which the thread may still reach.
+    static bool anyLeftRunning();
+
+private:
+    QThread *m_thread;
+    bool m_stopped = false;
+};
