@@ -3,7 +3,7 @@
 #include "controls/CheckMenuItem.h"
 #include "controls/Selector.h"
 #include "controls/TextField.h"
-#include "port/CounterPort.h"
+#include "counting/CounterChannel.h"
 #include "ui/StatusLine.h"
 
 #include <QAction>
@@ -117,7 +117,7 @@ CheckMenuItem &ProgramHarness::checkItem(const char *objectName) { return find<C
 QAction &ProgramHarness::menuItem(const char *objectName) { return find<QAction>(objectName); }
 QWidget &ProgramHarness::widget(const char *objectName) { return find<QWidget>(objectName); }
 QDialog &ProgramHarness::dialog(const char *objectName) { return find<QDialog>(objectName); }
-CounterPort &ProgramHarness::port() { return find<CounterPort>("BComPort1"); }
+CounterChannel &ProgramHarness::port() { return find<CounterChannel>("BComPort1"); }
 StatusLine &ProgramHarness::statusLine() { return find<StatusLine>("StatusLine"); }
 
 QString ProgramHarness::text(const char *objectName)

@@ -8,7 +8,7 @@
 #include <memory>
 
 class CheckMenuItem;
-class CounterPort;
+class CounterChannel;
 class QAction;
 class QDialog;
 class QPushButton;
@@ -62,7 +62,7 @@ public:
     QAction &menuItem(const char *objectName);
     QWidget &widget(const char *objectName);
     QDialog &dialog(const char *objectName);
-    CounterPort &port();
+    CounterChannel &port();
     StatusLine &statusLine();
     // The text of a field or the caption of a button.
     QString text(const char *objectName);

@@ -3,7 +3,7 @@
 #include "controls/ErrorReport.h"
 #include "controls/Selector.h"
 #include "controls/TextField.h"
-#include "port/CounterPort.h"
+#include "counting/CounterChannel.h"
 #include "support/QtPrinters.h"
 #include "support/Typing.h"
 #include "testkit/ProgramHarness.h"

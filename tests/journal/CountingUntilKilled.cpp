@@ -2,7 +2,7 @@
 // every 20 ms, printing "<milliseconds since start> <count shown>" for each count shown, until
 // it is killed.
 #include "controls/TextField.h"
-#include "port/CounterPort.h"
+#include "counting/CounterChannel.h"
 #include "testkit/ProgramHarness.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // fields, of the status line and of the classic look, checked on the pixels the program draws.
 #include "controls/Selector.h"
 #include "controls/TextField.h"
-#include "port/CounterPort.h"
+#include "counting/CounterChannel.h"
 #include "support/QtPrinters.h"
 #include "testkit/ProgramHarness.h"
 #include "ui/StatusLine.h"
