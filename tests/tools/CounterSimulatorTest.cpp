@@ -140,6 +140,10 @@ const StreamCase streamCases[] = {
      "ME1\rEX1\rME3\r" + garbage + "EX2\rME4\rEX3\r" + garbage},
     {"HangupWithoutReopenEndsTheRun", {"--count", "5", "--burst", "--hangup-after", "3"}, "ME1\rEX1\rME3\r"},
     {"NoCopiesAsked", {"--count", "0", "--burst"}, ""},
+    // A reset device: both counts start again from zero.
+    {"RestartedCounterCountsFromZeroAgain",
+     {"--count", "4", "--burst", "--restart-after", "2"},
+     "ME1\rEX1\rME3\rEX2\rME1\rEX1\rME3\rEX2\r"},
 };
 
 class CounterSimulatorStreamTest : public ::testing::TestWithParam<StreamCase>
