@@ -46,7 +46,7 @@ void PrintTo(const Figures &f, std::ostream *os)
 
 Figures figuresOf(ProgramHarness &app)
 {
-    return {app.text("Edit2"), app.text("Edit3"), app.text("Edit7"), app.text("Edit10"), app.text("Edit6")};
+    return {app.countField().text(), app.linearMetresField().text(), app.squareMetresField().text(), app.remainingField().text(), app.countedBundlesField().text()};
 }
 
 // The program counting on COM1, a pseudo-terminal standing in for the counter. The run is
@@ -77,11 +77,11 @@ public:
     // one that only rewrites remaining and counted bundles is seen to have been handled.
     void markFigures()
     {
-        app.field("Edit2").write(QStringLiteral("1"));
-        app.field("Edit3").write(QStringLiteral("old"));
-        app.field("Edit7").write(QStringLiteral("old"));
-        app.field("Edit10").write(QStringLiteral("77777"));
-        app.field("Edit6").write(QStringLiteral("77"));
+        app.countField().write(QStringLiteral("1"));
+        app.linearMetresField().write(QStringLiteral("old"));
+        app.squareMetresField().write(QStringLiteral("old"));
+        app.remainingField().write(QStringLiteral("77777"));
+        app.countedBundlesField().write(QStringLiteral("77"));
     }
 
     Figures figures() { return figuresOf(app); }
@@ -171,8 +171,8 @@ TEST(Counting, MessageSplitOverTwoReadsIsJoined)
     ASSERT_TRUE(counter.waitFor([&] { return counter.deliveries == 1; }));
     counter.device->write("X12\r");
 
-    EXPECT_TRUE(counter.waitFor([&] { return counter.app.text("Edit2") == "12"; }))
-        << "count " << counter.app.text("Edit2").toStdString();
+    EXPECT_TRUE(counter.waitFor([&] { return counter.app.countField().text() == "12"; }))
+        << "count " << counter.app.countField().text().toStdString();
     EXPECT_EQ(counter.deliveries, 2);
     EXPECT_EQ(counter.status->lastMessage(), QString());
 }
@@ -307,17 +307,17 @@ TEST(Counting, ErrorOfADestinationCheckSetOffByTheDeviceGoesToTheStatusLine)
     PseudoTerminal &device = app.linkCom1ToDevice();
     app.start();
     // Row 1: a destination, and a quantity that is no number.
-    app.selector("ComboBox3").choose(0);
-    app.field("Edit8").write(QStringLiteral("abc"));
+    app.destinationSelector(1).choose(0);
+    app.quantityField(1).write(QStringLiteral("abc"));
     app.clickMode();
     ASSERT_EQ(app.errorBoxes(), QStringList());
 
     device.write("EX5\r");
 
     // The check fails inside the write of the count; the read goes on to remaining.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return app.text("Edit10") == "9995"; }, patience))
-        << "remaining " << app.text("Edit10").toStdString();
-    EXPECT_EQ(app.text("Edit2"), "5");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app.remainingField().text() == "9995"; }, patience))
+        << "remaining " << app.remainingField().text().toStdString();
+    EXPECT_EQ(app.countField().text(), "5");
     EXPECT_EQ(app.statusLine().lastMessage(), QStringLiteral("'abc' is not a valid integer value"));
     EXPECT_EQ(app.errorBoxes(), QStringList());
 }

@@ -84,7 +84,7 @@ protected:
 
     Figures figures()
     {
-        return {app.text("Edit4"), app.text("Edit5"), app.text("Edit10"), remainingState(app.remainingField())};
+        return {app.bundlesField().text(), app.remainderField().text(), app.remainingField().text(), remainingState(app.remainingField())};
     }
 
     // Selects the whole run text with the keyboard and types over it, one key at a time.
@@ -285,7 +285,7 @@ TEST_F(RunFiguresTest, AHeldDigitRepeatsUpToSixCharactersAndTheFiguresFollowOnce
 {
     QTest::keyClick(run, Qt::Key_Home);
     QTest::keyClick(run, Qt::Key_End, Qt::ShiftModifier);
-    QSignalSpy bundlesChanges(&app.field("Edit4"), &TextField::changed);
+    QSignalSpy bundlesChanges(&app.bundlesField(), &TextField::changed);
 
     QTest::sendKeyEvent(QTest::Press, run, Qt::Key_7, "7", Qt::NoModifier);
     // While a key is held the system sends release and press pairs marked as repeats.
@@ -309,8 +309,12 @@ TEST_F(RunFiguresTest, AKeyReleaseThatChangesNothingRaisesNoChangeEvent)
     ASSERT_EQ(figures(), (Figures{"100", "0", "5", "warning"}));
 
     std::vector<std::pair<QString, std::unique_ptr<QSignalSpy>>> spies;
-    for (const char *name : {"Edit1", "Edit4", "Edit5", "Edit10"})
-        spies.emplace_back(name, std::make_unique<QSignalSpy>(&app.field(name), &TextField::changed));
+    const std::pair<const char *, TextField *> fields[] = {{"run", &app.runField()},
+                                                           {"bundles", &app.bundlesField()},
+                                                           {"remainder", &app.remainderField()},
+                                                           {"remaining", &app.remainingField()}};
+    for (const auto &[name, field] : fields)
+        spies.emplace_back(name, std::make_unique<QSignalSpy>(field, &TextField::changed));
     for (Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Shift, Qt::Key_Home, Qt::Key_End})
         QTest::keyClick(run, key);
 
@@ -389,9 +393,9 @@ TEST_F(RunFiguresAtStartUp, ARunOfZeroLeavesTheRemainingFieldUnchangedAndNormal)
     TextField &remaining = app.remainingField();
     QWidget *run = app.runField().widget();
     EXPECT_EQ(app.errorBoxes(), QStringList());
-    EXPECT_EQ(app.text("Edit1"), "0");
-    EXPECT_EQ(app.text("Edit4"), "0");
-    EXPECT_EQ(app.text("Edit5"), "0");
+    EXPECT_EQ(app.runField().text(), "0");
+    EXPECT_EQ(app.bundlesField().text(), "0");
+    EXPECT_EQ(app.remainderField().text(), "0");
     EXPECT_EQ(remaining.text(), "0");
     EXPECT_EQ(remainingState(remaining), "normal") << "the text never changed, so no warning ran";
 
@@ -412,9 +416,9 @@ TEST_F(RunFiguresAtStartUp, ABundleSizePositionTheListLacksStopsTheFiguresWithTh
     app.start();
     EXPECT_EQ(app.bundleSizeSelector().choice(), "");
     EXPECT_EQ(app.errorBoxes(), QStringList{"'' is not a valid integer value"});
-    EXPECT_EQ(app.text("Edit4"), "0");
-    EXPECT_EQ(app.text("Edit5"), "0");
-    EXPECT_EQ(app.text("Edit10"), "0");
+    EXPECT_EQ(app.bundlesField().text(), "0");
+    EXPECT_EQ(app.remainderField().text(), "0");
+    EXPECT_EQ(app.remainingField().text(), "0");
     EXPECT_EQ(remainingState(app.remainingField()), "normal");
 }
 
@@ -422,8 +426,8 @@ TEST_F(RunFiguresAtStartUp, ARunThatIsNotANumberIsReportedAndNothingIsComputed)
 {
     app.writeDataFile("lastparams.ini", "1\r\n12O\r\n1\r\n1\r\n0\r\n1\r\n");
     app.start();
-    EXPECT_EQ(app.text("Edit1"), "12O");
+    EXPECT_EQ(app.runField().text(), "12O");
     EXPECT_EQ(app.errorBoxes(), QStringList{"'12O' is not a valid integer value"});
-    EXPECT_EQ(app.text("Edit4"), "0");
-    EXPECT_EQ(app.text("Edit10"), "0");
+    EXPECT_EQ(app.bundlesField().text(), "0");
+    EXPECT_EQ(app.remainingField().text(), "0");
 }
