@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -273,6 +274,53 @@ TEST_F(RunFiguresTest, DeletingTheLastDigitLeavesZeroAndTheFiguresFollowOnReleas
     QTest::keyRelease(run, Qt::Key_Backspace);
     EXPECT_EQ(app.runField().text(), "0");
     EXPECT_EQ(figures(), (Figures{"0", "0", "0", "warning"})) << "run 0 against a count of 3";
+}
+
+// The "0" the program shows in an emptied run is no digit of the operator's: what is typed
+// next replaces it, so a six-digit run is not cut to five behind a leading zero.
+TEST_F(RunFiguresTest, TypingOverTheZeroOfAnEmptiedRunGivesTheRunTyped)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void()> emptyTheRun;
+        const char *typed;
+        const char *shown;
+    } cases[] = {
+        {"backspace over the last digit", [&] { typeRun("5"); QTest::keyClick(run, Qt::Key_Backspace); }, "123456", "123456"},
+        {"the zero button", [&] { QTest::mouseClick(&app.zeroButton(), Qt::LeftButton); focusRun(); }, "12000", "12000"},
+        {"a zero the operator types stays", [&] { typeRun("5"); QTest::keyClick(run, Qt::Key_Backspace); }, "05", "05"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.emptyTheRun();
+        ASSERT_EQ(app.runField().text(), "0");
+        typeText(run, QString::fromLatin1(c.typed));
+        EXPECT_EQ(app.runField().text(), c.shown);
+    }
+    EXPECT_EQ(figures(), (Figures{"0", "5", "5", "warning"}));
+}
+
+// Select all, copy, paste, cut and undo are no typing: the digit filter lets them work.
+TEST_F(RunFiguresTest, TheStandardEditingKeysWorkInTheRunField)
+{
+    typeRun("4711");
+    QTest::keyClick(run, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(run, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "4711");
+    typeText(run, "9");
+    EXPECT_EQ(app.runField().text(), "9") << "select all, then type over";
+
+    QTest::keyClick(run, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(app.runField().text(), "94711");
+    QTest::keyClick(run, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(app.runField().text(), "9");
+
+    QTest::keyClick(run, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(run, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "9");
+    EXPECT_EQ(app.runField().text(), "0") << "cut empty, then the run's own zero";
+    EXPECT_EQ(figures(), (Figures{"0", "0", "0", "warning"}));
 }
 
 TEST_F(RunFiguresTest, AnEmptyRunWrittenFromCodeBecomesZero)
