@@ -21,6 +21,7 @@
 #include "ui/AboutBox.h"
 #include "ui/DestinationsDialog.h"
 #include "ui/JournalWindow.h"
+#include "ui/MessagesDialog.h"
 #include "ui/Pictures.h"
 #include "ui/SettingsControls.h"
 #include "ui/StatusLine.h"
@@ -184,6 +185,8 @@ void MainWindow::connectWindowHandlers()
     connectHandler(c.exitItem, &QAction::triggered, this, [this] { close(); });
     connectHandler(c.aboutItem, &QAction::triggered, this, [this] { showAboutBox(); });
     connectHandler(c.journalItem, &QAction::triggered, this, [this] { showJournalWindow(); });
+    connectHandler(c.messagesItem, &QAction::triggered, this, [this] { showMessages(); });
+    connectHandler(m_statusLine, &StatusLine::clicked, this, [this] { showMessages(); });
     connectHandler(c.listButton, &QPushButton::clicked, this, [this] { showDestinationsDialog(); });
     CheckMenuItem *keepLastRun = c.keepLastRunItem;
     connectHandler(keepLastRun, &CheckMenuItem::clicked, this, [keepLastRun] { keepLastRun->setOn(!keepLastRun->isOn()); });
@@ -237,6 +240,15 @@ void MainWindow::showJournalWindow()
     m_journalWindow->show();
     m_journalWindow->raise();
     m_journalWindow->activateWindow();
+}
+
+void MainWindow::showMessages()
+{
+    if (!m_messagesDialog)
+        m_messagesDialog = new MessagesDialog(this, *m_statusLine);
+    m_messagesDialog->show();
+    m_messagesDialog->raise();
+    m_messagesDialog->activateWindow();
 }
 
 void MainWindow::showEvent(QShowEvent *event)

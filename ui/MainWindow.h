@@ -18,6 +18,7 @@ class DestinationSelectors;
 class DestinationsDialog;
 class Journal;
 class JournalWindow;
+class MessagesDialog;
 class PressSpeed;
 class SessionRecorder;
 struct RunRecord;
@@ -63,6 +64,7 @@ private:
     void showAboutBox();
     void showDestinationsDialog();
     void showJournalWindow();
+    void showMessages();
     void startJournal();
     RunRecord shownFigures() const;
 
@@ -84,6 +86,7 @@ private:
     AboutBox *m_aboutBox = nullptr;
     DestinationsDialog *m_destinationsDialog = nullptr;
     JournalWindow *m_journalWindow = nullptr;
+    MessagesDialog *m_messagesDialog = nullptr;
     bool m_closeSequenceRun = false;
     bool m_centred = false;
 };

@@ -3,10 +3,14 @@
 #include "controls/Colour.h"
 #include "textconv/ErrorText.h"
 
+#include <QMouseEvent>
+#include <QPainter>
+
 namespace {
 
 // clGrayText of the classic look: what is no longer news.
 const QColor pastColour(128, 128, 128);
+constexpr int gap = 6;
 
 } // namespace
 
@@ -14,9 +18,10 @@ StatusLine::StatusLine(QWidget *parent, Clock clock, std::chrono::milliseconds f
     : QLabel(parent), m_clock(std::move(clock)), m_fadeAfter(fadeAfter)
 {
     setObjectName(QStringLiteral("StatusLine"));
-    setIndent(6);
+    setIndent(gap);
     // Room for a line with descenders and a margin below them, whether or not it shows one.
-    setFixedHeight(fontMetrics().height() + 6);
+    setFixedHeight(fontMetrics().height() + gap);
+    setCursor(Qt::PointingHandCursor);
     m_speed = new QLabel(this);
     m_speed->setObjectName(QStringLiteral("StatusSpeed"));
     m_speed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -49,12 +54,49 @@ void StatusLine::resizeEvent(QResizeEvent *event)
 // The speed takes the right end only where the message leaves it free.
 void StatusLine::placeSpeed()
 {
-    const int margin = 6;
     const int speedWidth = m_speed->fontMetrics().horizontalAdvance(m_speed->text());
-    const int messageEnd = text().isEmpty() ? 0 : indent() + fontMetrics().horizontalAdvance(text()) + 3 * margin;
-    const bool room = !m_speed->text().isEmpty() && messageEnd + speedWidth + margin <= width();
-    m_speed->setGeometry(width() - speedWidth - margin, 0, speedWidth, height());
+    const int messageEnd = text().isEmpty() ? 0 : indent() + fontMetrics().horizontalAdvance(text()) + 3 * gap;
+    const bool room = !m_speed->text().isEmpty() && messageEnd + speedWidth + gap <= width();
+    m_speed->setGeometry(width() - speedWidth - gap, 0, speedWidth, height());
     m_speed->setVisible(room);
+    update();
+}
+
+// The line takes the width the window gives it and never asks for more: a long message
+// is shortened, the window keeps its size.
+QSize StatusLine::sizeHint() const
+{
+    return {0, height()};
+}
+
+QSize StatusLine::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+int StatusLine::textRoom() const
+{
+    const int speedRoom = m_speed->isVisibleTo(this) ? m_speed->width() + 2 * gap : gap;
+    return std::max(0, width() - indent() - speedRoom);
+}
+
+QString StatusLine::drawnText() const
+{
+    return fontMetrics().elidedText(text(), Qt::ElideRight, textRoom());
+}
+
+void StatusLine::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(QRect(indent(), 0, textRoom(), height()), Qt::AlignLeft | Qt::AlignVCenter, drawnText());
+}
+
+void StatusLine::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        emit clicked();
+    QLabel::mousePressEvent(event);
 }
 
 void StatusLine::showError(const QString &message)
@@ -71,10 +113,23 @@ void StatusLine::show(const QString &message, State state)
 {
     const bool again = m_state != State::Empty && message == m_message;
     m_repeats = again ? m_repeats + 1 : 1;
+    keep(message, again);
     m_message = message;
     m_shownAt = m_clock();
     m_state = state;
     render();
+}
+
+void StatusLine::keep(const QString &message, bool again)
+{
+    if (again && !m_kept.empty()) {
+        m_kept.back().at = m_clock();
+        m_kept.back().repeats = m_repeats;
+        return;
+    }
+    m_kept.push_back({m_clock(), message});
+    if (m_kept.size() > KeptMessages)
+        m_kept.pop_front();
 }
 
 void StatusLine::noteGoodMessage()
