@@ -9,6 +9,7 @@
 #include "counting/CounterChannel.h"
 #include "counting/CounterFeed.h"
 #include "counting/CounterFigures.h"
+#include "counting/LineSilence.h"
 #include "counting/Modes.h"
 #include "counting/PressSpeed.h"
 #include "counting/RunFigures.h"
@@ -115,7 +116,7 @@ MainWindow::MainWindow(const MainWindowSetup &setup) : m_dataFolder(setup.dataFo
             .linearMetres = *c.linearMetresField,
             .squareMetres = *c.squareMetresField,
         },
-        *m_channel, *m_statusLine);
+        *m_channel, *m_statusLine, setup.lookForDeviceEvery);
     // The rows lock and unlock with the mode, in the same step as the mode's own controls.
     connect(m_modes.get(), &Modes::locksApplied, this, [this](Modes::Mode mode) {
         if (mode == Modes::Mode::Counting)
@@ -125,6 +126,9 @@ MainWindow::MainWindow(const MainWindowSetup &setup) : m_dataFolder(setup.dataFo
     });
 
     m_pressSpeed = std::make_unique<PressSpeed>(*c.countField, *c.remainingField, *m_statusLine);
+    m_lineSilence = std::make_unique<LineSilence>(*m_channel, *m_statusLine, setup.silentLineAfter);
+    connect(m_modes.get(), &Modes::countingStarted, m_lineSilence.get(), [this] { m_lineSilence->start(); });
+    connect(m_modes.get(), &Modes::countingEnded, m_lineSilence.get(), [this] { m_lineSilence->stop(); });
 
     connectWindowHandlers();
     runStartUpSequence();

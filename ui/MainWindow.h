@@ -1,6 +1,8 @@
 #pragma once
 
+#include "counting/LineSilence.h"
 #include "counting/MessageFramer.h"
+#include "counting/Modes.h"
 #include "port/PortDevices.h"
 #include "storage/Clock.h"
 #include "storage/DataFolder.h"
@@ -22,7 +24,6 @@ class MessagesDialog;
 class PressSpeed;
 class SessionRecorder;
 struct RunRecord;
-class Modes;
 class RunFigures;
 class SettingsControls;
 class StatusLine;
@@ -35,6 +36,10 @@ struct MainWindowSetup
     PortDevices ports;
     // How long the line must be quiet before an unterminated message counts.
     std::chrono::milliseconds quietLineTime = MessageFramer::DefaultQuietTime;
+    // How long the line may say nothing while counting before the status line says so.
+    std::chrono::milliseconds silentLineAfter = LineSilence::DefaultAfter;
+    // How often a lost device is looked for again.
+    std::chrono::milliseconds lookForDeviceEvery = Modes::LookForReturnEvery;
     // The time the status line shows its errors with.
     Clock clock = systemClock();
 };
@@ -80,6 +85,7 @@ private:
     std::unique_ptr<DestinationSelectors> m_destinationSelectors;
     std::unique_ptr<Modes> m_modes;
     std::unique_ptr<PressSpeed> m_pressSpeed;
+    std::unique_ptr<LineSilence> m_lineSilence;
     std::unique_ptr<Journal> m_journal;
     std::unique_ptr<SessionRecorder> m_recorder;
     Clock m_clock;

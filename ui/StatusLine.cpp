@@ -25,18 +25,19 @@ StatusLine::StatusLine(QWidget *parent, Clock clock, std::chrono::milliseconds f
     m_speed = new QLabel(this);
     m_speed->setObjectName(QStringLiteral("StatusSpeed"));
     m_speed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QPalette speedColours = m_speed->palette();
-    speedColours.setColor(QPalette::WindowText, toQColor(Colour::Navy));
-    m_speed->setPalette(speedColours);
     m_speed->hide();
     render();
 }
 
 void StatusLine::showSpeed(const QString &text)
 {
-    if (text == m_speed->text())
-        return;
-    m_speed->setText(text);
+    m_speedText = text;
+    placeSpeed();
+}
+
+void StatusLine::showSilence(const QString &text)
+{
+    m_silenceText = text;
     placeSpeed();
 }
 
@@ -51,12 +52,20 @@ void StatusLine::resizeEvent(QResizeEvent *event)
     placeSpeed();
 }
 
-// The speed takes the right end only where the message leaves it free.
+// A silent line is said whatever the message; the speed takes the right end only where the
+// message leaves it free.
 void StatusLine::placeSpeed()
 {
-    const int speedWidth = m_speed->fontMetrics().horizontalAdvance(m_speed->text());
+    const bool silent = !m_silenceText.isEmpty();
+    const QString shown = silent ? m_silenceText : m_speedText;
+    if (shown != m_speed->text())
+        m_speed->setText(shown);
+    QPalette colours = m_speed->palette();
+    colours.setColor(QPalette::WindowText, toQColor(silent ? Colour::Red : Colour::Navy));
+    m_speed->setPalette(colours);
+    const int speedWidth = m_speed->fontMetrics().horizontalAdvance(shown);
     const int messageEnd = text().isEmpty() ? 0 : indent() + fontMetrics().horizontalAdvance(text()) + 3 * gap;
-    const bool room = !m_speed->text().isEmpty() && messageEnd + speedWidth + gap <= width();
+    const bool room = !shown.isEmpty() && (silent || messageEnd + speedWidth + gap <= width());
     m_speed->setGeometry(width() - speedWidth - gap, 0, speedWidth, height());
     m_speed->setVisible(room);
     update();
@@ -109,6 +118,11 @@ void StatusLine::showDeviceLost(const QString &message)
     show(message, State::DeviceLost);
 }
 
+void StatusLine::showNotice(const QString &message)
+{
+    show(message, State::Notice);
+}
+
 void StatusLine::show(const QString &message, State state)
 {
     const bool again = m_state != State::Empty && message == m_message;
@@ -153,7 +167,7 @@ void StatusLine::sessionStarted()
 
 void StatusLine::readyEntered()
 {
-    if (m_state == State::Past) {
+    if (m_state == State::Past || m_state == State::Notice) {
         sessionStarted();
         return;
     }
@@ -174,7 +188,9 @@ void StatusLine::render()
             shown += QStringLiteral("  (×%1 подряд)").arg(m_repeats);
     }
     QPalette p = palette();
-    p.setColor(QPalette::WindowText, m_state == State::Past ? pastColour : toQColor(Colour::Red));
+    p.setColor(QPalette::WindowText, m_state == State::Past     ? pastColour
+                                     : m_state == State::Notice ? toQColor(Colour::Navy)
+                                                                : toQColor(Colour::Red));
     setPalette(p);
     setText(shown);
     setToolTip(shown);

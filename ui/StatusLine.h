@@ -38,16 +38,18 @@ public:
 
     void showError(const QString &message) override;
     void showDeviceLost(const QString &message) override;
+    void showNotice(const QString &message) override;
     void noteGoodMessage() override;
     void sessionStarted() override;
     void readyEntered() override;
     void showSpeed(const QString &text) override;
+    void showSilence(const QString &text) override;
 
     // The last error's own text, and how many times in a row it came.
     const QString &lastMessage() const { return m_message; }
     int repeats() const { return m_repeats; }
     bool showsPastError() const { return m_state == State::Past; }
-    // The speed as shown at the right end; empty when it is not shown.
+    // What the right end shows (the speed or the line's silence); empty when nothing.
     QString shownSpeed() const;
     // The text as drawn, shortened to the line's width.
     QString drawnText() const;
@@ -67,7 +69,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    enum class State { Empty, Present, DeviceLost, Past };
+    enum class State { Empty, Present, DeviceLost, Past, Notice };
 
     void show(const QString &message, State state);
     void keep(const QString &message, bool again);
@@ -82,5 +84,7 @@ private:
     int m_repeats = 0;
     QDateTime m_shownAt;
     std::deque<Entry> m_kept;
+    QString m_speedText;
+    QString m_silenceText;
     QLabel *m_speed;
 };
