@@ -1,14 +1,17 @@
 // The history window on a journal of 10,000 runs, all in the week it opens on: the time
-// from constructing the window to its totals shown (the table read, the totals and the
-// shifts added up, the latest run's chart read, the window painted once).
+// from constructing the window to its totals shown (the table read on the reading thread,
+// the sessions gathered into jobs, the totals and the shifts added up, the latest job's
+// chart read, the window painted).
 
 #include "journal/JournalDatabase.h"
 #include "ui/JournalWindow.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -80,6 +83,11 @@ void openHistory(benchmark::State &state)
     for (auto _ : state) {
         auto window = std::make_unique<JournalWindow>(nullptr, journal.file(), settings, clock);
         window->show();
+        // Each answer comes as an event; the timer ends a wait for one that never comes.
+        const QDeadlineTimer deadline(10000);
+        QTimer::singleShot(10000, window.get(), [] {});
+        while (window->isReading() && !deadline.hasExpired())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QApplication::processEvents();
         const auto *totals = window->findChild<QLabel *>(QStringLiteral("rangeTotals"));
         if (!totals || !totals->isVisible() || !totals->text().startsWith(expected)) {
