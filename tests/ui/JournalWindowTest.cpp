@@ -9,7 +9,9 @@
 #include "HistoryFixture.h"
 #include "support/QtPrinters.h"
 #include "support/ScratchFiles.h"
+#include "ui/HistoryReader.h"
 #include "ui/JournalWindow.h"
+#include "ui/LocalHistory.h"
 #include "ui/RunChartView.h"
 
 #include <QAbstractItemModel>
@@ -20,6 +22,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -626,4 +629,33 @@ TEST(HistoryReading, ThePressesJournalIsReadOffTheWindowsThreadWhichSaysSoMeanwh
     waitUntilRead(*window);
     EXPECT_EQ(messageShown(*window), "");
     EXPECT_EQ(runsShown(*window).size(), 4);
+}
+
+// Requests made while a read is held up: one superseded while it is read, one dropped when
+// the window turns to the other journal. The last request's answer comes after theirs
+// would, so none can come later.
+TEST(HistoryReading, OnlyTheLatestRequestIsAnswered)
+{
+    JournalFolder journal;
+    const QList<RunRecord> runs = weekOfRuns();
+    const QList<CountSample> first = steadyTimeline(runs[0].startedAt, 5, 100, 250);
+    const QList<CountSample> last = steadyTimeline(runs[2].startedAt, 3, 100, 250);
+    journal.save(runs, {first, {}, last});
+    HistoryReader reader(QStringLiteral("test-history"),
+                         [file = journal.file()] { return std::make_unique<LocalHistory>(file); }, nullptr);
+    QSignalSpy runsAnswers(&reader, &HistoryReader::runsRead);
+    QSignalSpy samplesAnswers(&reader, &HistoryReader::samplesRead);
+
+    ExclusiveHold hold(journal.file());
+    ASSERT_TRUE(hold.held);
+    reader.readRuns(localTime(9, 8, 0), localTime(16, 8, 0));
+    reader.dropAnswers();
+    reader.readSamples({runs[0].id});
+    reader.readSamples({runs[2].id});
+    hold.release();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !samplesAnswers.isEmpty(); }, 10000));
+    ASSERT_EQ(samplesAnswers.size(), 1);
+    EXPECT_EQ(samplesAnswers.first().first().value<SamplesRead>().samples, last);
+    EXPECT_EQ(runsAnswers.size(), 0);
 }
