@@ -38,8 +38,9 @@ public:
     // Whether a read of the runs or of the chosen line's chart is under way.
     bool isReading() const { return m_readingRuns || m_readingChart; }
 
-    // The runs shown, in the table's columns. Each throws Exception with a message for the
-    // operator; a file already there stays as it was unless the new one is written whole.
+    // The range shown: the CSV file a row per session, the report and the paper the table
+    // as the window shows it. Each throws Exception with a message for the operator; a file
+    // already there stays as it was unless the new one is written whole.
     void exportCsv(const QString &path) const;
     void writeReport(const QString &path) const;
     void print(QPrinter &printer) const;
