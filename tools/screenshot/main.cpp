@@ -140,6 +140,10 @@ bool saveJournalWindow(const QString &folder)
     control<QAction>(program.mainWindow(), "Journalmenu").trigger();
     auto &history = control<JournalWindow>(program.mainWindow(), "JournalWindow");
     history.resize(1180, 760);
+    // The journal is read on a thread of its own: the picture waits for what it shows.
+    const QDeadlineTimer deadline(10000);
+    while (history.isReading() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     bool saved = save(history, folder, "journal-window.png");
     const QString pdf = QDir(folder).filePath(QStringLiteral("shift-report.pdf"));
     try {
