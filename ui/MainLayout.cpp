@@ -202,8 +202,9 @@ void buildMenu(QWidget &window, MainControls &c)
     QMenu *helpMenu = c.menuBar->addMenu(QStringLiteral("Помощь"));
     helpMenu->setObjectName(QStringLiteral("Helpmenu"));
     c.helpTopicItem = menuItem(window, helpMenu, QStringLiteral("Helptopic"), QStringLiteral("Справка"));
-    c.messagesItem = menuItem(window, helpMenu, QStringLiteral("Messagesmenu"), QStringLiteral("Сообщения"));
     c.aboutItem = menuItem(window, helpMenu, QStringLiteral("about"), QStringLiteral("О программе"));
+    // After the layout's own two, which keep their places.
+    c.messagesItem = menuItem(window, helpMenu, QStringLiteral("Messagesmenu"), QStringLiteral("Сообщения"));
 }
 
 // Counting panel, destinations panel (selectors, then quantities, then its buttons), then
