@@ -4,7 +4,7 @@
 
 # The run journal needs Qt's SQLite driver, and its PostgreSQL driver for a shared journal.
 RUN_PACKAGES := cmake ninja-build g++ make qt6-base-dev qt6-serialport-dev libgl-dev \
-                fonts-dejavu-core fonts-dejavu-extra libqt6sql6-sqlite libqt6sql6-psql
+                fonts-dejavu-core fonts-dejavu-extra libqt6sql6-sqlite libqt6sql6-psql qt6-translations-l10n
 # The shared journal's tests make PostgreSQL servers of their own.
 TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev postgresql
 CHECK_PACKAGES := $(TEST_PACKAGES) clang libclang-rt-dev
@@ -14,7 +14,7 @@ PACKAGE_PACKAGES := $(RUN_PACKAGES) dpkg-dev file lintian appstream desktop-file
 # needs (dpkg-dev for apt-get source, tcl for SQLite's amalgamation), NSIS for the installer.
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev \
                     binutils-mingw-w64-x86-64 qt6-base-dev qt6-base-dev-tools cmake ninja-build \
-                    dpkg-dev tcl xz-utils nsis fonts-dejavu-core fonts-dejavu-extra
+                    dpkg-dev tcl xz-utils nsis fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n
 WINDOWS_TEST_PACKAGES := $(WINDOWS_PACKAGES) googletest wine64 socat
 # Qt for Windows is built once into this cache; `make check` tries the Windows build only when it is there.
 DRAVO_CACHE ?= $(HOME)/.cache/dravo

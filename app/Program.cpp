@@ -1,6 +1,9 @@
 #include "app/Program.h"
 
+#include "app/QtTranslations.h"
 #include "ui/ProgramStyle.h"
+
+#include <QCoreApplication>
 
 namespace {
 
@@ -13,7 +16,18 @@ std::unique_ptr<MainWindow> createMainWindow(const MainWindowSetup &setup)
 
 } // namespace
 
-Program::Program(const MainWindowSetup &setup) : m_mainWindow(createMainWindow(setup))
+namespace {
+
+QTranslator &installed(QTranslator &translator)
+{
+    if (loadQtTranslations(translator))
+        QCoreApplication::installTranslator(&translator);
+    return translator;
+}
+
+} // namespace
+
+Program::Program(const MainWindowSetup &setup) : m_mainWindow((installed(m_qtTexts), createMainWindow(setup)))
 {
     m_mainWindow->createDialogs();
 }

@@ -2,6 +2,8 @@
 
 #include "ui/MainWindow.h"
 
+#include <QTranslator>
+
 #include <memory>
 
 // The program body: the main window (running the start-up sequence), then the about box
@@ -19,6 +21,7 @@ public:
     void finish();
 
 private:
+    QTranslator m_qtTexts;
     std::unique_ptr<MainWindow> m_mainWindow;
 };
 

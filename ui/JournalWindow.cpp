@@ -413,7 +413,10 @@ void JournalWindow::chooseFile(const QString &caption, const QString &suffix, co
 {
     const QString name = QStringLiteral("Журнал тиражей %1–%2%3")
                              .arg(m_fromDate->date().toString(dayFormat), m_toDate->date().toString(dayFormat), suffix);
+    // The user's documents, made when missing: a dialog given a folder that is not there
+    // opens in whatever folder the program was started from.
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QDir().mkpath(folder);
     const QString path = QFileDialog::getSaveFileName(this, caption, QDir(folder).filePath(name), filter);
     if (!path.isEmpty())
         (this->*write)(path);

@@ -5,7 +5,14 @@
 #include "ui/JournalWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -40,4 +47,39 @@ TEST(JournalMenu, OpensTheHistoryBesideTheCountingWindowWithTheProgramsJournal)
     // The same window again, not a second one.
     app.menuItem("Journalmenu").trigger();
     EXPECT_EQ(app.window().findChildren<QWidget *>(QStringLiteral("JournalWindow")).size(), 1);
+}
+
+// Qt's own dialogs speak the program's language, and the history's file dialog opens in the
+// user's documents, made when missing, never in the folder the program was started from.
+TEST(JournalMenu, TheSaveDialogSpeaksRussianAndOpensInTheDocumentsFolder)
+{
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qunsetenv("XDG_DOCUMENTS_DIR");
+    ProgramHarness app;
+    app.start();
+    app.journalItem().trigger();
+    auto *history = app.window().findChild<JournalWindow *>(QStringLiteral("JournalWindow"));
+    ASSERT_NE(history, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !history->isReading(); }, 10000));
+
+    QString folder;
+    QStringList buttons;
+    QTimer::singleShot(0, [&] {
+        QTest::qWaitFor([&] { return QApplication::activeModalWidget() != nullptr; }, 5000);
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        folder = dialog->directory().absolutePath();
+        for (const QPushButton *button : dialog->findChildren<QPushButton *>())
+            buttons << button->text();
+        dialog->reject();
+    });
+    QTest::mouseClick(history->findChild<QPushButton *>(QStringLiteral("csvButton")), Qt::LeftButton);
+
+    EXPECT_EQ(folder, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_TRUE(buttons.contains(QStringLiteral("Отмена"))) << buttons.join(u'|').toStdString();
+    EXPECT_FALSE(buttons.contains(QStringLiteral("Cancel")));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Перейти к:"));
 }
