@@ -26,7 +26,7 @@ BUILD_TYPE ?= RelWithDebInfo
 CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 
 .PHONY: run test check build-program build-all test-asan fuzz-smoke rules screenshot demo bench fuzz soak clean \
-        package package-test windows windows-test windows-test-if-built
+        package package-test package-test-if-root windows windows-test windows-test-if-built
 
 # Installs the Debian packages given that are missing (as root), or names the command to run.
 define install_missing
@@ -66,7 +66,7 @@ test: build-all
 # What CI runs: the layering and naming rules, the ordinary suite, the whole suite under AddressSanitizer
 # and UndefinedBehaviorSanitizer, a short fuzz run of each parser, the Debian package installed and
 # tried, and the Windows suite under Wine when Qt for Windows has been built on this machine.
-check: rules test test-asan fuzz-smoke package-test windows-test-if-built
+check: rules test test-asan fuzz-smoke package-test-if-root windows-test-if-built
 
 rules:
 	scripts/check-layers.sh
@@ -126,6 +126,14 @@ package-test:
 	fi
 	@$(MAKE) --no-print-directory package
 	packaging/test-package.sh $(PACKAGE_BUILD)/dravo_*.deb
+
+# A contributor who is not root runs everything else of `make check`.
+package-test-if-root:
+	@if [ "$$(id -u)" = 0 ]; then \
+	  $(MAKE) --no-print-directory package-test; \
+	else \
+	  echo "Skipped the package test: it installs the package with apt-get and needs root ('sudo make package-test')."; \
+	fi
 
 # dravo.exe and dravo-setup-<version>.exe in build-windows/, cross-compiled with MinGW-w64 against a
 # static Qt built once from Debian's source into $(DRAVO_CACHE) (the first time: about an hour).

@@ -21,6 +21,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -346,6 +347,16 @@ void JournalWindow::showSamples(const SamplesRead &read)
     m_chart->setContent({m_chartTitle, read.samples,
                          read.problem.isEmpty() ? QStringLiteral("У этого тиража нет точек хода") : read.problem,
                          read.sessionStarts});
+}
+
+// Escape closes the history as it closes a dialog; the counting window stays as it is.
+void JournalWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void JournalWindow::showEvent(QShowEvent *event)

@@ -47,6 +47,11 @@ TEST(JournalMenu, OpensTheHistoryBesideTheCountingWindowWithTheProgramsJournal)
     // The same window again, not a second one.
     app.menuItem("Journalmenu").trigger();
     EXPECT_EQ(app.window().findChildren<QWidget *>(QStringLiteral("JournalWindow")).size(), 1);
+
+    // Escape closes it, from whichever of its controls has the focus.
+    QTest::keyClick(history->findChild<QTableView *>(QStringLiteral("runsTable")), Qt::Key_Escape);
+    EXPECT_FALSE(history->isVisible());
+    EXPECT_TRUE(app.window().isVisible());
 }
 
 // Qt's own dialogs speak the program's language, and the history's file dialog opens in the
