@@ -23,6 +23,7 @@
 #include "ui/DestinationsDialog.h"
 #include "ui/JournalWindow.h"
 #include "ui/MessagesDialog.h"
+#include "ui/OperatorGuide.h"
 #include "ui/Pictures.h"
 #include "ui/SettingsControls.h"
 #include "ui/StatusLine.h"
@@ -190,6 +191,7 @@ void MainWindow::connectWindowHandlers()
     connectHandler(c.aboutItem, &QAction::triggered, this, [this] { showAboutBox(); });
     connectHandler(c.journalItem, &QAction::triggered, this, [this] { showJournalWindow(); });
     connectHandler(c.messagesItem, &QAction::triggered, this, [this] { showMessages(); });
+    connectHandler(c.helpTopicItem, &QAction::triggered, this, [this] { showGuide(); });
     connectHandler(m_statusLine, &StatusLine::clicked, this, [this] { showMessages(); });
     connectHandler(c.listButton, &QPushButton::clicked, this, [this] { showDestinationsDialog(); });
     CheckMenuItem *keepLastRun = c.keepLastRunItem;
@@ -253,6 +255,15 @@ void MainWindow::showMessages()
     m_messagesDialog->show();
     m_messagesDialog->raise();
     m_messagesDialog->activateWindow();
+}
+
+void MainWindow::showGuide()
+{
+    if (!m_guide)
+        m_guide = new OperatorGuide(this);
+    m_guide->show();
+    m_guide->raise();
+    m_guide->activateWindow();
 }
 
 void MainWindow::showEvent(QShowEvent *event)

@@ -21,6 +21,7 @@ class DestinationsDialog;
 class Journal;
 class JournalWindow;
 class MessagesDialog;
+class OperatorGuide;
 class PressSpeed;
 class SessionRecorder;
 struct RunRecord;
@@ -70,6 +71,7 @@ private:
     void showDestinationsDialog();
     void showJournalWindow();
     void showMessages();
+    void showGuide();
     void startJournal();
     RunRecord shownFigures() const;
 
@@ -93,6 +95,7 @@ private:
     DestinationsDialog *m_destinationsDialog = nullptr;
     JournalWindow *m_journalWindow = nullptr;
     MessagesDialog *m_messagesDialog = nullptr;
+    OperatorGuide *m_guide = nullptr;
     bool m_closeSequenceRun = false;
     bool m_centred = false;
 };

@@ -10,6 +10,7 @@ class QPlainTextEdit;
 // by and to copy for a technician.
 class MessagesDialog : public QDialog
 {
+    Q_OBJECT
 public:
     MessagesDialog(QWidget *parent, const StatusLine &statusLine);
 

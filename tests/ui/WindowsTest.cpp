@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QPlainTextEdit>
+#include "ui/OperatorGuide.h"
 #include "ui/StatusLine.h"
 #include <gtest/gtest.h>
 
@@ -165,18 +166,27 @@ TEST(AboutBox, OpensModallyAgainAndAgainAndClosesByItsButtonOrItsFrame)
     EXPECT_EQ(app.errorBoxes(), QStringList());
 }
 
-TEST(HelpMenu, TheHelpTopicDoesNothing)
+// The help topic opens the operator's guide beside the window, which goes on working.
+TEST(HelpMenu, TheHelpTopicOpensTheOperatorsGuide)
 {
     ProgramHarness app;
     app.start();
-    const QStringList windowsBefore = visibleWindows();
     app.helpItem().trigger();
     QApplication::processEvents();
-    EXPECT_EQ(visibleWindows(), windowsBefore);
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    auto *guide = app.window().findChild<OperatorGuide *>(QStringLiteral("OperatorGuide"));
+    ASSERT_NE(guide, nullptr);
+    EXPECT_TRUE(guide->isVisible());
+    EXPECT_EQ(guide->windowTitle(), QStringLiteral("Справка"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the counting window stays usable";
+    const QString text = guide->text();
+    for (const char *told : {"Обнулить", "Сброс", "9600 бит/с, 8 бит данных, без четности, 1 стоповый", "ME", "EX",
+                             "387,359 мм", "Осталось", "Разница"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(told))) << told;
     EXPECT_EQ(app.errorBoxes(), QStringList());
-    EXPECT_EQ(app.runField().text(), "10000");
-    EXPECT_EQ(app.remainingField().text(), "10000");
+
+    // Asked again: the same guide, not a second one.
+    app.helpItem().trigger();
+    EXPECT_EQ(app.window().findChildren<OperatorGuide *>().size(), 1);
 }
 
 // The status line's last hundred messages, from the help menu or a click on the line:
