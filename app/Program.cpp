@@ -39,6 +39,15 @@ void Program::show()
     m_mainWindow->show();
 }
 
+void Program::bringToFront()
+{
+    if (m_mainWindow->isMinimized())
+        m_mainWindow->showNormal();
+    m_mainWindow->show();
+    m_mainWindow->raise();
+    m_mainWindow->activateWindow();
+}
+
 void Program::finish()
 {
     m_mainWindow->runCloseSequence();

@@ -17,6 +17,8 @@ public:
 
     MainWindow &mainWindow() { return *m_mainWindow; }
     void show();
+    // A second start on the same data folder asked for this program: its window comes to the front.
+    void bringToFront();
     // After the event loop: closes the port and writes the last parameters, once.
     void finish();
 

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/Program.h"
+#include "storage/ProgramLock.h"
 
 #include <QApplication>
 
@@ -12,7 +13,15 @@ int main(int argc, char *argv[])
         return 0;
     }
     QApplication application(argc, argv);
-    Program program(installedSetup());
+    const MainWindowSetup setup = installedSetup();
+    // A second start on the same data folder shows the running program instead.
+    ProgramLock lock(setup.dataFolder);
+    if (!lock.acquire()) {
+        lock.askHolderToShow();
+        return 0;
+    }
+    Program program(setup);
+    QObject::connect(&lock, &ProgramLock::showRequested, &application, [&program] { program.bringToFront(); });
     program.show();
     const int exitCode = application.exec();
     program.finish();
