@@ -57,8 +57,11 @@ void RunFigures::warnNearTheEnd()
 {
     TextField &remaining = m_fields.remaining;
     const bool nearTheEnd = parseInteger(remaining.text()) <= 10;
+    const bool cameNear = nearTheEnd && remaining.background() != Colour::Red;
     remaining.setTextColour(nearTheEnd ? Colour::Yellow : Colour::Blue);
     remaining.setBackground(nearTheEnd ? Colour::Red : Colour::InfoBackground);
+    if (cameNear)
+        emit this->nearTheEnd();
     if (parseInteger(remaining.text()) < 1)
         remaining.write(QStringLiteral("0"));
 }

@@ -21,6 +21,7 @@ struct RunFields
 // the run field takes digits only and is never left empty.
 class RunFigures : public QObject
 {
+    Q_OBJECT
 public:
     explicit RunFigures(const RunFields &fields);
 
@@ -28,6 +29,10 @@ public:
     void update();
     // Copies still to go: the run less the count (the counter's reads recompute it too).
     void updateRemaining();
+
+signals:
+    // The remaining copies came down to ten or fewer.
+    void nearTheEnd();
 
 private:
     void keepRunNonEmpty();

@@ -38,6 +38,7 @@ void DestinationRows::checkDestinations()
             continue;
         f.quantities[row]->setBackground(done);
         f.total.write(integerText(qint64(parseInteger(f.total.text())) + parseInteger(f.quantities[row]->text())));
+        emit rowDone(row);
     }
     if (f.selectors[0]->hasChoice() && parseInteger(f.quantities[0]->text()) > 0)
         f.difference.write(integerText(qint64(parseInteger(f.count.text())) - parseInteger(f.total.text())));
@@ -70,6 +71,21 @@ void DestinationRows::resetRows()
 bool DestinationRows::isDone(int row) const
 {
     return m_fields.quantities[row]->background() == done;
+}
+
+std::optional<DestinationRows::Need> DestinationRows::currentNeed() const
+{
+    const DestinationRowFields &f = m_fields;
+    try {
+        qint64 cumulative = 0;
+        for (int row = 0; row < destinationRowCount; ++row) {
+            cumulative += parseInteger(f.quantities[row]->text());
+            if (f.quantities[row]->background() == pending && f.selectors[row]->hasChoice())
+                return Need{f.selectors[row]->choice(), cumulative - parseInteger(f.count.text())};
+        }
+    } catch (const ConversionError &) {
+    }
+    return std::nullopt;
 }
 
 void DestinationRows::lockForCounting()

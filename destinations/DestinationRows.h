@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 #include <array>
+#include <optional>
 
 class QPushButton;
 class QWidget;
@@ -30,7 +32,15 @@ struct DestinationRowFields
 // has a destination chosen.
 class DestinationRows : public QObject
 {
+    Q_OBJECT
 public:
+    // The destination the count is filling now, and the copies it still needs.
+    struct Need
+    {
+        QString name;
+        qint64 copies = 0;
+    };
+
     explicit DestinationRows(const DestinationRowFields &fields);
 
     // The completion check, on every change of the count.
@@ -42,11 +52,18 @@ public:
 
     // A row whose cumulative quantity the count has reached (0-based).
     bool isDone(int row) const;
+    // The first pending row with a destination chosen; none when every chosen row is done
+    // or a figure it needs is no number.
+    std::optional<Need> currentNeed() const;
 
     // Counting: quantities read-only, the whole panel out of reach.
     void lockForCounting();
     // Ready: the panel and its buttons usable, quantities writable and every row pending.
     void unlockForReady();
+
+signals:
+    // A row turned done (0-based).
+    void rowDone(int row);
 
 private:
     DestinationRowFields m_fields;

@@ -82,3 +82,8 @@ QString DataFolder::showRequestFile() const
 {
     return fileNamed(QStringLiteral("dravo.show"));
 }
+
+QString DataFolder::programSettingsFile() const
+{
+    return fileNamed(QStringLiteral("dravo.ini"));
+}

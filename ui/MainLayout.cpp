@@ -198,6 +198,12 @@ void buildMenu(QWidget &window, MainControls &c)
     c.keepLastRunItem = new CheckMenuItem(&window, QStringLiteral("CheckBox1"), QStringLiteral("Последний тираж"));
     c.keepLastRunItem->setOn(true);
     settingsMenu->addAction(c.keepLastRunItem);
+    c.signalItem = new CheckMenuItem(&window, QStringLiteral("Signalmenu"), QStringLiteral("Сигнал"));
+    settingsMenu->addAction(c.signalItem);
+
+    QMenu *viewMenu = c.menuBar->addMenu(QStringLiteral("Вид"));
+    viewMenu->setObjectName(QStringLiteral("Viewmenu"));
+    c.bigFiguresItem = menuItem(window, viewMenu, QStringLiteral("BigFiguresmenu"), QStringLiteral("Крупные цифры"));
 
     QMenu *helpMenu = c.menuBar->addMenu(QStringLiteral("Помощь"));
     helpMenu->setObjectName(QStringLiteral("Helpmenu"));

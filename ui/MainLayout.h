@@ -52,6 +52,8 @@ struct MainControls
     CheckMenuItem *com1Item;
     CheckMenuItem *com2Item;
     CheckMenuItem *keepLastRunItem;
+    CheckMenuItem *signalItem;
+    QAction *bigFiguresItem;
     QAction *helpTopicItem;
     QAction *messagesItem;
     QAction *aboutItem;

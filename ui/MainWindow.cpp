@@ -1,6 +1,7 @@
 #include "ui/MainWindow.h"
 
 #include "controls/BevelPanel.h"
+#include "controls/Bell.h"
 #include "controls/CheckMenuItem.h"
 #include "controls/ErrorReport.h"
 #include "controls/Fonts.h"
@@ -20,6 +21,7 @@
 #include "journal/SessionRecorder.h"
 #include "storage/LastParams.h"
 #include "ui/AboutBox.h"
+#include "ui/BigFiguresWindow.h"
 #include "ui/DestinationsDialog.h"
 #include "ui/JournalWindow.h"
 #include "ui/MessagesDialog.h"
@@ -131,8 +133,14 @@ MainWindow::MainWindow(const MainWindowSetup &setup) : m_dataFolder(setup.dataFo
     connect(m_modes.get(), &Modes::countingStarted, m_lineSilence.get(), [this] { m_lineSilence->start(); });
     connect(m_modes.get(), &Modes::countingEnded, m_lineSilence.get(), [this] { m_lineSilence->stop(); });
 
+    m_bell = new Bell(this);
+    m_programSettings = std::make_unique<ProgramSettings>(m_dataFolder.programSettingsFile());
+    connect(m_destinationRows.get(), &DestinationRows::rowDone, this, [this] { ringWhileCounting(); });
+    connect(m_runFigures.get(), &RunFigures::nearTheEnd, this, [this] { ringWhileCounting(); });
+
     connectWindowHandlers();
     runStartUpSequence();
+    c.signalItem->setOn(m_programSettings->beep());
     startJournal();
 }
 
@@ -192,6 +200,19 @@ void MainWindow::connectWindowHandlers()
     connectHandler(c.journalItem, &QAction::triggered, this, [this] { showJournalWindow(); });
     connectHandler(c.messagesItem, &QAction::triggered, this, [this] { showMessages(); });
     connectHandler(c.helpTopicItem, &QAction::triggered, this, [this] { showGuide(); });
+    connectHandler(c.bigFiguresItem, &QAction::triggered, this, [this] { showBigFigures(); });
+    CheckMenuItem *signal = c.signalItem;
+    connectHandler(signal, &CheckMenuItem::clicked, this, [this, signal] {
+        signal->setOn(!signal->isOn());
+        m_programSettings->setBeep(signal->isOn());
+    });
+    for (TextField *figure : {c.countField, c.remainingField})
+        connect(figure, &TextField::changed, this, [this] { refreshBigFigures(); });
+    for (int row = 0; row < destinationRowCount; ++row) {
+        connect(c.quantityFields[row], &TextField::changed, this, [this] { refreshBigFigures(); });
+        connect(c.destinationSelectors[row], &Selector::chosen, this, [this] { refreshBigFigures(); });
+    }
+    connect(c.rowsResetButton, &QPushButton::clicked, this, [this] { refreshBigFigures(); });
     connectHandler(m_statusLine, &StatusLine::clicked, this, [this] { showMessages(); });
     connectHandler(c.listButton, &QPushButton::clicked, this, [this] { showDestinationsDialog(); });
     CheckMenuItem *keepLastRun = c.keepLastRunItem;
@@ -264,6 +285,36 @@ void MainWindow::showGuide()
     m_guide->show();
     m_guide->raise();
     m_guide->activateWindow();
+}
+
+void MainWindow::showBigFigures()
+{
+    if (!m_bigFigures)
+        m_bigFigures = new BigFiguresWindow(this);
+    m_bigFigures->show();
+    refreshBigFigures();
+    m_bigFigures->raise();
+    m_bigFigures->activateWindow();
+}
+
+// Only while the window is open: the count changes with every message.
+void MainWindow::refreshBigFigures()
+{
+    if (!m_bigFigures || !m_bigFigures->isVisible())
+        return;
+    const MainControls &c = m_controls;
+    BigFigures figures{c.countField->text(), c.remainingField->text(), c.remainingField->background() == Colour::Red};
+    if (const auto need = m_destinationRows->currentNeed()) {
+        figures.destination = need->name;
+        figures.destinationNeeds = need->copies;
+    }
+    m_bigFigures->showFigures(figures);
+}
+
+void MainWindow::ringWhileCounting()
+{
+    if (m_controls.signalItem->isOn() && m_modes->mode() == Modes::Mode::Counting)
+        m_bell->ring();
 }
 
 void MainWindow::showEvent(QShowEvent *event)

@@ -6,6 +6,7 @@
 #include "port/PortDevices.h"
 #include "storage/Clock.h"
 #include "storage/DataFolder.h"
+#include "storage/ProgramSettings.h"
 #include "ui/MainLayout.h"
 
 #include <QWidget>
@@ -13,6 +14,8 @@
 #include <memory>
 
 class AboutBox;
+class BigFiguresWindow;
+class Bell;
 class CounterChannel;
 class CounterFeed;
 class CounterFigures;
@@ -72,6 +75,9 @@ private:
     void showJournalWindow();
     void showMessages();
     void showGuide();
+    void showBigFigures();
+    void refreshBigFigures();
+    void ringWhileCounting();
     void startJournal();
     RunRecord shownFigures() const;
 
@@ -96,6 +102,9 @@ private:
     JournalWindow *m_journalWindow = nullptr;
     MessagesDialog *m_messagesDialog = nullptr;
     OperatorGuide *m_guide = nullptr;
+    BigFiguresWindow *m_bigFigures = nullptr;
+    Bell *m_bell;
+    std::unique_ptr<ProgramSettings> m_programSettings;
     bool m_closeSequenceRun = false;
     bool m_centred = false;
 };

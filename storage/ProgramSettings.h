@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// The program's own settings beyond the six lines of lastparams.ini, which stay as they
+// are: dravo.ini in the data folder, UTF-8, written whole each time.
+class ProgramSettings
+{
+public:
+    explicit ProgramSettings(QString file);
+
+    // "Настройки → Сигнал": a beep when a destination is done and when ten copies are left.
+    bool beep() const;
+    void setBeep(bool on);
+
+    const QString &file() const { return m_file; }
+
+private:
+    QString m_file;
+};
