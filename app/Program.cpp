@@ -59,5 +59,6 @@ MainWindowSetup installedSetup()
     PortDevices ports;
     ports.com1Link = folder.portLink(1);
     ports.com2Link = folder.portLink(2);
+    ports.mappingFile = folder.portMappingFile();
     return {folder, ports};
 }

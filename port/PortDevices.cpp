@@ -1,5 +1,7 @@
 #include "port/PortDevices.h"
 
+#include "port/PortMapping.h"
+
 #include <QFileInfo>
 
 #ifndef Q_OS_WIN
@@ -22,8 +24,8 @@ QString resolvePortDevice(const PortDevices &devices, const QString &portName)
     if (!isCom1 && !isCom2)
         return QString();
 #ifdef Q_OS_WIN
-    Q_UNUSED(devices);
-    return isCom1 ? QStringLiteral("\\\\.\\COM1") : QStringLiteral("\\\\.\\COM2");
+    const QString port = isCom1 ? QStringLiteral("COM1") : QStringLiteral("COM2");
+    return QStringLiteral("\\\\.\\") + readPortMapping(devices.mappingFile).value(port, port);
 #else
     const QString linkPath = isCom1 ? devices.com1Link : devices.com2Link;
     if (!linkPath.isEmpty()) {

@@ -87,3 +87,8 @@ QString DataFolder::programSettingsFile() const
 {
     return fileNamed(QStringLiteral("dravo.ini"));
 }
+
+QString DataFolder::portMappingFile() const
+{
+    return fileNamed(QStringLiteral("ports.ini"));
+}

@@ -26,6 +26,8 @@ public:
     QString journalSettingsFile() const;
     // The link "com1" or "com2" that leads a port name to another device (number 1 or 2).
     QString portLink(int portNumber) const;
+    // Windows: which device each port name opens.
+    QString portMappingFile() const;
     // The program's settings beyond the last parameters.
     QString programSettingsFile() const;
     // Held by the program that works on this folder.

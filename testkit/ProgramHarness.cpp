@@ -34,6 +34,7 @@ MainWindowSetup ProgramHarness::setup() const
     PortDevices ports;
     ports.com1Link = m_dataFolder.portLink(1);
     ports.com2Link = m_dataFolder.portLink(2);
+    ports.mappingFile = m_dataFolder.portMappingFile();
     ports.com1Default = QDir(m_home).filePath(QStringLiteral("no-ttyS0"));
     ports.com2Default = QDir(m_home).filePath(QStringLiteral("no-ttyS1"));
     return {m_dataFolder, ports};

@@ -195,6 +195,7 @@ void buildMenu(QWidget &window, MainControls &c)
     c.com2Item->setData(QStringLiteral("COM2"));
     c.portMenu->addAction(c.com1Item);
     c.portMenu->addAction(c.com2Item);
+    c.portDeviceItem = menuItem(window, c.portMenu, QStringLiteral("PortDevicemenu"), QStringLiteral("Устройство…"));
     c.keepLastRunItem = new CheckMenuItem(&window, QStringLiteral("CheckBox1"), QStringLiteral("Последний тираж"));
     c.keepLastRunItem->setOn(true);
     settingsMenu->addAction(c.keepLastRunItem);

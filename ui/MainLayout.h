@@ -51,6 +51,7 @@ struct MainControls
     QMenu *portMenu;
     CheckMenuItem *com1Item;
     CheckMenuItem *com2Item;
+    QAction *portDeviceItem;
     CheckMenuItem *keepLastRunItem;
     CheckMenuItem *signalItem;
     QAction *bigFiguresItem;

@@ -26,6 +26,7 @@
 #include "ui/JournalWindow.h"
 #include "ui/MessagesDialog.h"
 #include "ui/OperatorGuide.h"
+#include "ui/PortDeviceDialog.h"
 #include "ui/Pictures.h"
 #include "ui/SettingsControls.h"
 #include "ui/StatusLine.h"
@@ -44,7 +45,8 @@ constexpr int clientHeight = 380;
 
 } // namespace
 
-MainWindow::MainWindow(const MainWindowSetup &setup) : m_dataFolder(setup.dataFolder), m_clock(setup.clock)
+MainWindow::MainWindow(const MainWindowSetup &setup)
+    : m_dataFolder(setup.dataFolder), m_ports(setup.ports), m_clock(setup.clock)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("DRAVO <1.0>"));
@@ -201,6 +203,7 @@ void MainWindow::connectWindowHandlers()
     connectHandler(c.messagesItem, &QAction::triggered, this, [this] { showMessages(); });
     connectHandler(c.helpTopicItem, &QAction::triggered, this, [this] { showGuide(); });
     connectHandler(c.bigFiguresItem, &QAction::triggered, this, [this] { showBigFigures(); });
+    connectHandler(c.portDeviceItem, &QAction::triggered, this, [this] { showPortDevices(); });
     CheckMenuItem *signal = c.signalItem;
     connectHandler(signal, &CheckMenuItem::clicked, this, [this, signal] {
         signal->setOn(!signal->isOn());
@@ -285,6 +288,13 @@ void MainWindow::showGuide()
     m_guide->show();
     m_guide->raise();
     m_guide->activateWindow();
+}
+
+void MainWindow::showPortDevices()
+{
+    if (!m_portDevices)
+        m_portDevices = new PortDeviceDialog(this, m_ports);
+    m_portDevices->exec();
 }
 
 void MainWindow::showBigFigures()

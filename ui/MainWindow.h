@@ -25,6 +25,7 @@ class Journal;
 class JournalWindow;
 class MessagesDialog;
 class OperatorGuide;
+class PortDeviceDialog;
 class PressSpeed;
 class SessionRecorder;
 struct RunRecord;
@@ -75,6 +76,7 @@ private:
     void showJournalWindow();
     void showMessages();
     void showGuide();
+    void showPortDevices();
     void showBigFigures();
     void refreshBigFigures();
     void ringWhileCounting();
@@ -102,6 +104,8 @@ private:
     JournalWindow *m_journalWindow = nullptr;
     MessagesDialog *m_messagesDialog = nullptr;
     OperatorGuide *m_guide = nullptr;
+    PortDeviceDialog *m_portDevices = nullptr;
+    PortDevices m_ports;
     BigFiguresWindow *m_bigFigures = nullptr;
     Bell *m_bell;
     std::unique_ptr<ProgramSettings> m_programSettings;

@@ -406,6 +406,7 @@ const MenuEntry menuRoster[] = {
     {"Comport", "N1", "COM порт"},
     {"com1port", "Comport", "COM1", true, false},
     {"COM2port", "Comport", "COM2", true, false},
+    {"PortDevicemenu", "Comport", "Устройство…"},
     {"CheckBox1", "N1", "Последний тираж", true, true},
     {"Signalmenu", "N1", "Сигнал", true, false},
     {"Viewmenu", "MainMenu1", "Вид"},
