@@ -1,6 +1,10 @@
 #include "app/Program.h"
 
+#include "journal/WorkerThread.h"
 #include "ui/ProgramStyle.h"
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -37,4 +41,12 @@ MainWindowSetup installedSetup()
     ports.com1Link = folder.portLink(1);
     ports.com2Link = folder.portLink(2);
     return {folder, ports};
+}
+
+void endNowIfThreadsLeftRunning(int exitCode)
+{
+    if (!WorkerThread::anyLeftRunning())
+        return;
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
 }

@@ -5,9 +5,13 @@
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    Program program(installedSetup());
-    program.show();
-    const int exitCode = application.exec();
-    program.finish();
+    int exitCode = 0;
+    {
+        Program program(installedSetup());
+        program.show();
+        exitCode = application.exec();
+        program.finish();
+    }
+    endNowIfThreadsLeftRunning(exitCode);
     return exitCode;
 }

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+class QSqlDatabase;
+class QSqlError;
+class QSqlQuery;
+
+// Statements on the press's own journal file; a failure throws Exception with a message
+// for the status line, "Журнал тиражей: <what> (<SQLite's reason>)".
+[[noreturn]] void failLocal(const QString &what, const QSqlError &error);
+void execLocal(QSqlQuery &query, const QString &what);
+void execLocal(QSqlDatabase &db, const QString &sql, const QString &what);
