@@ -45,8 +45,9 @@ const QList<QStringList> steps = {
             "UPDATE dravo_runs AS r SET counted_copies = c.copies, counted_linear_hundredths = c.linear,"
             " counted_square_hundredths = CASE WHEN r.format ~ '^ *[0-9]{1,9} *$'"
             "  THEN (c.linear * trim(r.format)::bigint + 50) / 100 ELSE 0 END"
-            " FROM (SELECT run_id, coalesce(sum(greatest(count - previous_count, 0)), 0) AS copies,"
-            "        coalesce(sum(greatest(hundredths - previous_hundredths, 0)), 0) AS linear"
+            // Sums of integers as integers, so that the division cuts as the press's does.
+            " FROM (SELECT run_id, coalesce(sum(greatest(count - previous_count, 0)), 0)::bigint AS copies,"
+            "        coalesce(sum(greatest(hundredths - previous_hundredths, 0)), 0)::bigint AS linear"
             "       FROM (SELECT run_id, count, lag(count) OVER w AS previous_count,"
             "              hundredths, lag(hundredths) OVER w AS previous_hundredths"
             "             FROM (SELECT id AS run_id, 0 AS place, NULL::timestamptz AS at, count_start AS count,"
@@ -78,12 +79,16 @@ void refuseNewer(int version, const QString &host)
 int serverTablesVersion(QSqlDatabase &db)
 {
     QSqlQuery query(db);
+    // From the catalog's table, not from the server's caches of it: a press that has waited
+    // for another one's update sees the tables that one made.
     execOnServer(query,
-                 QStringLiteral("SELECT to_regclass('dravo_schema') IS NOT NULL, to_regclass('dravo_runs') IS NOT NULL"),
+                 QStringLiteral("SELECT count(*) FILTER (WHERE tablename = 'dravo_schema'),"
+                                " count(*) FILTER (WHERE tablename = 'dravo_runs')"
+                                " FROM pg_tables WHERE schemaname = current_schema()"),
                  QStringLiteral("не прочесть версию таблиц"));
     query.next();
-    const bool versioned = query.value(0).toBool();
-    const bool hasTables = query.value(1).toBool();
+    const bool versioned = query.value(0).toInt() > 0;
+    const bool hasTables = query.value(1).toInt() > 0;
     if (!versioned)
         return hasTables ? 1 : 0;
     execOnServer(query, QStringLiteral("SELECT max(version) FROM dravo_schema"), QStringLiteral("не прочесть версию таблиц"));
