@@ -4,7 +4,7 @@
 
 #include "bench/LineWriter.h"
 #include "controls/TextField.h"
-#include "port/CounterPort.h"
+#include "counting/CounterChannel.h"
 #include "testkit/ProgramHarness.h"
 
 #include <QLineEdit>

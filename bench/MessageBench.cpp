@@ -1,9 +1,11 @@
-// The cost of one counter message handled in-process, handed on as the port hands on a
-// read in Counting mode: framed, decoded, every field and change handler the message
-// reaches updated, the journal's timeline and the press speed noted.
+// The cost of one counter message handled in-process, handed to the line's thread as the
+// port hands on a read in Counting mode: framed and decoded there, carried across to the
+// window's thread, every field and change handler the message reaches updated, the
+// journal's timeline and the press speed noted.
 
 #include "bench/LineWriter.h"
-#include "port/CounterPort.h"
+#include "controls/TextField.h"
+#include "counting/CounterChannel.h"
 #include "testkit/ProgramHarness.h"
 
 #include <benchmark/benchmark.h>
@@ -40,16 +42,29 @@ void handleReads(benchmark::State &state, Messages kind)
     app.linkCom1ToDevice();
     app.start();
     app.clickMode();
-    CounterPort &port = app.port();
-    if (!port.isOpen()) {
+    CounterChannel &line = app.port();
+    if (!line.isOpen()) {
         state.SkipWithError("the port did not open");
         return;
     }
     const auto ring = messageRing(kind);
     std::size_t next = 0;
+    // The window takes what has crossed every so often, as its event loop would; the
+    // hop itself is in every message's time.
+    constexpr int readsPerTurn = 64;
+    int sinceTurn = 0;
     for (auto _ : state) {
-        emit port.received(ring[next]);
+        line.receive(ring[next]);
         next = (next + 1) % ring.size();
+        if (++sinceTurn == readsPerTurn) {
+            line.waitForReads();
+            sinceTurn = 0;
+        }
+    }
+    line.waitForReads();
+    if (kind != Messages::LengthOnly) {
+        const std::size_t lastCopy = (next + ring.size() - 1) % ring.size() + 1;
+        state.counters["all_handled"] = app.countField().text() == QString::number(lastCopy) ? 1 : 0;
     }
     const int perRead = int(ring.front().count('\r'));
     // Seconds per message: the pair's read holds two.
@@ -61,6 +76,6 @@ void handleReads(benchmark::State &state, Messages kind)
 
 } // namespace
 
-BENCHMARK_CAPTURE(handleReads, EX, Messages::CopiesOnly)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(handleReads, ME, Messages::LengthOnly)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(handleReads, ME_EX_pair, Messages::Pair)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(handleReads, EX, Messages::CopiesOnly)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(handleReads, ME, Messages::LengthOnly)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(handleReads, ME_EX_pair, Messages::Pair)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(10)->ReportAggregatesOnly(true);

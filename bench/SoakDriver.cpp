@@ -11,7 +11,7 @@
 #include "bench/ServerOutage.h"
 #include "controls/TextField.h"
 #include "journal/JournalDatabase.h"
-#include "port/CounterPort.h"
+#include "counting/CounterChannel.h"
 #include "testkit/ProgramHarness.h"
 #include "textconv/Exception.h"
 #include "ui/StatusLine.h"

@@ -50,13 +50,16 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
-        // Delete types no character, whatever text the platform attaches to it.
-        const bool typesText = !event->text().isEmpty() && event->key() != Qt::Key_Delete;
-        if (!m_field->m_keyFilter || !typesText) {
+        // Delete types no character, whatever text the platform attaches to it; the
+        // standard editing keys carry control characters that are no typing either.
+        const bool typesText = !event->text().isEmpty() && event->key() != Qt::Key_Delete && !isEditingKey(event);
+        if (!typesText) {
             QLineEdit::keyPressEvent(event);
             return;
         }
-        const QString kept = filteredTyping(event->text());
+        const QString kept = m_field->m_keyFilter ? filteredTyping(event->text()) : event->text();
+        if (!kept.isEmpty() && m_field->m_typeOverShown && text() == m_field->m_typedOver)
+            selectAll();
         if (kept == event->text()) {
             QLineEdit::keyPressEvent(event);
         } else if (!kept.isEmpty()) {
@@ -74,6 +77,16 @@ protected:
     }
 
 private:
+    static bool isEditingKey(const QKeyEvent *event)
+    {
+        for (const auto key : {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Paste, QKeySequence::Cut,
+                               QKeySequence::Undo, QKeySequence::Redo}) {
+            if (event->matches(key))
+                return true;
+        }
+        return false;
+    }
+
     QString filteredTyping(const QString &typed)
     {
         QString kept;
@@ -96,7 +109,10 @@ TextField::TextField(QWidget *parent, const QString &objectName)
     m_edit->setObjectName(objectName);
     m_edit->setValidator(new TypedInputRule(this, m_edit));
     // Qt tells an edit of the user's apart just before it tells of the change.
-    connect(m_edit, &QLineEdit::textEdited, this, [this] { m_userEditPending = true; });
+    connect(m_edit, &QLineEdit::textEdited, this, [this] {
+        m_userEditPending = true;
+        m_typeOverShown = false;
+    });
     connect(m_edit, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_shownText = text;
         const QScopedValueRollback userEdit(m_inUserEdit, std::exchange(m_userEditPending, false));
@@ -126,6 +142,7 @@ void TextField::write(const QString &text)
     if (text == m_edit->text())
         return;
     const QScopedValueRollback fromCode(m_writing, true);
+    m_typeOverShown = !m_typedOver.isNull() && text == m_typedOver;
     m_edit->setText(text);
     // A figure wider than its field shows its beginning, as a classic edit control does;
     // a write answering the user's own typing leaves the caret where the typing goes on.
@@ -146,6 +163,12 @@ void TextField::typeUpperCase(bool upper)
 void TextField::filterTypedKeys(std::function<void(QChar &)> filter)
 {
     m_keyFilter = std::move(filter);
+}
+
+void TextField::typeOver(const QString &text)
+{
+    m_typedOver = text;
+    m_typeOverShown = m_edit->text() == text;
 }
 
 void TextField::setBackground(Colour colour)

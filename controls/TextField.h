@@ -35,7 +35,11 @@ public:
     void limitTyping(int characters);
     void typeUpperCase(bool upper);
     // Sees each typed character before the field takes it; setting it to QChar() drops it.
+    // The standard editing keys (select all, copy, paste, cut, undo, redo) never reach it.
     void filterTypedKeys(std::function<void(QChar &key)> filter);
+    // While the field shows this text as the program wrote it, the first character typed
+    // replaces it whole (the run's "0": typing 12000 over it gives 12000, not 012000).
+    void typeOver(const QString &text);
 
     Colour background() const { return m_background; }
     void setBackground(Colour colour);
@@ -57,6 +61,8 @@ private:
 
     FieldEdit *m_edit;
     std::function<void(QChar &)> m_keyFilter;
+    QString m_typedOver;
+    bool m_typeOverShown = false;
     int m_typedLimit = 0;
     bool m_upperCase = false;
     bool m_writing = false;

@@ -2,37 +2,25 @@
 
 #include "controls/ErrorReport.h"
 #include "controls/StatusSink.h"
-#include "counting/CounterDecoder.h"
+#include "counting/CounterChannel.h"
 #include "counting/CounterFigures.h"
-#include "port/CounterPort.h"
 
-CounterFeed::CounterFeed(CounterPort &port, CounterFigures &figures, StatusSink &status,
-                         std::chrono::milliseconds quietLineTime)
-    : m_figures(figures), m_status(status), m_framer(quietLineTime)
+CounterFeed::CounterFeed(CounterChannel &channel, CounterFigures &figures, StatusSink &status)
+    : m_figures(figures), m_status(status)
 {
-    connect(&port, &CounterPort::received, this, &CounterFeed::handleRead);
-    connect(&port, &CounterPort::lost, this, &CounterFeed::handleDeviceLost);
-    m_framer.onIdleMessage = [this](const QByteArray &message) { handleMessages({message}); };
-    m_framer.onOverflow = [this](const QString &text) { showError(text); };
+    connect(&channel, &CounterChannel::read, this, &CounterFeed::handleRead);
+    connect(&channel, &CounterChannel::lost, this, &CounterFeed::handleDeviceLost);
 }
 
-void CounterFeed::resetLine()
+void CounterFeed::handleRead(const LineRead &read)
 {
-    m_framer.clear();
-}
-
-void CounterFeed::handleRead(const QByteArray &bytes)
-{
-    handleMessages(m_framer.feed(bytes));
-}
-
-void CounterFeed::handleMessages(const QList<QByteArray> &messages)
-{
+    for (int overflow = 0; overflow < read.overflows; ++overflow)
+        showError(MessageFramer::overflowText());
     const ErrorRoute toStatus([this](const QString &text) { showError(text); });
-    for (const QByteArray &message : messages) {
+    for (const CounterReading &reading : read.readings) {
         bool handled = false;
         runHandler([&] {
-            m_figures.apply(decodeCounterMessage(message));
+            m_figures.apply(reading);
             handled = true;
         });
         if (handled)
@@ -44,7 +32,6 @@ void CounterFeed::handleMessages(const QList<QByteArray> &messages)
 
 void CounterFeed::handleDeviceLost(const QString &message)
 {
-    m_framer.clear();
     m_status.showDeviceLost(message);
     emit deviceErrorShown();
 }

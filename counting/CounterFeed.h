@@ -1,38 +1,30 @@
 #pragma once
 
-#include "counting/MessageFramer.h"
-
-#include <QByteArray>
 #include <QObject>
 
+class CounterChannel;
 class CounterFigures;
-class CounterPort;
 class StatusSink;
+struct LineRead;
 
-// What the counter port receives, framed into messages, decoded and written into the
+// What the counter's line reads, decoded on the line's own thread, written into the
 // window. Errors of device data, and of the change handlers its writes set off, go to the
 // status line, never to a modal box; counting goes on.
 class CounterFeed : public QObject
 {
     Q_OBJECT
 public:
-    CounterFeed(CounterPort &port, CounterFigures &figures, StatusSink &status,
-                std::chrono::milliseconds quietLineTime = MessageFramer::DefaultIdleTimeout);
-
-    // Forgets a partial message (the port opens or closes).
-    void resetLine();
+    CounterFeed(CounterChannel &channel, CounterFigures &figures, StatusSink &status);
 
 signals:
     // An error of the device or its data went to the status line.
     void deviceErrorShown();
 
 private:
-    void handleRead(const QByteArray &bytes);
+    void handleRead(const LineRead &read);
     void handleDeviceLost(const QString &message);
-    void handleMessages(const QList<QByteArray> &messages);
     void showError(const QString &message);
 
     CounterFigures &m_figures;
     StatusSink &m_status;
-    MessageFramer m_framer;
 };

@@ -2,42 +2,24 @@
 
 #include <utility>
 
-MessageFramer::MessageFramer(std::chrono::milliseconds idleTimeout)
-{
-    m_idleTimer.setSingleShot(true);
-    m_idleTimer.setInterval(idleTimeout);
-    QObject::connect(&m_idleTimer, &QTimer::timeout, &m_idleTimer, [this] { flushPending(); });
-}
+MessageFramer::MessageFramer(std::chrono::milliseconds quietTime) : m_quietTime(quietTime) {}
 
-QList<QByteArray> MessageFramer::feed(const QByteArray &bytes)
+MessageFramer::Framed MessageFramer::feed(QByteArrayView bytes, Clock::time_point arrivedAt)
 {
-    QList<QByteArray> messages;
-    int overflows = 0;
+    Framed framed;
+    m_lastArrival = arrivedAt;
     qsizetype start = 0;
     while (start < bytes.size()) {
         const qsizetype carriageReturn = bytes.indexOf('\r', start);
         const qsizetype end = carriageReturn < 0 ? bytes.size() : carriageReturn;
-        appendToLine(QByteArrayView(bytes).sliced(start, end - start), overflows);
+        appendToLine(bytes.sliced(start, end - start), framed.overflows);
         if (carriageReturn < 0)
             break;
-        messages.append(m_line);
-        m_line.clear();
+        framed.messages.append(std::exchange(m_line, {}));
         m_overlongLine = false;
         start = carriageReturn + 1;
     }
-
-    // Only a line still open needs the quiet gap that ends it.
-    if (m_line.isEmpty())
-        m_idleTimer.stop();
-    else
-        m_idleTimer.start();
-
-    for (int i = 0; i < overflows; ++i) {
-        if (onOverflow)
-            onOverflow(QStringLiteral("Слишком длинное сообщение счетчика: больше %1 байт без конца строки")
-                           .arg(MaxMessageLength));
-    }
-    return messages;
+    return framed;
 }
 
 void MessageFramer::appendToLine(QByteArrayView part, int &overflows)
@@ -59,21 +41,30 @@ void MessageFramer::appendToLine(QByteArrayView part, int &overflows)
     }
 }
 
-void MessageFramer::flushPending()
+std::optional<MessageFramer::Clock::time_point> MessageFramer::quietDeadline() const
 {
-    m_idleTimer.stop();
+    if (m_line.isEmpty())
+        return std::nullopt;
+    return m_lastArrival + m_quietTime;
+}
+
+std::optional<QByteArray> MessageFramer::releaseIfQuiet(Clock::time_point now)
+{
+    const auto deadline = quietDeadline();
+    if (!deadline || now < *deadline)
+        return std::nullopt;
     // A quiet gap also ends an overlong line: what follows it is a new message.
     m_overlongLine = false;
-    if (m_line.isEmpty())
-        return;
-    const QByteArray message = std::exchange(m_line, {});
-    if (onIdleMessage)
-        onIdleMessage(message);
+    return std::exchange(m_line, {});
 }
 
 void MessageFramer::clear()
 {
-    m_idleTimer.stop();
     m_line.clear();
     m_overlongLine = false;
+}
+
+QString MessageFramer::overflowText()
+{
+    return QStringLiteral("Слишком длинное сообщение счетчика: больше %1 байт без конца строки").arg(MaxMessageLength);
 }

@@ -5,9 +5,7 @@
 #include "controls/Selector.h"
 #include "controls/StatusSink.h"
 #include "controls/TextField.h"
-#include "counting/CounterFeed.h"
-#include "destinations/DestinationRows.h"
-#include "port/CounterPort.h"
+#include "counting/CounterChannel.h"
 
 #include <QPushButton>
 
@@ -21,15 +19,14 @@ QString countingCaption()
     return QStringLiteral("    Счет    ");
 }
 
-Modes::Modes(const ModeControls &controls, CounterPort &port, CounterFeed &feed, DestinationRows &rows,
-             StatusSink &status)
-    : m_controls(controls), m_port(port), m_feed(feed), m_rows(rows), m_status(status)
+Modes::Modes(const ModeControls &controls, CounterChannel &channel, StatusSink &status)
+    : m_controls(controls), m_channel(channel), m_status(status)
 {
     connectHandler(&m_controls.modeButton, &QPushButton::clicked, this, [this] { toggleMode(); });
     connectHandler(&m_controls.zeroButton, &QPushButton::clicked, this, [this] { zeroFigures(); });
     for (CheckMenuItem *item : {&m_controls.com1Item, &m_controls.com2Item})
         connectHandler(item, &CheckMenuItem::clicked, this, [this, item] { choosePort(*item); });
-    connect(&m_port, &CounterPort::lost, this, [this] { endSession(Ending::DeviceLost); });
+    connect(&m_channel, &CounterChannel::lost, this, [this] { endSession(Ending::DeviceLost); });
 }
 
 void Modes::toggleMode()
@@ -48,11 +45,10 @@ void Modes::enterCounting()
     // Both checked: COM2, as the later of the two; neither: the port of the last session.
     for (const CheckMenuItem *item : {&c.com1Item, &c.com2Item}) {
         if (item->isOn())
-            m_port.setPortName(item->data().toString());
+            m_channel.setPortName(item->data().toString());
     }
-    m_feed.resetLine();
     try {
-        m_port.open();
+        m_channel.open();
     } catch (...) {
         // Nothing is counted without a port: back to Ready at once, and the next press
         // tries again.
@@ -62,7 +58,7 @@ void Modes::enterCounting()
     m_status.sessionStarted();
     applyCountingLocks();
     m_sessionOpen = true;
-    emit countingStarted(m_port.portName(), m_port.devicePath());
+    emit countingStarted(m_channel.portName(), m_channel.devicePath());
 }
 
 void Modes::enterReady()
@@ -76,7 +72,7 @@ void Modes::enterReady()
     c.zeroButton.setEnabled(true);
     c.portMenu.setEnabled(true);
     c.run.setReadOnly(false);
-    m_rows.unlockForReady();
+    emit locksApplied(Mode::Ready);
     m_status.readyEntered();
 }
 
@@ -88,15 +84,13 @@ void Modes::applyCountingLocks()
     c.zeroButton.setEnabled(false);
     c.portMenu.setEnabled(false);
     c.run.setReadOnly(true);
-    m_rows.lockForCounting();
+    emit locksApplied(Mode::Counting);
 }
 
 void Modes::closePort(Ending ending)
 {
-    if (m_port.isOpen()) {
-        m_port.close();
-        m_feed.resetLine();
-    }
+    if (m_channel.isOpen())
+        m_channel.close();
     endSession(ending);
 }
 

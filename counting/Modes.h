@@ -4,9 +4,7 @@
 #include <QString>
 
 class CheckMenuItem;
-class CounterFeed;
-class CounterPort;
-class DestinationRows;
+class CounterChannel;
 class QAction;
 class QPushButton;
 class Selector;
@@ -35,6 +33,7 @@ QString countingCaption();
 
 // Ready and Counting. Counting holds the counter port open and locks the settings; Ready
 // closes it and gives everything back. A port that cannot be opened leaves Ready as it was.
+// Parts with locks of their own (the destination rows) follow locksApplied().
 class Modes : public QObject
 {
     Q_OBJECT
@@ -43,8 +42,7 @@ public:
     // How a counting session ended.
     enum class Ending { ByOperator, DeviceLost, ProgramClosed };
 
-    Modes(const ModeControls &controls, CounterPort &port, CounterFeed &feed, DestinationRows &rows,
-          StatusSink &status);
+    Modes(const ModeControls &controls, CounterChannel &channel, StatusSink &status);
 
     Mode mode() const { return m_mode; }
 
@@ -61,6 +59,9 @@ signals:
     // A session begins once the port is open, and ends when it closes or the device is lost.
     void countingStarted(const QString &portName, const QString &devicePath);
     void countingEnded(Modes::Ending ending);
+    // The mode's own locks are in place (Counting) or lifted (Ready); the destination rows
+    // follow in the same step.
+    void locksApplied(Modes::Mode mode);
 
 private:
     void enterCounting();
@@ -70,9 +71,7 @@ private:
     void endSession(Ending ending);
 
     ModeControls m_controls;
-    CounterPort &m_port;
-    CounterFeed &m_feed;
-    DestinationRows &m_rows;
+    CounterChannel &m_channel;
     StatusSink &m_status;
     Mode m_mode = Mode::Ready;
     bool m_sessionOpen = false;

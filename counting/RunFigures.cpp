@@ -23,6 +23,8 @@ void digitsOnly(QChar &key)
 RunFigures::RunFigures(const RunFields &fields) : m_fields(fields)
 {
     m_fields.run.filterTypedKeys(digitsOnly);
+    // The "0" the program puts into an empty run is no digit of the operator's.
+    m_fields.run.typeOver(QStringLiteral("0"));
     connectHandler(&m_fields.run, &TextField::changed, this, [this] { keepRunNonEmpty(); });
     // The figures follow the run once a key is let go, not on every repeat of a held key.
     connectHandler(&m_fields.run, &TextField::keyReleased, this, [this] { update(); });

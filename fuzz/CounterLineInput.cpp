@@ -1,7 +1,7 @@
 #include "fuzz/FuzzInputs.h"
 
 #include "controls/TextField.h"
-#include "port/CounterPort.h"
+#include "counting/CounterChannel.h"
 #include "testkit/ProgramHarness.h"
 #include "textconv/FieldText.h"
 
@@ -9,8 +9,7 @@
 
 CounterLineHarness::CounterLineHarness() : m_app(std::make_unique<ProgramHarness>())
 {
-    m_framer.onIdleMessage = [this](const QByteArray &message) { m_idleProblem += checkFraming({message}); };
-    // A quiet gap is one turn of the event loop, so a fuzz input runs at full speed.
+    // The program's line is quiet at once, so a fuzz input runs at full speed.
     MainWindowSetup setup = m_app->setup();
     setup.quietLineTime = std::chrono::milliseconds(0);
     m_app->start(setup);
@@ -21,26 +20,26 @@ CounterLineHarness::~CounterLineHarness() = default;
 QString CounterLineHarness::run(QByteArrayView data)
 {
     m_app->errorBoxes().clear();
-    m_idleProblem.clear();
-    CounterPort &port = m_app->port();
+    CounterChannel &line = m_app->port();
     QString problem;
     for (qsizetype at = 0; at < data.size() && problem.isEmpty();) {
         const qsizetype readSize = quint8(data[at++]);
         if (readSize == 0) {
-            m_framer.flushPending();
-            QCoreApplication::processEvents();
+            if (const auto message = m_framer.releaseIfQuiet(m_lineTime))
+                problem = checkFraming({*message});
         } else {
             const QByteArrayView read = data.sliced(at, std::min(readSize, data.size() - at));
             at += read.size();
-            problem = checkFraming(m_framer.feed(read.toByteArray()));
-            emit port.received(read.toByteArray());
+            problem = checkFraming(m_framer.feed(read, m_lineTime).messages);
+            line.receive(read.toByteArray());
         }
+        line.waitForReads();
         problem += checkFigures();
     }
     // The next input starts on a quiet line.
     m_framer.clear();
     QCoreApplication::processEvents();
-    return problem + m_idleProblem;
+    return problem;
 }
 
 // Whatever the bytes, the framer hands out bounded messages without their carriage returns.

@@ -15,7 +15,8 @@ class ProgramHarness;
 
 // The counter line: the input is a list of reads, each a length byte and up to that many
 // device bytes; a length byte of zero is a quiet gap on the line. The reads reach the
-// program as its port hands them on, so they are framed, decoded and written as in use.
+// program's line thread as its port hands them on, so they are framed, decoded and written
+// as in use.
 class CounterLineHarness
 {
 public:
@@ -29,8 +30,9 @@ private:
     QString checkFigures();
 
     std::unique_ptr<ProgramHarness> m_app;
+    // The same framing beside the program's, its quiet gaps where the input puts them.
     MessageFramer m_framer{std::chrono::milliseconds(0)};
-    QString m_idleProblem;
+    MessageFramer::Clock::time_point m_lineTime;
 };
 
 // The field-text conversions on the input as text, and on its first bytes as numbers.

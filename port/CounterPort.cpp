@@ -105,6 +105,11 @@ bool CounterPort::isOpen() const
     return m_line->isOpen() && !m_lossPending;
 }
 
+bool CounterPort::holdsUnreadBytes() const
+{
+    return isOpen() && m_line->holdsUnreadBytes();
+}
+
 void CounterPort::open()
 {
     if (isOpen())

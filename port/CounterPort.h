@@ -31,6 +31,8 @@ public:
     // Does nothing when not open; nothing is received after it returns.
     void close();
     bool isOpen() const;
+    // Bytes have arrived that received() has not carried yet.
+    bool holdsUnreadBytes() const;
 
 signals:
     // Bytes from the device, in order, on the main thread. Never emitted again while a

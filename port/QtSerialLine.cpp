@@ -2,6 +2,8 @@
 
 #include <QScopedValueRollback>
 
+#include <sys/ioctl.h>
+
 std::unique_ptr<SerialLine> makeSerialLine()
 {
     return std::make_unique<QtSerialLine>();
@@ -60,6 +62,15 @@ bool QtSerialLine::switchControlLines(bool on)
 QByteArray QtSerialLine::readAll()
 {
     return m_serial.readAll();
+}
+
+bool QtSerialLine::holdsUnreadBytes() const
+{
+    if (m_serial.bytesAvailable() > 0)
+        return true;
+    // What the kernel holds reaches Qt's buffer only on the next turn of the event loop.
+    int waiting = 0;
+    return m_serial.isOpen() && ::ioctl(m_serial.handle(), FIONREAD, &waiting) == 0 && waiting > 0;
 }
 
 void QtSerialLine::close()

@@ -16,6 +16,7 @@ public:
     bool applyLineSettings() override;
     bool switchControlLines(bool on) override;
     QByteArray readAll() override;
+    bool holdsUnreadBytes() const override;
     void close() override;
     bool isOpen() const override;
 

@@ -27,6 +27,9 @@ public:
     virtual bool switchControlLines(bool on) = 0;
     // What has arrived since the last call.
     virtual QByteArray readAll() = 0;
+    // Bytes have arrived that readAll() has not handed out yet, or that the system holds for
+    // the next read: the line is not quiet, whatever the time since the last read.
+    virtual bool holdsUnreadBytes() const = 0;
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
 

@@ -108,6 +108,20 @@ QByteArray Win32SerialLine::readAll()
     return std::exchange(m_received, QByteArray());
 }
 
+bool Win32SerialLine::holdsUnreadBytes() const
+{
+    if (!m_received.isEmpty())
+        return true;
+    if (m_device == INVALID_HANDLE_VALUE)
+        return false;
+    // A read that has completed but not yet been taken, or bytes the driver holds.
+    if (m_reading && WaitForSingleObject(m_readDone, 0) == WAIT_OBJECT_0)
+        return true;
+    COMSTAT status{};
+    DWORD errors = 0;
+    return ClearCommError(m_device, &errors, &status) && status.cbInQue > 0;
+}
+
 void Win32SerialLine::close()
 {
     if (m_device == INVALID_HANDLE_VALUE)

@@ -12,7 +12,7 @@ declare -A allowed=(
   [controls]="textconv"
   [destinations]="textconv storage controls"
   [journal]="textconv storage"
-  [counting]="textconv storage port controls destinations"
+  [counting]="textconv storage port controls"
   [ui]="textconv storage port controls destinations journal counting"
   [app]="textconv storage port controls destinations journal counting ui"
 )

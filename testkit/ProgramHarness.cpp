@@ -3,7 +3,7 @@
 #include "controls/CheckMenuItem.h"
 #include "controls/Selector.h"
 #include "controls/TextField.h"
-#include "port/CounterPort.h"
+#include "counting/CounterChannel.h"
 #include "ui/StatusLine.h"
 
 #include <QAction>
@@ -117,7 +117,7 @@ CheckMenuItem &ProgramHarness::checkItem(const char *objectName) { return find<C
 QAction &ProgramHarness::menuItem(const char *objectName) { return find<QAction>(objectName); }
 QWidget &ProgramHarness::widget(const char *objectName) { return find<QWidget>(objectName); }
 QDialog &ProgramHarness::dialog(const char *objectName) { return find<QDialog>(objectName); }
-CounterPort &ProgramHarness::port() { return find<CounterPort>("BComPort1"); }
+CounterChannel &ProgramHarness::port() { return find<CounterChannel>("BComPort1"); }
 StatusLine &ProgramHarness::statusLine() { return find<StatusLine>("StatusLine"); }
 
 QString ProgramHarness::text(const char *objectName)
@@ -131,12 +131,43 @@ QString ProgramHarness::text(const char *objectName)
 
 TextField &ProgramHarness::runField() { return field("Edit1"); }
 TextField &ProgramHarness::countField() { return field("Edit2"); }
+TextField &ProgramHarness::countedBundlesField() { return field("Edit6"); }
+TextField &ProgramHarness::bundlesField() { return field("Edit4"); }
+TextField &ProgramHarness::remainderField() { return field("Edit5"); }
 TextField &ProgramHarness::remainingField() { return field("Edit10"); }
 TextField &ProgramHarness::linearMetresField() { return field("Edit3"); }
 TextField &ProgramHarness::squareMetresField() { return field("Edit7"); }
 Selector &ProgramHarness::bundleSizeSelector() { return selector("ComboBox1"); }
 Selector &ProgramHarness::formatSelector() { return selector("ComboBox2"); }
+
+Selector &ProgramHarness::destinationSelector(int row)
+{
+    return selector(("ComboBox" + QByteArray::number(row + 2)).constData());
+}
+
+TextField &ProgramHarness::quantityField(int row)
+{
+    // Row 1's field came first in the layout; rows 2 to 10 were added as a run.
+    return field(("Edit" + QByteArray::number(row == 1 ? 8 : row + 9)).constData());
+}
+
+TextField &ProgramHarness::totalField() { return field("Edit20"); }
+TextField &ProgramHarness::differenceField() { return field("Edit9"); }
+QWidget &ProgramHarness::destinationsPanel() { return widget("Panel3"); }
 QPushButton &ProgramHarness::modeButton() { return button("BitBtn1"); }
+QPushButton &ProgramHarness::zeroButton() { return button("BitBtn3"); }
+QPushButton &ProgramHarness::exitButton() { return button("BitBtn2"); }
+QPushButton &ProgramHarness::listButton() { return button("BitBtn5"); }
+QPushButton &ProgramHarness::rowsResetButton() { return button("BitBtn6"); }
+CheckMenuItem &ProgramHarness::com1Item() { return checkItem("com1port"); }
+CheckMenuItem &ProgramHarness::com2Item() { return checkItem("COM2port"); }
+CheckMenuItem &ProgramHarness::keepLastRunItem() { return checkItem("CheckBox1"); }
+QAction &ProgramHarness::exitItem() { return menuItem("Exitmenu"); }
+QAction &ProgramHarness::journalItem() { return menuItem("Journalmenu"); }
+QAction &ProgramHarness::helpItem() { return menuItem("Helptopic"); }
+QAction &ProgramHarness::aboutItem() { return menuItem("about"); }
+QDialog &ProgramHarness::aboutBox() { return dialog("Form2"); }
+QDialog &ProgramHarness::destinationsDialog() { return dialog("Form3"); }
 
 void ProgramHarness::clickMode()
 {

@@ -8,7 +8,7 @@
 #include <memory>
 
 class CheckMenuItem;
-class CounterPort;
+class CounterChannel;
 class QAction;
 class QDialog;
 class QPushButton;
@@ -19,7 +19,8 @@ class TextField;
 // The whole program built in-process as its body builds it, with a home folder of its own
 // and both port names leading to places under the caller's control: nothing touches the
 // real home folder or a real serial device. Error boxes are recorded, not shown.
-// Controls are found by the object names the operators' layout gives them.
+// Controls are found by the object names the operators' layout gives them; tests reach
+// them through the accessors by role.
 class ProgramHarness
 {
 public:
@@ -62,19 +63,42 @@ public:
     QAction &menuItem(const char *objectName);
     QWidget &widget(const char *objectName);
     QDialog &dialog(const char *objectName);
-    CounterPort &port();
+    CounterChannel &port();
     StatusLine &statusLine();
     // The text of a field or the caption of a button.
     QString text(const char *objectName);
 
+    // The main window's controls by their roles.
     TextField &runField();
     TextField &countField();
+    TextField &countedBundlesField();
+    TextField &bundlesField();
+    TextField &remainderField();
     TextField &remainingField();
     TextField &linearMetresField();
     TextField &squareMetresField();
     Selector &bundleSizeSelector();
     Selector &formatSelector();
+    // Rows 1 to 10.
+    Selector &destinationSelector(int row);
+    TextField &quantityField(int row);
+    TextField &totalField();
+    TextField &differenceField();
+    QWidget &destinationsPanel();
     QPushButton &modeButton();
+    QPushButton &zeroButton();
+    QPushButton &exitButton();
+    QPushButton &listButton();
+    QPushButton &rowsResetButton();
+    CheckMenuItem &com1Item();
+    CheckMenuItem &com2Item();
+    CheckMenuItem &keepLastRunItem();
+    QAction &exitItem();
+    QAction &journalItem();
+    QAction &helpItem();
+    QAction &aboutItem();
+    QDialog &aboutBox();
+    QDialog &destinationsDialog();
 
     // Presses the mode button with a click, as the operator does.
     void clickMode();

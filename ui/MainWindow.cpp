@@ -6,6 +6,7 @@
 #include "controls/Fonts.h"
 #include "controls/Selector.h"
 #include "controls/TextField.h"
+#include "counting/CounterChannel.h"
 #include "counting/CounterFeed.h"
 #include "counting/CounterFigures.h"
 #include "counting/Modes.h"
@@ -16,7 +17,6 @@
 #include "destinations/DestinationSelectors.h"
 #include "journal/Journal.h"
 #include "journal/SessionRecorder.h"
-#include "port/CounterPort.h"
 #include "storage/LastParams.h"
 #include "ui/AboutBox.h"
 #include "ui/DestinationsDialog.h"
@@ -54,8 +54,8 @@ MainWindow::MainWindow(const MainWindowSetup &setup) : m_dataFolder(setup.dataFo
     clientArea->setFixedSize(clientWidth, clientHeight);
     m_controls = buildMainControls(*this, *clientArea);
 
-    m_port = new CounterPort(setup.ports, this);
-    m_port->setObjectName(QStringLiteral("BComPort1"));
+    m_channel = new CounterChannel(setup.ports, setup.quietLineTime, this);
+    m_channel->setObjectName(QStringLiteral("BComPort1"));
     m_statusLine = new StatusLine(this, setup.clock);
 
     auto *layout = new QVBoxLayout(this);
@@ -87,7 +87,7 @@ MainWindow::MainWindow(const MainWindowSetup &setup) : m_dataFolder(setup.dataFo
             .bundleSize = *c.bundleSizeSelector,
         },
         *m_runFigures);
-    m_counterFeed = std::make_unique<CounterFeed>(*m_port, *m_counterFigures, *m_statusLine, setup.quietLineTime);
+    m_counterFeed = std::make_unique<CounterFeed>(*m_channel, *m_counterFigures, *m_statusLine);
     m_destinationRows = std::make_unique<DestinationRows>(DestinationRowFields{
         .selectors = c.destinationSelectors,
         .quantities = c.quantityFields,
@@ -114,7 +114,14 @@ MainWindow::MainWindow(const MainWindowSetup &setup) : m_dataFolder(setup.dataFo
             .linearMetres = *c.linearMetresField,
             .squareMetres = *c.squareMetresField,
         },
-        *m_port, *m_counterFeed, *m_destinationRows, *m_statusLine);
+        *m_channel, *m_statusLine);
+    // The rows lock and unlock with the mode, in the same step as the mode's own controls.
+    connect(m_modes.get(), &Modes::locksApplied, this, [this](Modes::Mode mode) {
+        if (mode == Modes::Mode::Counting)
+            m_destinationRows->lockForCounting();
+        else
+            m_destinationRows->unlockForReady();
+    });
 
     m_pressSpeed = std::make_unique<PressSpeed>(*c.countField, *c.remainingField, *m_statusLine);
 

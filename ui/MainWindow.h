@@ -11,9 +11,9 @@
 #include <memory>
 
 class AboutBox;
+class CounterChannel;
 class CounterFeed;
 class CounterFigures;
-class CounterPort;
 class DestinationSelectors;
 class DestinationsDialog;
 class Journal;
@@ -33,7 +33,7 @@ struct MainWindowSetup
     DataFolder dataFolder;
     PortDevices ports;
     // How long the line must be quiet before an unterminated message counts.
-    std::chrono::milliseconds quietLineTime = MessageFramer::DefaultIdleTimeout;
+    std::chrono::milliseconds quietLineTime = MessageFramer::DefaultQuietTime;
     // The time the status line shows its errors with.
     Clock clock = systemClock();
 };
@@ -68,7 +68,7 @@ private:
 
     DataFolder m_dataFolder;
     MainControls m_controls;
-    CounterPort *m_port;
+    CounterChannel *m_channel;
     StatusLine *m_statusLine;
     std::unique_ptr<SettingsControls> m_settings;
     std::unique_ptr<RunFigures> m_runFigures;

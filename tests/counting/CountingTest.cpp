@@ -1,6 +1,6 @@
 #include "controls/Selector.h"
 #include "controls/TextField.h"
-#include "port/CounterPort.h"
+#include "counting/CounterChannel.h"
 #include "support/QtPrinters.h"
 #include "testkit/ProgramHarness.h"
 #include "ui/StatusLine.h"
@@ -8,14 +8,18 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QPushButton>
-#ifndef Q_OS_WIN
-#include <QSerialPort>
-#endif
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <ostream>
+#include <thread>
+
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -42,7 +46,7 @@ void PrintTo(const Figures &f, std::ostream *os)
 
 Figures figuresOf(ProgramHarness &app)
 {
-    return {app.text("Edit2"), app.text("Edit3"), app.text("Edit7"), app.text("Edit10"), app.text("Edit6")};
+    return {app.countField().text(), app.linearMetresField().text(), app.squareMetresField().text(), app.remainingField().text(), app.countedBundlesField().text()};
 }
 
 // The program counting on COM1, a pseudo-terminal standing in for the counter. The run is
@@ -50,18 +54,20 @@ Figures figuresOf(ProgramHarness &app)
 class CountingFixture
 {
 public:
-    explicit CountingFixture(const QString &format = QStringLiteral("126"))
+    explicit CountingFixture(const QString &format = QStringLiteral("126"),
+                             std::chrono::milliseconds quietLineTime = MessageFramer::DefaultQuietTime)
     {
         device = &app.linkCom1ToDevice();
         MainWindowSetup setup = app.setup();
+        setup.quietLineTime = quietLineTime;
         setup.clock = [] { return QDateTime(QDate(2026, 12, 16), QTime(14, 32, 5)); };
         app.start(setup);
         Selector &formats = app.formatSelector();
         formats.choose(formats.items().indexOf(format));
         port = &app.port();
         status = &app.statusLine();
-        // What the program's reader is handed, counted as it is handed over.
-        QObject::connect(port, &CounterPort::received, port, [this] { ++deliveries; });
+        // The reads of the line as they reach the window, counted as they are handed over.
+        QObject::connect(port, &CounterChannel::read, port, [this] { ++deliveries; });
         app.clickMode();
     }
 
@@ -71,11 +77,11 @@ public:
     // one that only rewrites remaining and counted bundles is seen to have been handled.
     void markFigures()
     {
-        app.field("Edit2").write(QStringLiteral("1"));
-        app.field("Edit3").write(QStringLiteral("old"));
-        app.field("Edit7").write(QStringLiteral("old"));
-        app.field("Edit10").write(QStringLiteral("77777"));
-        app.field("Edit6").write(QStringLiteral("77"));
+        app.countField().write(QStringLiteral("1"));
+        app.linearMetresField().write(QStringLiteral("old"));
+        app.squareMetresField().write(QStringLiteral("old"));
+        app.remainingField().write(QStringLiteral("77777"));
+        app.countedBundlesField().write(QStringLiteral("77"));
     }
 
     Figures figures() { return figuresOf(app); }
@@ -88,7 +94,7 @@ public:
 
     ProgramHarness app;
     PseudoTerminal *device = nullptr;
-    CounterPort *port = nullptr;
+    CounterChannel *port = nullptr;
     StatusLine *status = nullptr;
     int deliveries = 0;
 };
@@ -165,9 +171,56 @@ TEST(Counting, MessageSplitOverTwoReadsIsJoined)
     ASSERT_TRUE(counter.waitFor([&] { return counter.deliveries == 1; }));
     counter.device->write("X12\r");
 
-    EXPECT_TRUE(counter.waitFor([&] { return counter.app.text("Edit2") == "12"; }))
-        << "count " << counter.app.text("Edit2").toStdString();
+    EXPECT_TRUE(counter.waitFor([&] { return counter.app.countField().text() == "12"; }))
+        << "count " << counter.app.countField().text().toStdString();
     EXPECT_EQ(counter.deliveries, 2);
+    EXPECT_EQ(counter.status->lastMessage(), QString());
+}
+
+// Writes as the device would, from a thread of its own, while the window's thread is held up.
+void writeFromDeviceThread(PseudoTerminal &device, const QByteArray &bytes)
+{
+#ifdef Q_OS_WIN
+    device.write(bytes);
+#else
+    ASSERT_EQ(::write(device.masterDescriptor(), bytes.constData(), size_t(bytes.size())), bytes.size());
+#endif
+}
+
+// A held-up window (a loaded machine, a long redraw, a print, a slow disk) changes nothing in
+// what is counted: the line's own thread frames the bytes by when they came, and the window
+// is handed every message, whole and in order, once it gets to them.
+TEST(Counting, MessagesArrivingWhileTheWindowIsHeldUpEachCountWhole)
+{
+    // A quiet time well beyond the device's own pauses here, however loaded the machine.
+    CountingFixture counter(QStringLiteral("126"), 200ms);
+    ASSERT_TRUE(counter.counting()) << testing::PrintToString(counter.app.errorBoxes());
+    QStringList shown;
+    QObject::connect(&counter.app.countField(), &TextField::changed, [&] { shown << counter.app.countField().text(); });
+
+    // The first half of a message has reached the window before it is held up.
+    const int before = counter.deliveries;
+    counter.device->write("EX21");
+    ASSERT_TRUE(counter.waitFor([&] { return counter.deliveries > before; }));
+
+    QStringList sent = {QStringLiteral("2110")};
+    std::thread device([&] {
+        std::this_thread::sleep_for(5ms);
+        writeFromDeviceThread(*counter.device, "10\r");
+        for (int copy = 2111; copy <= 2140; ++copy) {
+            std::this_thread::sleep_for(2ms);
+            writeFromDeviceThread(*counter.device, "EX" + QByteArray::number(copy) + "\r");
+        }
+    });
+    for (int copy = 2111; copy <= 2140; ++copy)
+        sent << QString::number(copy);
+    // The window's thread held up far beyond the quiet time while the rest arrives.
+    std::this_thread::sleep_for(600ms);
+    device.join();
+
+    EXPECT_TRUE(counter.waitFor([&] { return counter.app.countField().text() == "2140"; }))
+        << "count " << counter.app.countField().text().toStdString();
+    EXPECT_EQ(shown, sent);
     EXPECT_EQ(counter.status->lastMessage(), QString());
 }
 
@@ -254,17 +307,17 @@ TEST(Counting, ErrorOfADestinationCheckSetOffByTheDeviceGoesToTheStatusLine)
     PseudoTerminal &device = app.linkCom1ToDevice();
     app.start();
     // Row 1: a destination, and a quantity that is no number.
-    app.selector("ComboBox3").choose(0);
-    app.field("Edit8").write(QStringLiteral("abc"));
+    app.destinationSelector(1).choose(0);
+    app.quantityField(1).write(QStringLiteral("abc"));
     app.clickMode();
     ASSERT_EQ(app.errorBoxes(), QStringList());
 
     device.write("EX5\r");
 
     // The check fails inside the write of the count; the read goes on to remaining.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return app.text("Edit10") == "9995"; }, patience))
-        << "remaining " << app.text("Edit10").toStdString();
-    EXPECT_EQ(app.text("Edit2"), "5");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app.remainingField().text() == "9995"; }, patience))
+        << "remaining " << app.remainingField().text().toStdString();
+    EXPECT_EQ(app.countField().text(), "5");
     EXPECT_EQ(app.statusLine().lastMessage(), QStringLiteral("'abc' is not a valid integer value"));
     EXPECT_EQ(app.errorBoxes(), QStringList());
 }
@@ -301,19 +354,10 @@ TEST(Counting, ALostDeviceClosesThePortAndKeepsTheFigures)
 {
     CountingFixture counter(QStringLiteral("84"));
     ASSERT_TRUE(counter.counting()) << testing::PrintToString(counter.app.errorBoxes());
-    CounterPort &port = *counter.port;
+    CounterChannel &port = *counter.port;
     StatusLine &status = *counter.status;
     ASSERT_TRUE(counter.app.sendUntilCount("ME1000\rEX123\r", "123"));
     const Figures before = counter.figures();
-    int lineErrors = 0;
-#ifndef Q_OS_WIN
-    auto *serial = port.findChild<QSerialPort *>();
-    ASSERT_NE(serial, nullptr);
-    QObject::connect(serial, &QSerialPort::errorOccurred, serial, [&](QSerialPort::SerialPortError e) {
-        if (e != QSerialPort::NoError)
-            ++lineErrors;
-    });
-#endif
 
     counter.device->hangUp();
 
@@ -323,12 +367,10 @@ TEST(Counting, ALostDeviceClosesThePortAndKeepsTheFigures)
     EXPECT_EQ(counter.figures(), before);
     EXPECT_EQ(counter.app.errorBoxes(), QStringList());
 
-    // A port left open on a vanished device reports the error on every turn of the loop.
-    const int errorsAtLoss = lineErrors;
+    // Nothing more comes from a vanished device.
     const int deliveriesAtLoss = counter.deliveries;
     for (int turn = 0; turn < 200; ++turn)
         QCoreApplication::processEvents();
-    EXPECT_EQ(lineErrors, errorsAtLoss) << "the line keeps failing after the loss was reported";
     EXPECT_EQ(counter.deliveries, deliveriesAtLoss);
     EXPECT_EQ(status.repeats(), 1);
 

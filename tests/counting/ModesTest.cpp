@@ -3,7 +3,7 @@
 #include "controls/ErrorReport.h"
 #include "controls/Selector.h"
 #include "controls/TextField.h"
-#include "port/CounterPort.h"
+#include "counting/CounterChannel.h"
 #include "support/QtPrinters.h"
 #include "support/Typing.h"
 #include "testkit/ProgramHarness.h"
@@ -33,10 +33,6 @@ const QString countingCaption = QStringLiteral("    Счет    ");
 const QString missingDevice = QStringLiteral("Попытка открыть несуществующий COM-порт");
 const QString busyDevice = QStringLiteral("Порт занят другой программой");
 
-// The quantity fields of destination rows 1 to 10.
-const std::array<const char *, 10> quantityFields = {"Edit8",  "Edit11", "Edit12", "Edit13", "Edit14",
-                                                     "Edit15", "Edit16", "Edit17", "Edit18", "Edit19"};
-
 QByteArray lastParams(const char *com1, const char *com2)
 {
     return QByteArray("-1\r\n10000\r\n1\r\n") + com1 + "\r\n" + com2 + "\r\n1\r\n";
@@ -63,28 +59,27 @@ struct Lock
 std::vector<Lock> locks()
 {
     std::vector<Lock> table = {
-        {"ComboBox1 bundle size", [](ProgramHarness &a) { return a.selector("ComboBox1").isEnabled(); }, true, false},
-        {"ComboBox2 format", [](ProgramHarness &a) { return a.selector("ComboBox2").isEnabled(); }, true, false},
-        {"BitBtn3 zero", [](ProgramHarness &a) { return a.button("BitBtn3").isEnabled(); }, true, false},
+        {"ComboBox1 bundle size", [](ProgramHarness &a) { return a.bundleSizeSelector().isEnabled(); }, true, false},
+        {"ComboBox2 format", [](ProgramHarness &a) { return a.formatSelector().isEnabled(); }, true, false},
+        {"BitBtn3 zero", [](ProgramHarness &a) { return a.zeroButton().isEnabled(); }, true, false},
         {"Comport menu", [](ProgramHarness &a) { return menuOf(a, "Comport").isEnabled(); }, true, false},
-        {"Edit1 run", [](ProgramHarness &a) { return !a.field("Edit1").isReadOnly(); }, true, false},
-        {"Panel3 destinations", [](ProgramHarness &a) { return a.widget("Panel3").isEnabled(); }, true, false},
-        {"BitBtn5 list", [](ProgramHarness &a) { return a.button("BitBtn5").isEnabled(); }, true, false},
-        {"BitBtn6 rows reset", [](ProgramHarness &a) { return a.button("BitBtn6").isEnabled(); }, true, false},
-        {"BitBtn1 mode", [](ProgramHarness &a) { return a.button("BitBtn1").isEnabled(); }, true, true},
-        {"BitBtn2 exit", [](ProgramHarness &a) { return a.button("BitBtn2").isEnabled(); }, true, true},
-        {"CheckBox1 keep last run", [](ProgramHarness &a) { return a.checkItem("CheckBox1").isEnabled(); }, true, true},
+        {"Edit1 run", [](ProgramHarness &a) { return !a.runField().isReadOnly(); }, true, false},
+        {"Panel3 destinations", [](ProgramHarness &a) { return a.destinationsPanel().isEnabled(); }, true, false},
+        {"BitBtn5 list", [](ProgramHarness &a) { return a.listButton().isEnabled(); }, true, false},
+        {"BitBtn6 rows reset", [](ProgramHarness &a) { return a.rowsResetButton().isEnabled(); }, true, false},
+        {"BitBtn1 mode", [](ProgramHarness &a) { return a.modeButton().isEnabled(); }, true, true},
+        {"BitBtn2 exit", [](ProgramHarness &a) { return a.exitButton().isEnabled(); }, true, true},
+        {"CheckBox1 keep last run", [](ProgramHarness &a) { return a.keepLastRunItem().isEnabled(); }, true, true},
         {"about",
-         [](ProgramHarness &a) { return a.menuItem("about").isEnabled() && menuOf(a, "Helpmenu").isEnabled(); },
+         [](ProgramHarness &a) { return a.aboutItem().isEnabled() && menuOf(a, "Helpmenu").isEnabled(); },
          true, true},
         {"Exitmenu",
-         [](ProgramHarness &a) { return a.menuItem("Exitmenu").isEnabled() && menuOf(a, "Filemenu").isEnabled(); },
+         [](ProgramHarness &a) { return a.exitItem().isEnabled() && menuOf(a, "Filemenu").isEnabled(); },
          true, true},
     };
-    for (int row = 0; row < 10; ++row) {
-        const char *quantity = quantityFields[row];
-        table.push_back({"quantity row " + std::to_string(row + 1),
-                         [quantity](ProgramHarness &a) { return !a.field(quantity).isReadOnly(); }, true, false});
+    for (int row = 1; row <= 10; ++row) {
+        table.push_back({"quantity row " + std::to_string(row),
+                         [row](ProgramHarness &a) { return !a.quantityField(row).isReadOnly(); }, true, false});
     }
     return table;
 }
@@ -97,9 +92,8 @@ void expectLocks(ProgramHarness &app, bool counting, const char *when)
 
 void expectQuantitiesPending(ProgramHarness &app, const char *when)
 {
-    for (int row = 0; row < 10; ++row)
-        EXPECT_EQ(app.field(quantityFields[row]).background(), Colour::InfoBackground)
-            << "row " << row + 1 << ", " << when;
+    for (int row = 1; row <= 10; ++row)
+        EXPECT_EQ(app.quantityField(row).background(), Colour::InfoBackground) << "row " << row << ", " << when;
 }
 
 } // namespace
@@ -110,7 +104,7 @@ TEST(Modes, LocksOfBothModes)
     app.linkCom1ToDevice();
     app.start();
     QWidget *run = app.runField().widget();
-    TextField &row5Quantity = app.field("Edit14");
+    TextField &row5Quantity = app.quantityField(5);
     expectLocks(app, false, "at start");
     row5Quantity.setBackground(Colour::Lime);
 
@@ -124,7 +118,7 @@ TEST(Modes, LocksOfBothModes)
     run->setFocus();
     typeText(run, QStringLiteral("5"));
     EXPECT_EQ(app.runField().text(), "10000");
-    QTest::mouseClick(&app.button("BitBtn3"), Qt::LeftButton);
+    QTest::mouseClick(&app.zeroButton(), Qt::LeftButton);
     EXPECT_EQ(app.runField().text(), "10000");
 
     ASSERT_TRUE(app.sendUntilCount("EX123\r", "123"));
@@ -144,7 +138,7 @@ TEST(Modes, MissingDeviceReturnsToReadyAndTheNextPressTriesAgain)
 #endif
     ProgramHarness app;
     app.start();
-    app.field("Edit12").setBackground(Colour::Lime);  // row 3 done
+    app.quantityField(3).setBackground(Colour::Lime);  // row 3 done
 
     app.clickMode();
     EXPECT_EQ(app.errorBoxes(), QStringList{missingDevice});
@@ -201,19 +195,19 @@ TEST(Modes, PortMenuMovesTheCheckMarkAndTheCheckedItemStays)
     };
     // The default file checks COM1 only.
     const Click clicks[] = {
-        {"com1port", true, false},
-        {"COM2port", false, true},
-        {"COM2port", false, true},
-        {"com1port", true, false},
+        {"COM1", true, false},
+        {"COM2", false, true},
+        {"COM2", false, true},
+        {"COM1", true, false},
     };
     ProgramHarness app;
     app.start();
-    CheckMenuItem &com1 = app.checkItem("com1port");
-    CheckMenuItem &com2 = app.checkItem("COM2port");
+    CheckMenuItem &com1 = app.com1Item();
+    CheckMenuItem &com2 = app.com2Item();
     ASSERT_TRUE(com1.isOn());
     ASSERT_FALSE(com2.isOn());
     for (const Click &click : clicks) {
-        app.checkItem(click.item).trigger();
+        (click.item == std::string("COM1") ? com1 : com2).trigger();
         EXPECT_EQ(com1.isOn(), click.com1After) << "after " << click.item;
         EXPECT_EQ(com2.isOn(), click.com2After) << "after " << click.item;
         EXPECT_EQ(com1.isChecked(), click.com1After) << "mark shown after " << click.item;
@@ -268,24 +262,24 @@ TEST(Modes, ZeroButtonZeroesRunCountAndMetresOnly)
     ASSERT_TRUE(app.sendUntilCount("ME1000\rEX250\r", "250"));
     app.clickMode();
     ASSERT_EQ(app.modeButton().text(), readyCaption);
-    const QString remaining = app.text("Edit10");
-    const QString countedBundles = app.text("Edit6");
-    const QString bundles = app.text("Edit4");
-    const QString remainder = app.text("Edit5");
+    const QString remaining = app.remainingField().text();
+    const QString countedBundles = app.countedBundlesField().text();
+    const QString bundles = app.bundlesField().text();
+    const QString remainder = app.remainderField().text();
     ASSERT_EQ(remaining, "9750");
     ASSERT_EQ(countedBundles, "2");
 
-    QTest::mouseClick(&app.button("BitBtn3"), Qt::LeftButton);
+    QTest::mouseClick(&app.zeroButton(), Qt::LeftButton);
 
-    EXPECT_EQ(app.text("Edit1"), "0");
-    EXPECT_EQ(app.text("Edit2"), "0");
-    EXPECT_EQ(app.text("Edit3"), "0");
-    EXPECT_EQ(app.text("Edit7"), "0");
+    EXPECT_EQ(app.runField().text(), "0");
+    EXPECT_EQ(app.countField().text(), "0");
+    EXPECT_EQ(app.linearMetresField().text(), "0");
+    EXPECT_EQ(app.squareMetresField().text(), "0");
     // Not recomputed until the next update or read.
-    EXPECT_EQ(app.text("Edit10"), remaining);
-    EXPECT_EQ(app.text("Edit6"), countedBundles);
-    EXPECT_EQ(app.text("Edit4"), bundles);
-    EXPECT_EQ(app.text("Edit5"), remainder);
+    EXPECT_EQ(app.remainingField().text(), remaining);
+    EXPECT_EQ(app.countedBundlesField().text(), countedBundles);
+    EXPECT_EQ(app.bundlesField().text(), bundles);
+    EXPECT_EQ(app.remainderField().text(), remainder);
     EXPECT_EQ(app.errorBoxes(), QStringList());
 }
 

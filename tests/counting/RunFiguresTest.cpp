@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -84,7 +85,7 @@ protected:
 
     Figures figures()
     {
-        return {app.text("Edit4"), app.text("Edit5"), app.text("Edit10"), remainingState(app.remainingField())};
+        return {app.bundlesField().text(), app.remainderField().text(), app.remainingField().text(), remainingState(app.remainingField())};
     }
 
     // Selects the whole run text with the keyboard and types over it, one key at a time.
@@ -275,6 +276,53 @@ TEST_F(RunFiguresTest, DeletingTheLastDigitLeavesZeroAndTheFiguresFollowOnReleas
     EXPECT_EQ(figures(), (Figures{"0", "0", "0", "warning"})) << "run 0 against a count of 3";
 }
 
+// The "0" the program shows in an emptied run is no digit of the operator's: what is typed
+// next replaces it, so a six-digit run is not cut to five behind a leading zero.
+TEST_F(RunFiguresTest, TypingOverTheZeroOfAnEmptiedRunGivesTheRunTyped)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void()> emptyTheRun;
+        const char *typed;
+        const char *shown;
+    } cases[] = {
+        {"backspace over the last digit", [&] { typeRun("5"); QTest::keyClick(run, Qt::Key_Backspace); }, "123456", "123456"},
+        {"the zero button", [&] { QTest::mouseClick(&app.zeroButton(), Qt::LeftButton); focusRun(); }, "12000", "12000"},
+        {"a zero the operator types stays", [&] { typeRun("5"); QTest::keyClick(run, Qt::Key_Backspace); }, "05", "05"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.emptyTheRun();
+        ASSERT_EQ(app.runField().text(), "0");
+        typeText(run, QString::fromLatin1(c.typed));
+        EXPECT_EQ(app.runField().text(), c.shown);
+    }
+    EXPECT_EQ(figures(), (Figures{"0", "5", "5", "warning"}));
+}
+
+// Select all, copy, paste, cut and undo are no typing: the digit filter lets them work.
+TEST_F(RunFiguresTest, TheStandardEditingKeysWorkInTheRunField)
+{
+    typeRun("4711");
+    QTest::keyClick(run, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(run, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "4711");
+    typeText(run, "9");
+    EXPECT_EQ(app.runField().text(), "9") << "select all, then type over";
+
+    QTest::keyClick(run, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(app.runField().text(), "94711");
+    QTest::keyClick(run, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(app.runField().text(), "9");
+
+    QTest::keyClick(run, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(run, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "9");
+    EXPECT_EQ(app.runField().text(), "0") << "cut empty, then the run's own zero";
+    EXPECT_EQ(figures(), (Figures{"0", "0", "0", "warning"}));
+}
+
 TEST_F(RunFiguresTest, AnEmptyRunWrittenFromCodeBecomesZero)
 {
     app.runField().write("");
@@ -285,7 +333,7 @@ TEST_F(RunFiguresTest, AHeldDigitRepeatsUpToSixCharactersAndTheFiguresFollowOnce
 {
     QTest::keyClick(run, Qt::Key_Home);
     QTest::keyClick(run, Qt::Key_End, Qt::ShiftModifier);
-    QSignalSpy bundlesChanges(&app.field("Edit4"), &TextField::changed);
+    QSignalSpy bundlesChanges(&app.bundlesField(), &TextField::changed);
 
     QTest::sendKeyEvent(QTest::Press, run, Qt::Key_7, "7", Qt::NoModifier);
     // While a key is held the system sends release and press pairs marked as repeats.
@@ -309,8 +357,12 @@ TEST_F(RunFiguresTest, AKeyReleaseThatChangesNothingRaisesNoChangeEvent)
     ASSERT_EQ(figures(), (Figures{"100", "0", "5", "warning"}));
 
     std::vector<std::pair<QString, std::unique_ptr<QSignalSpy>>> spies;
-    for (const char *name : {"Edit1", "Edit4", "Edit5", "Edit10"})
-        spies.emplace_back(name, std::make_unique<QSignalSpy>(&app.field(name), &TextField::changed));
+    const std::pair<const char *, TextField *> fields[] = {{"run", &app.runField()},
+                                                           {"bundles", &app.bundlesField()},
+                                                           {"remainder", &app.remainderField()},
+                                                           {"remaining", &app.remainingField()}};
+    for (const auto &[name, field] : fields)
+        spies.emplace_back(name, std::make_unique<QSignalSpy>(field, &TextField::changed));
     for (Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Shift, Qt::Key_Home, Qt::Key_End})
         QTest::keyClick(run, key);
 
@@ -389,9 +441,9 @@ TEST_F(RunFiguresAtStartUp, ARunOfZeroLeavesTheRemainingFieldUnchangedAndNormal)
     TextField &remaining = app.remainingField();
     QWidget *run = app.runField().widget();
     EXPECT_EQ(app.errorBoxes(), QStringList());
-    EXPECT_EQ(app.text("Edit1"), "0");
-    EXPECT_EQ(app.text("Edit4"), "0");
-    EXPECT_EQ(app.text("Edit5"), "0");
+    EXPECT_EQ(app.runField().text(), "0");
+    EXPECT_EQ(app.bundlesField().text(), "0");
+    EXPECT_EQ(app.remainderField().text(), "0");
     EXPECT_EQ(remaining.text(), "0");
     EXPECT_EQ(remainingState(remaining), "normal") << "the text never changed, so no warning ran";
 
@@ -412,9 +464,9 @@ TEST_F(RunFiguresAtStartUp, ABundleSizePositionTheListLacksStopsTheFiguresWithTh
     app.start();
     EXPECT_EQ(app.bundleSizeSelector().choice(), "");
     EXPECT_EQ(app.errorBoxes(), QStringList{"'' is not a valid integer value"});
-    EXPECT_EQ(app.text("Edit4"), "0");
-    EXPECT_EQ(app.text("Edit5"), "0");
-    EXPECT_EQ(app.text("Edit10"), "0");
+    EXPECT_EQ(app.bundlesField().text(), "0");
+    EXPECT_EQ(app.remainderField().text(), "0");
+    EXPECT_EQ(app.remainingField().text(), "0");
     EXPECT_EQ(remainingState(app.remainingField()), "normal");
 }
 
@@ -422,8 +474,8 @@ TEST_F(RunFiguresAtStartUp, ARunThatIsNotANumberIsReportedAndNothingIsComputed)
 {
     app.writeDataFile("lastparams.ini", "1\r\n12O\r\n1\r\n1\r\n0\r\n1\r\n");
     app.start();
-    EXPECT_EQ(app.text("Edit1"), "12O");
+    EXPECT_EQ(app.runField().text(), "12O");
     EXPECT_EQ(app.errorBoxes(), QStringList{"'12O' is not a valid integer value"});
-    EXPECT_EQ(app.text("Edit4"), "0");
-    EXPECT_EQ(app.text("Edit10"), "0");
+    EXPECT_EQ(app.bundlesField().text(), "0");
+    EXPECT_EQ(app.remainingField().text(), "0");
 }

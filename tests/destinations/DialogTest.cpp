@@ -30,17 +30,16 @@ namespace {
 const QByteArray moskvaLine = "\xCC\xCE\xD1\xCA\xC2\xC0\r\n"_ba; // МОСКВА
 const QByteArray tulaLine = "\xD2\xD3\xCB\xC0\r\n"_ba;           // ТУЛА
 
-// The destination selector of row 0..9 (ComboBox3 to ComboBox12).
+// The destination selector of row 0..9.
 Selector &rowSelector(ProgramHarness &app, int row)
 {
-    return app.selector(("ComboBox" + QByteArray::number(row + 3)).constData());
+    return app.destinationSelector(row + 1);
 }
 
 // The quantity field of row 0..9.
 TextField &rowQuantity(ProgramHarness &app, int row)
 {
-    static const int numbers[] = {8, 11, 12, 13, 14, 15, 16, 17, 18, 19};
-    return app.field(("Edit" + QByteArray::number(numbers[row])).constData());
+    return app.quantityField(row + 1);
 }
 
 template <typename T>
@@ -64,7 +63,7 @@ struct ListDialog
 
 ListDialog showDialog(ProgramHarness &app)
 {
-    QDialog &dialog = app.dialog("Form3");
+    QDialog &dialog = app.destinationsDialog();
     dialog.show();
     dialog.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
@@ -122,7 +121,7 @@ QString rowsApartFromChoices(ProgramHarness &app)
                      .arg(quantity.text())
                      .arg(quantity.background() == Colour::Lime ? "done" : "pending");
     }
-    return state + u"total %1 difference %2"_s.arg(app.text("Edit20"), app.text("Edit9"));
+    return state + u"total %1 difference %2"_s.arg(app.totalField().text(), app.differenceField().text());
 }
 
 QDateTime modificationTime(const QString &path)
@@ -339,10 +338,10 @@ TEST(DestinationsDialog, ReloadClearsEveryChoiceButRunsNoChangeHandlerAndKeepsTh
     // Had the enable chain run without choices, rows 2 to 4 would be closed now.
     EXPECT_EQ(rowsApartFromChoices(app), before);
     // With no choice left, the next count completes nothing and leaves the difference.
-    const QString difference = app.text("Edit9");
+    const QString difference = app.differenceField().text();
     count.write("900");
     EXPECT_EQ(rowsApartFromChoices(app), before);
-    EXPECT_EQ(app.text("Edit9"), difference);
+    EXPECT_EQ(app.differenceField().text(), difference);
     EXPECT_EQ(app.errorBoxes(), QStringList());
 }
 

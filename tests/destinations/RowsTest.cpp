@@ -22,17 +22,16 @@ namespace {
 
 const QByteArray threeNames = "A\r\nB\r\nC\r\n"_ba;
 
-// The destination selector of row 0..9 (ComboBox3 to ComboBox12).
+// The destination selector of row 0..9.
 Selector &rowSelector(ProgramHarness &app, int row)
 {
-    return app.selector(("ComboBox" + QByteArray::number(row + 3)).constData());
+    return app.destinationSelector(row + 1);
 }
 
 // The quantity field of row 0..9.
 TextField &rowQuantity(ProgramHarness &app, int row)
 {
-    static const int numbers[] = {8, 11, 12, 13, 14, 15, 16, 17, 18, 19};
-    return app.field(("Edit" + QByteArray::number(numbers[row])).constData());
+    return app.quantityField(row + 1);
 }
 
 // The selectors reloaded from the destinations file, as the dialog reloads them after a change.
@@ -66,7 +65,7 @@ QString doneRows(ProgramHarness &app)
 // Rows, total and difference in one line, so a failing step shows all of them.
 QString rowsOutcome(ProgramHarness &app)
 {
-    return u"%1 total %2 difference %3"_s.arg(doneRows(app), app.text("Edit20"), app.text("Edit9"));
+    return u"%1 total %2 difference %3"_s.arg(doneRows(app), app.totalField().text(), app.differenceField().text());
 }
 
 QString enabledRows(ProgramHarness &app)
@@ -172,8 +171,8 @@ TEST(DestinationRows, WorkedCourseFromTheDeviceThenZeroButtonAndASecondJob)
 
     app.clickMode();
     EXPECT_EQ(rowsOutcome(app), "---------- total 400 difference 20");
-    QTest::mouseClick(&app.button("BitBtn3"), Qt::LeftButton);
-    EXPECT_EQ(app.text("Edit2"), "0");
+    QTest::mouseClick(&app.zeroButton(), Qt::LeftButton);
+    EXPECT_EQ(app.countField().text(), "0");
     EXPECT_EQ(rowsOutcome(app), "---------- total 400 difference -400");
 
     app.clickMode();
@@ -197,7 +196,7 @@ TEST(DestinationRows, NonNumericQuantityFromTheDeviceGoesToTheStatusLineAfterRow
     EXPECT_EQ(app.statusLine().lastMessage(), "'x' is not a valid integer value");
     EXPECT_EQ(app.errorBoxes(), QStringList());
     // The message handling went on after the check.
-    EXPECT_EQ(app.text("Edit10"), "9880");
+    EXPECT_EQ(app.remainingField().text(), "9880");
 }
 
 TEST(DestinationRows, NonNumericQuantityAtTheZeroButtonGoesToTheErrorBoxAndTheButtonGoesOn)
@@ -210,14 +209,14 @@ TEST(DestinationRows, NonNumericQuantityAtTheZeroButtonGoesToTheErrorBoxAndTheBu
     ASSERT_EQ(rowsOutcome(app), "---------- total 0 difference 50");
     rowQuantity(app, 1).write(" ");
 
-    QTest::mouseClick(&app.button("BitBtn3"), Qt::LeftButton);
+    QTest::mouseClick(&app.zeroButton(), Qt::LeftButton);
 
     EXPECT_EQ(app.errorBoxes(), QStringList{"' ' is not a valid integer value"});
     EXPECT_EQ(app.statusLine().lastMessage(), "");
     EXPECT_EQ(rowsOutcome(app), "---------- total 0 difference 50");
-    EXPECT_EQ(app.text("Edit2"), "0");
-    EXPECT_EQ(app.text("Edit3"), "0");
-    EXPECT_EQ(app.text("Edit7"), "0");
+    EXPECT_EQ(app.countField().text(), "0");
+    EXPECT_EQ(app.linearMetresField().text(), "0");
+    EXPECT_EQ(app.squareMetresField().text(), "0");
 }
 
 TEST(DestinationRows, EnableChainOpensAndClosesOnlyTheNextRow)
@@ -297,7 +296,7 @@ TEST(DestinationRows, RowsResetClearsTheRowsAndLeavesTheCount)
     ASSERT_EQ(app.errorBoxes(), QStringList{"'abc' is not a valid integer value"});
     ASSERT_EQ(rowsOutcome(app), "+--------- total 100 difference 0");
 
-    QTest::mouseClick(&app.button("BitBtn6"), Qt::LeftButton);
+    QTest::mouseClick(&app.rowsResetButton(), Qt::LeftButton);
 
     EXPECT_EQ(rowsOutcome(app), "---------- total 0 difference 0");
     EXPECT_EQ(enabledRows(app), "E.........");
@@ -310,7 +309,7 @@ TEST(DestinationRows, RowsResetClearsTheRowsAndLeavesTheCount)
         EXPECT_EQ(quantity.text(), "0");
         EXPECT_FALSE(quantity.isReadOnly());
     }
-    EXPECT_EQ(app.text("Edit2"), "150");
+    EXPECT_EQ(app.countField().text(), "150");
     // No check ran at the reset: the faulty quantity is gone, and no new error came.
     EXPECT_EQ(app.errorBoxes().size(), 1);
 }

@@ -4,7 +4,7 @@
 // button (it then prints "counting <ms>" or "ready <ms>"), "close" closes the window. It ends
 // as the program does, without waiting for a thread left running.
 #include "controls/TextField.h"
-#include "port/CounterPort.h"
+#include "counting/CounterChannel.h"
 #include "testkit/ProgramHarness.h"
 
 #include <QApplication>

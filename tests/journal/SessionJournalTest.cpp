@@ -3,7 +3,7 @@
 #include "controls/Selector.h"
 #include "controls/TextField.h"
 #include "journal/JournalDatabase.h"
-#include "port/CounterPort.h"
+#include "counting/CounterChannel.h"
 #include "support/QtPrinters.h"
 #include "testkit/ProgramHarness.h"
 #include "ui/StatusLine.h"

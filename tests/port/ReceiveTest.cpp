@@ -1,10 +1,12 @@
 #include "port/PortFixture.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QSerialPort>
 #include <QTest>
 
 #include <chrono>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -63,6 +65,23 @@ TEST_F(Receive, WhatIsWaitingIsHandedOnWithoutWaitingForMore)
     // No carriage return: the port knows nothing of messages and holds nothing back.
     ASSERT_TRUE(device.write("EX12"));
     ASSERT_TRUE(eventually([&] { return received == "EX12"; }));
+}
+
+// Whoever decides the line has gone quiet must first know of bytes not yet handed on.
+TEST_F(Receive, BytesNotYetHandedOnShowAsWaiting)
+{
+    QByteArray received;
+    QObject::connect(&port, &CounterPort::received, [&](const QByteArray &bytes) { received += bytes; });
+    EXPECT_FALSE(port.holdsUnreadBytes());
+    ASSERT_TRUE(device.write("EX12"));
+    // No event is handled meanwhile: the bytes wait in the system's queue.
+    QDeadlineTimer patience(5000);
+    while (!port.holdsUnreadBytes() && !patience.hasExpired())
+        std::this_thread::sleep_for(1ms);
+    EXPECT_TRUE(port.holdsUnreadBytes());
+
+    ASSERT_TRUE(eventually([&] { return received == "EX12"; }));
+    EXPECT_FALSE(port.holdsUnreadBytes());
 }
 
 TEST_F(Receive, SlowDeviceIsHeardInPieces)

@@ -33,23 +33,23 @@ QString onOff(bool on)
 QString settingsShown(ProgramHarness &app)
 {
     return u"keep=%1 run=%2 bundle=%3 com1=%4 com2=%5 format=%6"_s.arg(
-        onOff(app.checkItem("CheckBox1").isOn()), app.runField().text(), app.bundleSizeSelector().choice(),
-        onOff(app.checkItem("com1port").isOn()), onOff(app.checkItem("COM2port").isOn()),
+        onOff(app.keepLastRunItem().isOn()), app.runField().text(), app.bundleSizeSelector().choice(),
+        onOff(app.com1Item().isOn()), onOff(app.com2Item().isOn()),
         app.formatSelector().choice());
 }
 
 int selectorsWithItems(ProgramHarness &app)
 {
     int filled = 0;
-    for (int row = 0; row < 10; ++row)
-        filled += app.selector(("ComboBox" + QByteArray::number(row + 3)).constData()).count() > 0;
+    for (int row = 1; row <= 10; ++row)
+        filled += app.destinationSelector(row).count() > 0;
     return filled;
 }
 
 // The names the destination list dialog holds, whether shown or not.
 QStringList dialogNames(ProgramHarness &app)
 {
-    const auto *list = app.dialog("Form3").findChild<NamesList *>(u"ListBox1"_s);
+    const auto *list = app.destinationsDialog().findChild<NamesList *>(u"ListBox1"_s);
     return list ? list->names() : QStringList{u"<no names list>"_s};
 }
 
@@ -69,7 +69,7 @@ TEST(StartAndClose, FirstStartCreatesTheFolderAndBothFilesAndShowsTheDefaults)
     EXPECT_TRUE(QFileInfo(app.dataFolder().destinationsFile()).isFile());
     EXPECT_EQ(settingsShown(app), "keep=on run=10000 bundle=100 com1=on com2=off format=126");
     // The figures ran after the load.
-    EXPECT_EQ(app.text("Edit4"), "100");
+    EXPECT_EQ(app.bundlesField().text(), "100");
     EXPECT_EQ(selectorsWithItems(app), 0);
 
     app.stop();
@@ -86,7 +86,7 @@ TEST(StartAndClose, SettingsChangedByTheOperatorSurviveARestart)
     QTest::keyClick(&app.bundleSizeSelector(), Qt::Key_Down);
     QTest::keyClick(&app.bundleSizeSelector(), Qt::Key_Down);
     QTest::keyClick(&app.formatSelector(), Qt::Key_Down);
-    app.checkItem("COM2port").trigger();
+    app.com2Item().trigger();
     QWidget *run = app.runField().widget();
     QTest::keyClick(run, Qt::Key_Home);
     QTest::keyClick(run, Qt::Key_End, Qt::ShiftModifier);
@@ -98,7 +98,7 @@ TEST(StartAndClose, SettingsChangedByTheOperatorSurviveARestart)
 
     app.start();
     EXPECT_EQ(settingsShown(app), "keep=on run=2500 bundle=200 com1=off com2=on format=168");
-    EXPECT_EQ(app.text("Edit4"), "12");
+    EXPECT_EQ(app.bundlesField().text(), "12");
     EXPECT_EQ(app.errorBoxes(), QStringList());
 }
 
@@ -106,8 +106,8 @@ TEST(StartAndClose, WithoutKeepLastRunTheNextStartShowsRunZeroAndTheClosedRunIsW
 {
     ProgramHarness app;
     app.start();
-    app.checkItem("CheckBox1").trigger();
-    ASSERT_FALSE(app.checkItem("CheckBox1").isOn());
+    app.keepLastRunItem().trigger();
+    ASSERT_FALSE(app.keepLastRunItem().isOn());
     app.stop();
     // The run is written whatever the item shows.
     EXPECT_EQ(app.readDataFile("lastparams.ini"), "0\r\n10000\r\n1\r\n-1\r\n0\r\n1\r\n"_ba);
@@ -115,7 +115,7 @@ TEST(StartAndClose, WithoutKeepLastRunTheNextStartShowsRunZeroAndTheClosedRunIsW
     app.start();
     EXPECT_EQ(settingsShown(app), "keep=off run=0 bundle=100 com1=on com2=off format=126");
     // Checking the item again without typing a run loses the earlier run at the close.
-    app.checkItem("CheckBox1").trigger();
+    app.keepLastRunItem().trigger();
     app.stop();
     EXPECT_EQ(app.readDataFile("lastparams.ini"), "-1\r\n0\r\n1\r\n-1\r\n0\r\n1\r\n"_ba);
     EXPECT_EQ(app.errorBoxes(), QStringList());
@@ -160,7 +160,7 @@ TEST(StartAndClose, DamagedFileStopsTheStartAtTheBadLineAndTheCloseWritesTheSixV
 
         EXPECT_EQ(app.errorBoxes(), QStringList{row.message});
         EXPECT_EQ(settingsShown(app), row.shown);
-        EXPECT_EQ(app.text("Edit4"), "0") << "the figures were computed";
+        EXPECT_EQ(app.bundlesField().text(), "0") << "the figures were computed";
         EXPECT_EQ(selectorsWithItems(app), 0);
         // The dialog is still created and reads its names.
         EXPECT_EQ(dialogNames(app), (QStringList{"A", "B"}));
@@ -178,7 +178,7 @@ TEST(StartAndClose, ThreeLineFileRepairedAtTheCloseLoadsCleanlyNextTime)
     app.writeDataFile("arrow.ini", twoNames);
     app.start();
     ASSERT_EQ(app.errorBoxes(), QStringList{"List index out of bounds (3)"});
-    app.checkItem("COM2port").trigger();
+    app.com2Item().trigger();
     app.stop();
     EXPECT_EQ(app.readDataFile("lastparams.ini"), "0\r\n0\r\n2\r\n0\r\n-1\r\n0\r\n"_ba);
 
@@ -226,7 +226,7 @@ TEST(StartAndClose, DataFolderThatCannotBeCreatedLeavesTheDefaultsInTheWindowAnd
     EXPECT_TRUE(errors.at(1).startsWith(u"Cannot create file \"%1\". "_s.arg(folder.destinationsFile())))
         << errors.at(1).toStdString();
     EXPECT_EQ(settingsShown(app), "keep=on run=10000 bundle=100 com1=on com2=off format=126");
-    EXPECT_EQ(app.text("Edit4"), "0");
+    EXPECT_EQ(app.bundlesField().text(), "0");
 
     app.stop();
     EXPECT_EQ(errors.size(), 2) << "the close tried to write";

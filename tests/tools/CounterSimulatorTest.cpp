@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -139,6 +140,10 @@ const StreamCase streamCases[] = {
      "ME1\rEX1\rME3\r" + garbage + "EX2\rME4\rEX3\r" + garbage},
     {"HangupWithoutReopenEndsTheRun", {"--count", "5", "--burst", "--hangup-after", "3"}, "ME1\rEX1\rME3\r"},
     {"NoCopiesAsked", {"--count", "0", "--burst"}, ""},
+    // A reset device: both counts start again from zero.
+    {"RestartedCounterCountsFromZeroAgain",
+     {"--count", "4", "--burst", "--restart-after", "2"},
+     "ME1\rEX1\rME3\rEX2\rME1\rEX1\rME3\rEX2\r"},
 };
 
 class CounterSimulatorStreamTest : public ::testing::TestWithParam<StreamCase>
@@ -182,17 +187,22 @@ TEST(CounterSimulatorTest, UnterminatedMessagesAreFramedByTheQuietGap)
     SlaveLine slave(simulator.nextPath());
     ASSERT_GE(slave.fd(), 0);
 
-    // The receiver's own framer, with its real idle time, must see every message apart.
+    // The receiver's own framer, with its real quiet time, must see every message apart.
     MessageFramer framer;
     QList<QByteArray> messages;
-    framer.onIdleMessage = [&](const QByteArray &message) { messages.append(message); };
+    QTimer quietCheck;
+    QObject::connect(&quietCheck, &QTimer::timeout, [&] {
+        if (const auto message = framer.releaseIfQuiet(MessageFramer::Clock::now()))
+            messages.append(*message);
+    });
+    quietCheck.start(5);
     bool hungUp = false;
     QSocketNotifier notifier(slave.fd(), QSocketNotifier::Read);
     QObject::connect(&notifier, &QSocketNotifier::activated, [&] {
         char buffer[256];
         const ssize_t count = ::read(slave.fd(), buffer, sizeof buffer);
         if (count > 0) {
-            messages.append(framer.feed(QByteArray(buffer, count)));
+            messages.append(framer.feed(QByteArrayView(buffer, count), MessageFramer::Clock::now()).messages);
         } else if (count == 0 || errno != EAGAIN) {
             hungUp = true;
             notifier.setEnabled(false);

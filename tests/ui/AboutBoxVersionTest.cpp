@@ -26,7 +26,7 @@ TEST(AboutBoxVersion, ShowsThePackagesVersion)
 {
     ProgramHarness app;
     app.start();
-    auto *version = app.dialog("Form2").findChild<QLabel *>("versionLabel");
+    auto *version = app.aboutBox().findChild<QLabel *>("versionLabel");
     ASSERT_NE(version, nullptr);
     EXPECT_EQ(version->text(), QStringLiteral("Версия " PROGRAM_VERSION));
 }
@@ -35,7 +35,7 @@ TEST(AboutBoxVersion, TheVersionKeepsClearOfTheOtherControlsAndFitsItsPlace)
 {
     ProgramHarness app;
     app.start();
-    QDialog &box = app.dialog("Form2");
+    QDialog &box = app.aboutBox();
     auto *version = box.findChild<QLabel *>("versionLabel");
     ASSERT_NE(version, nullptr);
     EXPECT_TRUE(box.rect().contains(version->geometry()));
@@ -53,7 +53,7 @@ TEST(AboutBoxVersion, TheVersionIsDrawnInTheBoxsNavy)
 {
     ProgramHarness app;
     app.start();
-    QDialog &box = app.dialog("Form2");
+    QDialog &box = app.aboutBox();
     box.show();
     auto *version = box.findChild<QLabel *>("versionLabel");
     ASSERT_NE(version, nullptr);

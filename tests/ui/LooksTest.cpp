@@ -2,7 +2,7 @@
 // fields, of the status line and of the classic look, checked on the pixels the program draws.
 #include "controls/Selector.h"
 #include "controls/TextField.h"
-#include "port/CounterPort.h"
+#include "counting/CounterChannel.h"
 #include "support/QtPrinters.h"
 #include "testkit/ProgramHarness.h"
 #include "ui/StatusLine.h"
@@ -83,8 +83,8 @@ TEST(DisabledLook, ARowNotYetOpenDrawsItsTextGreyOnItsOwnBackground)
     app.writeDataFile("arrow.ini", "ЦЕНТР\r\nСЕВЕР\r\n");
     app.start();
 
-    const QImage open = picture(*app.field("Edit8").widget());
-    const QImage closed = picture(*app.field("Edit11").widget());
+    const QImage open = picture(*app.quantityField(1).widget());
+    const QImage closed = picture(*app.quantityField(2).widget());
     EXPECT_GE(pixelsOf(open, navy), strokes);
     EXPECT_EQ(pixelsOf(open, grayText), 0);
     EXPECT_GE(pixelsOf(closed, grayText), strokes) << "row 2 looks as open as row 1";
@@ -92,11 +92,11 @@ TEST(DisabledLook, ARowNotYetOpenDrawsItsTextGreyOnItsOwnBackground)
     EXPECT_GT(pixelsOf(closed, infoBackground), closed.width() * closed.height() / 2);
 
     // The same for a selector: with a name shown, row 3's is grey while row 1's is navy.
-    app.selector("ComboBox3").choose(0);
-    app.selector("ComboBox5").choose(0);
-    EXPECT_GE(pixelsOf(picture(app.selector("ComboBox3")), navy), strokes);
-    EXPECT_GE(pixelsOf(picture(app.selector("ComboBox5")), grayText), strokes);
-    EXPECT_EQ(pixelsOf(picture(app.selector("ComboBox5")), navy), 0);
+    app.destinationSelector(1).choose(0);
+    app.destinationSelector(3).choose(0);
+    EXPECT_GE(pixelsOf(picture(app.destinationSelector(1)), navy), strokes);
+    EXPECT_GE(pixelsOf(picture(app.destinationSelector(3)), grayText), strokes);
+    EXPECT_EQ(pixelsOf(picture(app.destinationSelector(3)), navy), 0);
 }
 
 TEST(DisabledLook, CountingGreysWhatIsLockedItselfAndLeavesThePanelAndReadOnlyFieldsAsTheyLook)
@@ -105,34 +105,38 @@ TEST(DisabledLook, CountingGreysWhatIsLockedItselfAndLeavesThePanelAndReadOnlyFi
     app.writeDataFile("arrow.ini", "ЦЕНТР\r\nСЕВЕР\r\n");
     app.linkCom1ToDevice();
     app.start();
-    app.selector("ComboBox3").choose(0);
-    app.field("Edit8").write("300");
+    app.destinationSelector(1).choose(0);
+    app.quantityField(1).write("300");
     // No caret blinking in a grab.
-    app.button("BitBtn2").setFocus();
+    app.exitButton().setFocus();
 
-    const char *unchanged[] = {"Edit1", "Edit8", "ComboBox3", "Edit20", "Edit9", "BitBtn5", "BitBtn6", "Label19", "Label21"};
+    const std::vector<QWidget *> unchanged = {app.runField().widget(),      app.quantityField(1).widget(),
+                                              &app.destinationSelector(1),   app.totalField().widget(),
+                                              app.differenceField().widget(), &app.listButton(),
+                                              &app.rowsResetButton(),        &app.widget("Label19"),
+                                              &app.widget("Label21")};
     std::vector<QImage> inReady;
-    for (const char *name : unchanged)
-        inReady.push_back(picture(app.widget(name)));
-    const QImage zeroInReady = picture(app.button("BitBtn3"));
+    for (QWidget *control : unchanged)
+        inReady.push_back(picture(*control));
+    const QImage zeroInReady = picture(app.zeroButton());
     EXPECT_EQ(pixelsOf(picture(app.bundleSizeSelector()), grayText), 0);
 
     app.clickMode();
     ASSERT_TRUE(app.port().isOpen()) << testing::PrintToString(app.errorBoxes());
-    app.button("BitBtn2").setFocus();
+    app.exitButton().setFocus();
 
-    for (std::size_t i = 0; i < std::size(unchanged); ++i) {
-        SCOPED_TRACE(unchanged[i]);
-        EXPECT_EQ(picture(app.widget(unchanged[i])), inReady[i]) << "looks different while counting";
+    for (std::size_t i = 0; i < unchanged.size(); ++i) {
+        SCOPED_TRACE(unchanged[i]->objectName().toStdString());
+        EXPECT_EQ(picture(*unchanged[i]), inReady[i]) << "looks different while counting";
     }
     for (QWidget *locked : {static_cast<QWidget *>(&app.bundleSizeSelector()),
                             static_cast<QWidget *>(&app.formatSelector()),
-                            static_cast<QWidget *>(&app.button("BitBtn3"))}) {
+                            static_cast<QWidget *>(&app.zeroButton())}) {
         SCOPED_TRACE(locked->objectName().toStdString());
         EXPECT_GE(pixelsOf(picture(*locked), grayText), strokes);
         EXPECT_EQ(pixelsOf(picture(*locked), blue) + pixelsOf(picture(*locked), navy), 0);
     }
-    EXPECT_NE(picture(app.button("BitBtn3")), zeroInReady);
+    EXPECT_NE(picture(app.zeroButton()), zeroInReady);
 }
 
 TEST(DisabledLook, ClickingWhatIsLockedWhileCountingChangesNothing)
@@ -145,19 +149,25 @@ TEST(DisabledLook, ClickingWhatIsLockedWhileCountingChangesNothing)
     ASSERT_TRUE(app.port().isOpen()) << testing::PrintToString(app.errorBoxes());
     ASSERT_TRUE(app.sendUntilCount("EX40\r", "40"));
     QWidget *focused = QApplication::focusWidget();
-    const QStringList names = {"Edit1", "Edit2", "Edit4", "Edit5", "Edit10", "Edit6", "Edit8", "Edit11", "Edit20", "Edit9"};
+    const std::vector<TextField *> fields = {&app.runField(),       &app.countField(),          &app.bundlesField(),
+                                            &app.remainderField(), &app.remainingField(),      &app.countedBundlesField(),
+                                            &app.quantityField(1), &app.quantityField(2),      &app.totalField(),
+                                            &app.differenceField()};
     QStringList before;
-    for (const QString &name : names)
-        before << app.text(qPrintable(name));
+    for (const TextField *field : fields)
+        before << field->text();
 
-    for (const char *locked : {"ComboBox1", "ComboBox2", "BitBtn3", "Edit8", "Edit11", "ComboBox4", "BitBtn6"}) {
-        SCOPED_TRACE(locked);
-        QTest::mouseClick(&app.widget(locked), Qt::LeftButton);
+    for (QWidget *locked : {static_cast<QWidget *>(&app.bundleSizeSelector()), static_cast<QWidget *>(&app.formatSelector()),
+                            static_cast<QWidget *>(&app.zeroButton()), app.quantityField(1).widget(),
+                            app.quantityField(2).widget(), static_cast<QWidget *>(&app.destinationSelector(2)),
+                            static_cast<QWidget *>(&app.rowsResetButton())}) {
+        SCOPED_TRACE(locked->objectName().toStdString());
+        QTest::mouseClick(locked, Qt::LeftButton);
         QTest::keyClicks(QApplication::focusWidget(), "5");
     }
     QStringList after;
-    for (const QString &name : names)
-        after << app.text(qPrintable(name));
+    for (const TextField *field : fields)
+        after << field->text();
     EXPECT_EQ(after, before);
     EXPECT_EQ(QApplication::focusWidget(), focused);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
@@ -168,20 +178,20 @@ TEST(Figures, AFigureWiderThanItsFieldShowsItsBeginning)
 {
     ProgramHarness app;
     app.start();
-    app.button("BitBtn2").setFocus();
+    app.exitButton().setFocus();
     const struct
     {
-        const char *field;
+        TextField &field;
         const char *whole;
         const char *beginning;
     } cases[] = {
-        {"Edit3", "-774718,00", "-77"},
-        {"Edit7", "1301526,24", "130"},
-        {"Edit10", "123456789012", "123"},
+        {app.linearMetresField(), "-774718,00", "-77"},
+        {app.squareMetresField(), "1301526,24", "130"},
+        {app.remainingField(), "123456789012", "123"},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.field);
-        TextField &field = app.field(c.field);
+        SCOPED_TRACE(c.whole);
+        TextField &field = c.field;
         field.write(QString::fromLatin1(c.beginning));
         const QImage beginning = picture(*field.widget());
         field.write(QString::fromLatin1(c.whole));
@@ -225,9 +235,9 @@ TEST(ClassicLook, SelectorsAreFlatFieldsOfTheirBackground)
 {
     ProgramHarness app;
     app.start();
-    for (const char *name : {"ComboBox1", "ComboBox2", "ComboBox3"}) {
-        SCOPED_TRACE(name);
-        Selector &selector = app.selector(name);
+    for (Selector *each : {&app.bundleSizeSelector(), &app.formatSelector(), &app.destinationSelector(1)}) {
+        SCOPED_TRACE(each->objectName().toStdString());
+        Selector &selector = *each;
         const QImage image = picture(selector);
         // One row just inside the frame, from the left edge to the arrow button.
         const int arrowLeft = selector.width() - selector.height();
@@ -243,11 +253,12 @@ TEST(ClassicLook, ButtonCaptionsAndTheDialogsTextsAreNavy)
     ProgramHarness app;
     app.writeDataFile("arrow.ini", "ЦЕНТР\r\n");
     app.start();
-    QDialog &dialog = app.dialog("Form3");
-    QDialog &about = app.dialog("Form2");
+    QDialog &dialog = app.destinationsDialog();
+    QDialog &about = app.aboutBox();
     std::vector<QWidget *> texts;
-    for (const char *name : {"BitBtn1", "BitBtn3", "BitBtn2", "BitBtn5", "BitBtn6"})
-        texts.push_back(&app.button(name));
+    for (QPushButton *button :
+         {&app.modeButton(), &app.zeroButton(), &app.exitButton(), &app.listButton(), &app.rowsResetButton()})
+        texts.push_back(button);
     for (const char *name : {"BitBtn1", "BitBtn2", "BitBtn3", "ListBox1"})
         texts.push_back(dialog.findChild<QWidget *>(name));
     texts.push_back(about.findChild<QPushButton *>("BitBtn1"));
@@ -265,7 +276,7 @@ TEST(ClassicLook, ALongDestinationNameIsCutAtTheListsEdge)
     ProgramHarness app;
     app.writeDataFile("arrow.ini", QByteArray(60, 'W') + "\r\n");
     app.start();
-    QDialog &dialog = app.dialog("Form3");
+    QDialog &dialog = app.destinationsDialog();
     dialog.show();
     auto *names = dialog.findChild<QListWidget *>("ListBox1");
     ASSERT_NE(names, nullptr);
@@ -279,9 +290,9 @@ TEST(ClassicLook, EscapeClosesNeitherDialog)
 {
     ProgramHarness app;
     app.start();
-    for (const char *name : {"Form2", "Form3"}) {
-        SCOPED_TRACE(name);
-        QDialog &dialog = app.dialog(name);
+    for (QDialog *each : {&app.aboutBox(), &app.destinationsDialog()}) {
+        SCOPED_TRACE(each->objectName().toStdString());
+        QDialog &dialog = *each;
         dialog.show();
         dialog.activateWindow();
         QTest::keyClick(&dialog, Qt::Key_Escape);

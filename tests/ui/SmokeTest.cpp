@@ -15,5 +15,5 @@ TEST(Smoke, ARunIsCountedThroughThePseudoTerminal)
     EXPECT_EQ(app.linearMetresField().text(), "387,36");
     EXPECT_EQ(app.squareMetresField().text(), "488,07");
     EXPECT_EQ(app.remainingField().text(), "9877");
-    EXPECT_EQ(app.field("Edit6").text(), "1");
+    EXPECT_EQ(app.countedBundlesField().text(), "1");
 }

@@ -73,8 +73,8 @@ TEST(StartUp, AFreshDataFolderShowsTheDefaultRunAndItsFigures)
     EXPECT_EQ(app.runField().text(), "10000");
     EXPECT_EQ(app.bundleSizeSelector().choice(), "100");
     EXPECT_EQ(app.countField().text(), "0");
-    EXPECT_EQ(app.field("Edit4").text(), "100");
-    EXPECT_EQ(app.field("Edit5").text(), "0");
+    EXPECT_EQ(app.bundlesField().text(), "100");
+    EXPECT_EQ(app.remainderField().text(), "0");
     EXPECT_EQ(app.remainingField().text(), "10000");
     EXPECT_TRUE(isNormalColours(app.remainingField()));
     EXPECT_EQ(app.modeButton().text(), "   Готов    ");
@@ -84,11 +84,9 @@ TEST(StartUp, WithoutADestinationsFileTheTenSelectorsStayEmpty)
 {
     ProgramHarness app;
     app.start();
-    // The destination rows' selectors, ComboBox3 to ComboBox12.
-    for (int number = 3; number <= 12; ++number) {
-        const QByteArray name = "ComboBox" + QByteArray::number(number);
-        SCOPED_TRACE(name.constData());
-        const Selector &selector = app.selector(name.constData());
+    for (int row = 1; row <= 10; ++row) {
+        SCOPED_TRACE(row);
+        const Selector &selector = app.destinationSelector(row);
         EXPECT_EQ(selector.count(), 0);
         EXPECT_EQ(selector.position(), -1);
         EXPECT_EQ(selector.choice(), "");
@@ -120,8 +118,8 @@ ModalVisit visitAboutBox(ProgramHarness &app, const std::function<void(QDialog &
 {
     ModalVisit visit;
     MainWindow &form = app.window();
-    QDialog &box = app.dialog("Form2");
-    QPushButton &exitButton = app.button("BitBtn2");
+    QDialog &box = app.aboutBox();
+    QPushButton &exitButton = app.exitButton();
     QTimer::singleShot(0, &form, [&] {
         visit.ran = true;
         visit.modal = QApplication::activeModalWidget() == &box && box.isVisible() && box.isModal();
@@ -132,7 +130,7 @@ ModalVisit visitAboutBox(ProgramHarness &app, const std::function<void(QDialog &
         visit.mainWindowBlocked = form.isVisible();
         close(box);
     });
-    app.menuItem("about").trigger();
+    app.aboutItem().trigger();
     return visit;
 }
 
@@ -142,7 +140,7 @@ TEST(AboutBox, OpensModallyAgainAndAgainAndClosesByItsButtonOrItsFrame)
 {
     ProgramHarness app;
     MainWindow &form = app.start();
-    QDialog &box = app.dialog("Form2");
+    QDialog &box = app.aboutBox();
     auto *closeButton = box.findChild<QPushButton *>("BitBtn1");
     ASSERT_NE(closeButton, nullptr);
     const std::function<void(QDialog &)> closers[] = {
@@ -170,7 +168,7 @@ TEST(HelpMenu, TheHelpTopicDoesNothing)
     ProgramHarness app;
     app.start();
     const QStringList windowsBefore = visibleWindows();
-    app.menuItem("Helptopic").trigger();
+    app.helpItem().trigger();
     QApplication::processEvents();
     EXPECT_EQ(visibleWindows(), windowsBefore);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -239,7 +237,7 @@ TEST_P(ClosingTheMainWindow, EndsTheProgramAndTheCloseSequenceKeepsTheRunOnce)
 INSTANTIATE_TEST_SUITE_P(
     ThreeWays, ClosingTheMainWindow,
     ::testing::Values(
-        WayToClose{"ExitButton", [](ProgramHarness &app) { clickThroughTheWindow(&app.button("BitBtn2")); }},
-        WayToClose{"FileMenuExit", [](ProgramHarness &app) { app.menuItem("Exitmenu").trigger(); }},
+        WayToClose{"ExitButton", [](ProgramHarness &app) { clickThroughTheWindow(&app.exitButton()); }},
+        WayToClose{"FileMenuExit", [](ProgramHarness &app) { app.exitItem().trigger(); }},
         WayToClose{"WindowCloseButton", [](ProgramHarness &app) { app.window().close(); }}),
     [](const ::testing::TestParamInfo<WayToClose> &info) { return std::string(info.param.name); });

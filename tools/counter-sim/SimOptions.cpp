@@ -77,12 +77,15 @@ SimOptions parseSimOptions(const QCoreApplication &app)
     const QCommandLineOption hangupAfter(QStringLiteral("hangup-after"),
                                          QStringLiteral("Close the line after N messages (and stop, unless --reopen)."),
                                          QStringLiteral("N"));
+    const QCommandLineOption restartAfter(QStringLiteral("restart-after"),
+                                          QStringLiteral("After N copies the counter starts again from zero, as a reset device does."),
+                                          QStringLiteral("N"));
     const QCommandLineOption reopen(QStringLiteral("reopen"),
                                     QStringLiteral("After each hangup open a new line, print its path and go on."));
     const QCommandLineOption hold(QStringLiteral("hold"),
                                   QStringLiteral("After the last copy keep the line open until stopped."));
     parser.addOptions({device, speed, unitsPerCopy, start, count, burst, garbageEvery, splitEvery,
-                       noTerminator, hangupAfter, reopen, hold});
+                       noTerminator, hangupAfter, restartAfter, reopen, hold});
     parser.process(app);
 
     if (!parser.positionalArguments().isEmpty())
@@ -106,6 +109,8 @@ SimOptions parseSimOptions(const QCoreApplication &app)
     options.splitEvery = everyCount(parser, splitEvery);
     options.noTerminator = parser.isSet(noTerminator);
     options.hangupAfter = everyCount(parser, hangupAfter);
+    if (parser.isSet(restartAfter))
+        options.restartAfter = wholeNumber(parser, restartAfter, 1);
     options.reopen = parser.isSet(reopen);
     options.hold = parser.isSet(hold);
     if (options.reopen && options.hangupAfter == 0)

@@ -22,6 +22,8 @@ struct SimOptions
     int splitEvery = 0;
     bool noTerminator = false;
     int hangupAfter = 0;
+    // The counter starts again from zero after this many copies (0: never).
+    qint64 restartAfter = 0;
     bool reopen = false;
     bool hold = false;
 };

@@ -42,7 +42,9 @@ int Simulator::run()
         if (!m_options.burst && !sleepUntil(copyAt))
             break;
         copyAt += copyInterval;
-        const qint64 copies = m_options.startCount + copy;
+        // A counter reset starts its counts again from zero.
+        const bool restarted = m_options.restartAfter > 0 && copy > m_options.restartAfter;
+        const qint64 copies = restarted ? copy - m_options.restartAfter : m_options.startCount + copy;
         // The length count only ever grows with the paper and stays a whole number.
         const auto units = qint64(std::floor(double(copies) * m_options.unitsPerCopy));
         for (const QByteArray &message : {lengthMessage(units), copiesMessage(copies)}) {

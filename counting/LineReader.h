@@ -1,0 +1,52 @@
+#pragma once
+
+#include "counting/LineRead.h"
+#include "counting/MessageFramer.h"
+#include "port/PortDevices.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
+
+class CounterPort;
+
+// The counter's serial line on a thread of its own: the port, its reads, the framer and
+// the decoder. Every read is stamped with the time it arrived and crosses to the window as
+// values. Lives on the line's thread from before its first use; CounterChannel is the
+// window's side of it.
+//
+// Each open and each close begins a new epoch; what is emitted carries the epoch it
+// belongs to, so the window can tell a late read of a closed session.
+class LineReader : public QObject
+{
+    Q_OBJECT
+public:
+    LineReader(PortDevices devices, std::chrono::milliseconds quietTime);
+    ~LineReader() override;
+
+    // Each returns the error's text, empty when it went well.
+    QString open(const QString &portName);
+    QString close();
+    quint64 epoch() const { return m_epoch; }
+
+    // Bytes as the line read them, arriving now.
+    void take(const QByteArray &bytes);
+
+signals:
+    void read(quint64 epoch, const LineRead &read);
+    // The device vanished; the port is already closed.
+    void lost(quint64 epoch, const QString &message);
+
+private:
+    void makePort();
+    void armQuietTimer();
+    void releaseIfQuiet();
+    void forgetLine();
+
+    PortDevices m_devices;
+    std::unique_ptr<CounterPort> m_port; // made on the line's thread, at the first open
+    MessageFramer m_framer;
+    QTimer m_quietTimer{this};
+    quint64 m_epoch = 0;
+};
