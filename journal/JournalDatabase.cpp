@@ -116,10 +116,11 @@ void JournalDatabase::openForSending()
     connect(false);
     const int version = userVersion();
     if (version != SchemaVersion)
-        throw Exception(QStringLiteral("Журнал тиражей %1: версия файла %2 вместо %3; записи не передаются в общий журнал")
-                            .arg(m_file)
-                            .arg(version)
-                            .arg(SchemaVersion));
+        throw Exception(
+            QStringLiteral("Журнал тиражей %1: версия файла %2 вместо %3; записи не передаются в общий журнал")
+                .arg(m_file)
+                .arg(version)
+                .arg(SchemaVersion));
     m_writable = true;
 }
 
@@ -130,7 +131,8 @@ void JournalDatabase::migrate(int from)
             failLocal(QStringLiteral("не начать обновление"), m_db.lastError());
         try {
             migrateLocalJournalTo(m_db, version);
-            execLocal(m_db, QStringLiteral("PRAGMA user_version=%1").arg(version), QStringLiteral("не записать версию"));
+            execLocal(m_db, QStringLiteral("PRAGMA user_version=%1").arg(version),
+                      QStringLiteral("не записать версию"));
             if (!m_db.commit())
                 failLocal(QStringLiteral("не завершить обновление"), m_db.lastError());
         } catch (...) {
@@ -147,13 +149,16 @@ void JournalDatabase::closeInterruptedSessions()
     try {
         const QString open = sessionEndKey(SessionEnd::Open);
         QSqlQuery queue(m_db);
-        queue.prepare(QStringLiteral("INSERT OR IGNORE INTO server_outbox SELECT id, ? FROM runs WHERE end_reason = ?"));
+        prepareLocal(queue,
+                     QStringLiteral("INSERT OR IGNORE INTO server_outbox SELECT id, ? FROM runs WHERE end_reason = ?"),
+                     QStringLiteral("не поставить прерванные записи в очередь"));
         queue.addBindValue(m_clock().toMSecsSinceEpoch());
         queue.addBindValue(open);
         execLocal(queue, QStringLiteral("не поставить прерванные записи в очередь"));
         endTimelinesAtRecords(m_db, open);
         QSqlQuery mark(m_db);
-        mark.prepare(QStringLiteral("UPDATE runs SET end_reason = ? WHERE end_reason = ?"));
+        prepareLocal(mark, QStringLiteral("UPDATE runs SET end_reason = ? WHERE end_reason = ?"),
+                     QStringLiteral("не отметить прерванные записи"));
         mark.addBindValue(sessionEndKey(SessionEnd::Interrupted));
         mark.addBindValue(open);
         execLocal(mark, QStringLiteral("не отметить прерванные записи"));
@@ -171,24 +176,28 @@ void JournalDatabase::save(const RunRecord &record, const QList<CountSample> &ne
         failLocal(QStringLiteral("не начать запись"), m_db.lastError());
     try {
         QSqlQuery run(m_db);
-        run.prepare(insertStatement(JournalStore::Local, runsTable()));
+        prepareLocal(run, insertStatement(JournalStore::Local, runsTable()), QStringLiteral("не записать сеанс"));
         bindValues(run, JournalStore::Local, runsTable(), record);
         execLocal(run, QStringLiteral("не записать сеанс"));
         QSqlQuery row(m_db);
-        row.prepare(insertStatement(JournalStore::Local, rowsTable()));
+        prepareLocal(row, insertStatement(JournalStore::Local, rowsTable()),
+                     QStringLiteral("не записать строку направлений"));
         for (int index = 0; index < int(record.rows.size()); ++index) {
             bindValues(row, JournalStore::Local, rowsTable(), RecordRow{record.id, index + 1, record.rows[index]});
             execLocal(row, QStringLiteral("не записать строку направлений"));
         }
         QSqlQuery sample(m_db);
-        sample.prepare(insertStatement(JournalStore::Local, samplesTable()));
+        prepareLocal(sample, insertStatement(JournalStore::Local, samplesTable()),
+                     QStringLiteral("не записать точку хода"));
         for (const CountSample &point : newSamples) {
             bindValues(sample, JournalStore::Local, samplesTable(), RecordPoint{record.id, point});
             execLocal(sample, QStringLiteral("не записать точку хода"));
         }
         if (record.end != SessionEnd::Open) {
             QSqlQuery queue(m_db);
-            queue.prepare(QStringLiteral("INSERT OR IGNORE INTO server_outbox (run_id, queued_utc) VALUES (?, ?)"));
+            prepareLocal(queue,
+                         QStringLiteral("INSERT OR IGNORE INTO server_outbox (run_id, queued_utc) VALUES (?, ?)"),
+                         QStringLiteral("не поставить запись в очередь"));
             queue.addBindValue(record.id);
             queue.addBindValue(m_clock().toMSecsSinceEpoch());
             execLocal(queue, QStringLiteral("не поставить запись в очередь"));
@@ -205,8 +214,10 @@ QList<RunRecord> JournalDatabase::runsWhere(const QString &condition, const QVar
 {
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT %1 FROM runs WHERE %2 ORDER BY started_utc")
-                      .arg(readColumns(JournalStore::Local, runsTable()), condition));
+    prepareLocal(query,
+                 QStringLiteral("SELECT %1 FROM runs WHERE %2 ORDER BY started_utc")
+                     .arg(readColumns(JournalStore::Local, runsTable()), condition),
+                 QStringLiteral("не прочесть сеансы"));
     for (const QVariant &value : values)
         query.addBindValue(value);
     execLocal(query, QStringLiteral("не прочесть сеансы"));
@@ -230,8 +241,10 @@ RunRecord JournalDatabase::record(const QString &runId)
     RunRecord record = found.first();
     QSqlQuery rows(m_db);
     rows.setForwardOnly(true);
-    rows.prepare(QStringLiteral("SELECT %1 FROM run_rows WHERE run_id = ? ORDER BY row")
-                     .arg(readColumns(JournalStore::Local, rowsTable())));
+    prepareLocal(rows,
+                 QStringLiteral("SELECT %1 FROM run_rows WHERE run_id = ? ORDER BY row")
+                     .arg(readColumns(JournalStore::Local, rowsTable())),
+                 QStringLiteral("не прочесть строки направлений"));
     rows.addBindValue(runId);
     execLocal(rows, QStringLiteral("не прочесть строки направлений"));
     while (rows.next()) {
@@ -246,8 +259,10 @@ QList<CountSample> JournalDatabase::samplesOf(const QString &runId)
 {
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT %1 FROM samples WHERE run_id = ? ORDER BY at_utc")
-                      .arg(readColumns(JournalStore::Local, samplesTable())));
+    prepareLocal(query,
+                 QStringLiteral("SELECT %1 FROM samples WHERE run_id = ? ORDER BY at_utc")
+                     .arg(readColumns(JournalStore::Local, samplesTable())),
+                 QStringLiteral("не прочесть ход сеанса"));
     query.addBindValue(runId);
     execLocal(query, QStringLiteral("не прочесть ход сеанса"));
     QList<CountSample> samples;
@@ -271,7 +286,8 @@ QList<QString> JournalDatabase::queuedForServer()
 void JournalDatabase::confirmSent(const QString &runId)
 {
     QSqlQuery query(m_db);
-    query.prepare(QStringLiteral("DELETE FROM server_outbox WHERE run_id = ?"));
+    prepareLocal(query, QStringLiteral("DELETE FROM server_outbox WHERE run_id = ?"),
+                 QStringLiteral("не отметить отправленную запись"));
     query.addBindValue(runId);
     execLocal(query, QStringLiteral("не отметить отправленную запись"));
 }

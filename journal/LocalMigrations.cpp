@@ -116,8 +116,10 @@ void countStoredRuns(QSqlDatabase &db)
     // One pass in the order of both tables' keys: no sorting, however many runs are stored.
     QSqlQuery points(db);
     points.setForwardOnly(true);
-    points.prepare(QStringLiteral("SELECT r.id, r.count_start, r.count_end, r.linear, r.format, s.count, s.linear"
-                                  " FROM runs r LEFT JOIN samples s ON s.run_id = r.id ORDER BY r.id, s.at_utc"));
+    prepareLocal(points,
+                 QStringLiteral("SELECT r.id, r.count_start, r.count_end, r.linear, r.format, s.count, s.linear"
+                                " FROM runs r LEFT JOIN samples s ON s.run_id = r.id ORDER BY r.id, s.at_utc"),
+                 QStringLiteral("не прочесть ход сеансов для обновления"));
     execLocal(points, QStringLiteral("не прочесть ход сеансов для обновления"));
     QList<CountedRun> counted;
     std::optional<StoredRunCount> run;
@@ -136,8 +138,10 @@ void countStoredRuns(QSqlDatabase &db)
     points.finish();
 
     QSqlQuery update(db);
-    update.prepare(QStringLiteral("UPDATE runs SET counted_copies = ?, counted_linear_hundredths = ?,"
-                                  " counted_square_hundredths = ? WHERE id = ?"));
+    prepareLocal(update,
+                 QStringLiteral("UPDATE runs SET counted_copies = ?, counted_linear_hundredths = ?,"
+                                " counted_square_hundredths = ? WHERE id = ?"),
+                 QStringLiteral("не записать отсчитанное"));
     for (const CountedRun &figures : counted) {
         update.addBindValue(figures.copies);
         update.addBindValue(figures.linearHundredths);
@@ -163,12 +167,14 @@ void endTimelinesAtRecords(QSqlDatabase &db, const QString &endReasonKey)
 {
     QSqlQuery query(db);
     // A point at the very moment of the end that says otherwise gives way to the record.
-    query.prepare(QStringLiteral(
-        "INSERT OR REPLACE INTO samples (run_id, at, at_utc, count, linear)"
-        " SELECT r.id, r.ended_at, r.ended_utc, r.count_end, coalesce(r.linear, 0) FROM runs r"
-        " WHERE r.end_reason = ? AND r.count_end IS NOT NULL AND NOT EXISTS ("
-        "  SELECT 1 FROM samples s WHERE s.run_id = r.id AND s.count = r.count_end AND s.linear = coalesce(r.linear, 0)"
-        "  AND s.at_utc = (SELECT max(at_utc) FROM samples WHERE run_id = r.id))"));
+    prepareLocal(query,
+                 QStringLiteral("INSERT OR REPLACE INTO samples (run_id, at, at_utc, count, linear)"
+                                " SELECT r.id, r.ended_at, r.ended_utc, r.count_end, coalesce(r.linear, 0) FROM runs r"
+                                " WHERE r.end_reason = ? AND r.count_end IS NOT NULL AND NOT EXISTS ("
+                                "  SELECT 1 FROM samples s WHERE s.run_id = r.id"
+                                "  AND s.count = r.count_end AND s.linear = coalesce(r.linear, 0)"
+                                "  AND s.at_utc = (SELECT max(at_utc) FROM samples WHERE run_id = r.id))"),
+                 QStringLiteral("не дописать ход прерванных сеансов"));
     query.addBindValue(endReasonKey);
     execLocal(query, QStringLiteral("не дописать ход прерванных сеансов"));
 }

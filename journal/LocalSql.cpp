@@ -11,6 +11,12 @@ void failLocal(const QString &what, const QSqlError &error)
     throw Exception(QStringLiteral("Журнал тиражей: %1 (%2)").arg(what, error.text().trimmed()));
 }
 
+void prepareLocal(QSqlQuery &query, const QString &sql, const QString &what)
+{
+    if (!query.prepare(sql))
+        failLocal(what, query.lastError());
+}
+
 void execLocal(QSqlQuery &query, const QString &what)
 {
     if (!query.exec())

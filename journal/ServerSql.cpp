@@ -23,6 +23,12 @@ void failOnServer(const QString &what, const QSqlError &error)
     throw Exception(QStringLiteral("Общий журнал: %1 (%2)").arg(what, reason));
 }
 
+void prepareOnServer(QSqlQuery &query, const QString &sql, const QString &what)
+{
+    if (!query.prepare(sql))
+        failOnServer(what, query.lastError());
+}
+
 void execOnServer(QSqlQuery &query, const QString &what)
 {
     if (!query.exec())

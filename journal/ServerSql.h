@@ -27,5 +27,7 @@ public:
 // line, "Общий журнал: <what> (<the server's reason>)": ServerUnanswered where the server
 // gave up waiting, else Exception.
 [[noreturn]] void failOnServer(const QString &what, const QSqlError &error);
+// A statement is prepared on the server, where it may meet a lock as its running would.
+void prepareOnServer(QSqlQuery &query, const QString &sql, const QString &what);
 void execOnServer(QSqlQuery &query, const QString &what);
 void execOnServer(QSqlQuery &query, const QString &sql, const QString &what);

@@ -66,7 +66,8 @@ void SharedJournal::connect()
     // The Windows build has no PostgreSQL client library: its records wait in the local
     // journal, and the status line says why once.
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
-        throw Unreachable(QStringLiteral("Общий журнал: в этой сборке программы нет драйвера PostgreSQL (QPSQL); записи хранятся в журнале этого пресса"));
+        throw Unreachable(QStringLiteral("Общий журнал: в этой сборке программы нет драйвера PostgreSQL (QPSQL); "
+                                         "записи хранятся в журнале этого пресса"));
     if (!m_db.isValid())
         m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
     m_db.setHostName(m_server.host);
@@ -75,9 +76,10 @@ void SharedJournal::connect()
     m_db.setUserName(m_server.user);
     m_db.setPassword(readServerPassword(m_server));
     // The server's notices (tables already there) are no news.
-    const QString serverOptions = QStringLiteral("-c client_min_messages=warning -c statement_timeout=%1 -c lock_timeout=%2")
-                                      .arg(milliseconds(StatementTimeout))
-                                      .arg(milliseconds(LockTimeout));
+    const QString serverOptions =
+        QStringLiteral("-c client_min_messages=warning -c statement_timeout=%1 -c lock_timeout=%2")
+            .arg(milliseconds(StatementTimeout))
+            .arg(milliseconds(LockTimeout));
     QStringList options = {QStringLiteral("connect_timeout=%1").arg(ConnectTimeout.count()),
                            QStringLiteral("sslmode=") + m_server.sslMode,
                            QStringLiteral("keepalives=1"), QStringLiteral("keepalives_idle=10"),
@@ -129,17 +131,19 @@ void SharedJournal::send(const RunRecord &record, const QList<CountSample> &samp
         failOnServer(QStringLiteral("не начать передачу"), m_db.lastError());
     // A record the server already has (sent before its confirmation was lost) stays as it is.
     QSqlQuery run(m_db);
-    run.prepare(insertStatement(JournalStore::Server, runsTable()));
+    prepareOnServer(run, insertStatement(JournalStore::Server, runsTable()), QStringLiteral("не передать запись"));
     bindValues(run, JournalStore::Server, runsTable(), record);
     execOnServer(run, QStringLiteral("не передать запись"));
     QSqlQuery row(m_db);
-    row.prepare(insertStatement(JournalStore::Server, rowsTable()));
+    prepareOnServer(row, insertStatement(JournalStore::Server, rowsTable()),
+                    QStringLiteral("не передать строки направлений"));
     for (int index = 0; index < int(record.rows.size()); ++index) {
         bindValues(row, JournalStore::Server, rowsTable(), RecordRow{record.id, index + 1, record.rows[index]});
         execOnServer(row, QStringLiteral("не передать строки направлений"));
     }
     QSqlQuery sample(m_db);
-    sample.prepare(insertStatement(JournalStore::Server, samplesTable()));
+    prepareOnServer(sample, insertStatement(JournalStore::Server, samplesTable()),
+                    QStringLiteral("не передать ход сеанса"));
     for (const CountSample &point : samples) {
         bindValues(sample, JournalStore::Server, samplesTable(), RecordPoint{record.id, point});
         execOnServer(sample, QStringLiteral("не передать ход сеанса"));
@@ -154,9 +158,11 @@ QList<RunRecord> SharedJournal::runsStartedBetween(const QDateTime &from, const 
     return closingOnFailure([&] {
         QSqlQuery query(m_db);
         query.setForwardOnly(true);
-        query.prepare(QStringLiteral("SELECT %1 FROM dravo_runs WHERE started_at >= ?::timestamptz AND started_at < ?::timestamptz")
-                          .arg(readColumns(JournalStore::Server, runsTable()))
-                      + (allPresses ? QString() : QStringLiteral(" AND press = ?")) + QStringLiteral(" ORDER BY started_at"));
+        const QString sql = QStringLiteral("SELECT %1 FROM dravo_runs WHERE started_at >= ?::timestamptz"
+                                           " AND started_at < ?::timestamptz%2 ORDER BY started_at")
+                                .arg(readColumns(JournalStore::Server, runsTable()),
+                                     allPresses ? QString() : QStringLiteral(" AND press = ?"));
+        prepareOnServer(query, sql, QStringLiteral("не прочесть записи"));
         query.addBindValue(storedTime(from));
         query.addBindValue(storedTime(to));
         if (!allPresses)
@@ -175,8 +181,10 @@ QList<CountSample> SharedJournal::samplesOf(const QString &runId)
     return closingOnFailure([&] {
         QSqlQuery query(m_db);
         query.setForwardOnly(true);
-        query.prepare(QStringLiteral("SELECT %1 FROM dravo_samples WHERE run_id = ? ORDER BY at")
-                          .arg(readColumns(JournalStore::Server, samplesTable())));
+        prepareOnServer(query,
+                        QStringLiteral("SELECT %1 FROM dravo_samples WHERE run_id = ? ORDER BY at")
+                            .arg(readColumns(JournalStore::Server, samplesTable())),
+                        QStringLiteral("не прочесть ход сеанса"));
         query.addBindValue(runId);
         execOnServer(query, QStringLiteral("не прочесть ход сеанса"));
         QList<CountSample> samples;
