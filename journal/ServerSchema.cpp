@@ -13,23 +13,25 @@ namespace {
 const QList<QStringList> steps = {
     // 1: the records, their destination rows and their timelines.
     {
-        QStringLiteral("CREATE TABLE IF NOT EXISTS dravo_runs ("
-                       " id TEXT PRIMARY KEY, press TEXT NOT NULL,"
-                       " started_at TIMESTAMPTZ NOT NULL, started_local TEXT NOT NULL,"
-                       " ended_at TIMESTAMPTZ NOT NULL, ended_local TEXT NOT NULL, end_reason TEXT NOT NULL,"
-                       " port TEXT NOT NULL, device TEXT NOT NULL, run_text TEXT NOT NULL, bundle_size TEXT NOT NULL,"
-                       " format TEXT NOT NULL, count_start_text TEXT NOT NULL, count_start BIGINT,"
-                       " count_end_text TEXT NOT NULL, count_end BIGINT, linear_text TEXT NOT NULL, linear DOUBLE PRECISION,"
-                       " square_text TEXT NOT NULL, square DOUBLE PRECISION, remaining_text TEXT NOT NULL,"
-                       " destinations TEXT NOT NULL, total_text TEXT NOT NULL, difference_text TEXT NOT NULL,"
-                       " device_errors INTEGER NOT NULL, received_at TIMESTAMPTZ NOT NULL DEFAULT now())"),
+        QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS dravo_runs ("
+            " id TEXT PRIMARY KEY, press TEXT NOT NULL,"
+            " started_at TIMESTAMPTZ NOT NULL, started_local TEXT NOT NULL,"
+            " ended_at TIMESTAMPTZ NOT NULL, ended_local TEXT NOT NULL, end_reason TEXT NOT NULL,"
+            " port TEXT NOT NULL, device TEXT NOT NULL, run_text TEXT NOT NULL, bundle_size TEXT NOT NULL,"
+            " format TEXT NOT NULL, count_start_text TEXT NOT NULL, count_start BIGINT,"
+            " count_end_text TEXT NOT NULL, count_end BIGINT, linear_text TEXT NOT NULL, linear DOUBLE PRECISION,"
+            " square_text TEXT NOT NULL, square DOUBLE PRECISION, remaining_text TEXT NOT NULL,"
+            " destinations TEXT NOT NULL, total_text TEXT NOT NULL, difference_text TEXT NOT NULL,"
+            " device_errors INTEGER NOT NULL, received_at TIMESTAMPTZ NOT NULL DEFAULT now())"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS dravo_runs_by_start ON dravo_runs (started_at)"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS dravo_run_rows ("
                        " run_id TEXT NOT NULL REFERENCES dravo_runs (id), row INTEGER NOT NULL, name TEXT NOT NULL,"
                        " quantity TEXT NOT NULL, done BOOLEAN NOT NULL, PRIMARY KEY (run_id, row))"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS dravo_samples ("
-                       " run_id TEXT NOT NULL REFERENCES dravo_runs (id), at TIMESTAMPTZ NOT NULL, at_local TEXT NOT NULL,"
-                       " count BIGINT NOT NULL, linear DOUBLE PRECISION NOT NULL, PRIMARY KEY (run_id, at))"),
+        QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS dravo_samples ("
+            " run_id TEXT NOT NULL REFERENCES dravo_runs (id), at TIMESTAMPTZ NOT NULL, at_local TEXT NOT NULL,"
+            " count BIGINT NOT NULL, linear DOUBLE PRECISION NOT NULL, PRIMARY KEY (run_id, at))"),
     },
     // 2: what the counter moved in each session, in copies and hundredths of metres. The
     // records already there are counted from their timelines as the press counts: the sum
@@ -68,14 +70,14 @@ const QString migrationLock = QStringLiteral("SELECT pg_advisory_xact_lock(43119
 void refuseNewer(int version, const QString &host)
 {
     if (version > serverJournalVersion)
-        throw Exception(QStringLiteral("Общий журнал на сервере %1 ведет более новая версия программы (версия таблиц %2);"
-                                       " записи ждут в журнале этого пресса")
-                            .arg(host)
-                            .arg(version));
+        throw Exception(
+            QStringLiteral("Общий журнал на сервере %1 ведет более новая версия программы (версия таблиц %2);"
+                           " записи ждут в журнале этого пресса")
+                .arg(host)
+                .arg(version));
 }
 
-} // namespace
-
+// The version the server's tables are at; 0 where there are none.
 int serverTablesVersion(QSqlDatabase &db)
 {
     QSqlQuery query(db);
@@ -91,10 +93,13 @@ int serverTablesVersion(QSqlDatabase &db)
     const bool hasTables = query.value(1).toInt() > 0;
     if (!versioned)
         return hasTables ? 1 : 0;
-    execOnServer(query, QStringLiteral("SELECT max(version) FROM dravo_schema"), QStringLiteral("не прочесть версию таблиц"));
+    execOnServer(query, QStringLiteral("SELECT max(version) FROM dravo_schema"),
+                 QStringLiteral("не прочесть версию таблиц"));
     query.next();
     return query.value(0).toInt();
 }
+
+} // namespace
 
 void bringServerTablesUpToDate(QSqlDatabase &db, const QString &host)
 {
@@ -107,8 +112,10 @@ void bringServerTablesUpToDate(QSqlDatabase &db, const QString &host)
     try {
         // Counting every stored record takes longer than a press's statement may; and a press
         // that finds another one migrating waits its turn.
-        execOnServer(query, QStringLiteral("SET LOCAL statement_timeout = '10min'"), QStringLiteral("не начать обновление таблиц"));
-        execOnServer(query, QStringLiteral("SET LOCAL lock_timeout = '1min'"), QStringLiteral("не начать обновление таблиц"));
+        execOnServer(query, QStringLiteral("SET LOCAL statement_timeout = '10min'"),
+                     QStringLiteral("не начать обновление таблиц"));
+        execOnServer(query, QStringLiteral("SET LOCAL lock_timeout = '1min'"),
+                     QStringLiteral("не начать обновление таблиц"));
         execOnServer(query, migrationLock, QStringLiteral("не дождаться обновления таблиц другим прессом"));
         version = serverTablesVersion(db);
         refuseNewer(version, host);
@@ -119,8 +126,10 @@ void bringServerTablesUpToDate(QSqlDatabase &db, const QString &host)
         if (version < serverJournalVersion) {
             execOnServer(query, QStringLiteral("CREATE TABLE IF NOT EXISTS dravo_schema (version INTEGER NOT NULL)"),
                          QStringLiteral("не записать версию таблиц"));
-            execOnServer(query, QStringLiteral("DELETE FROM dravo_schema"), QStringLiteral("не записать версию таблиц"));
-            execOnServer(query, QStringLiteral("INSERT INTO dravo_schema (version) VALUES (%1)").arg(serverJournalVersion),
+            execOnServer(query, QStringLiteral("DELETE FROM dravo_schema"),
+                         QStringLiteral("не записать версию таблиц"));
+            execOnServer(query,
+                         QStringLiteral("INSERT INTO dravo_schema (version) VALUES (%1)").arg(serverJournalVersion),
                          QStringLiteral("не записать версию таблиц"));
         }
         execOnServer(query, QStringLiteral("COMMIT"), QStringLiteral("не завершить обновление таблиц"));

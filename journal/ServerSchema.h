@@ -13,6 +13,3 @@ inline constexpr int serverJournalVersion = 2;
 // once take turns: the first migrates, the others wait for it and find the work done. Throws
 // Exception: a server of a newer version is left as it is, with a message saying so.
 void bringServerTablesUpToDate(QSqlDatabase &db, const QString &host);
-
-// The version the server's tables are at; 0 where there are none.
-int serverTablesVersion(QSqlDatabase &db);

@@ -151,7 +151,8 @@ void MainWindow::startJournal()
         m_recorder->sessionClosed(ends.value(ending));
     });
     const MainControls &c = m_controls;
-    connect(c.countField, &TextField::changed, m_recorder.get(), [this] { m_recorder->countChanged(m_controls.countField->text()); });
+    connect(c.countField, &TextField::changed, m_recorder.get(),
+            [this] { m_recorder->countChanged(m_controls.countField->text()); });
     connect(c.linearMetresField, &TextField::changed, m_recorder.get(),
             [this] { m_recorder->linearMetresChanged(m_controls.linearMetresField->text()); });
     connect(c.squareMetresField, &TextField::changed, m_recorder.get(),
