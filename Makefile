@@ -4,7 +4,7 @@
 
 # The run journal needs Qt's SQLite driver, and its PostgreSQL driver for a shared journal.
 RUN_PACKAGES := cmake ninja-build g++ make qt6-base-dev qt6-serialport-dev libgl-dev \
-                fonts-dejavu-core fonts-dejavu-extra libqt6sql6-sqlite libqt6sql6-psql
+                fonts-dejavu-core fonts-dejavu-extra libqt6sql6-sqlite libqt6sql6-psql qt6-translations-l10n
 # The shared journal's tests make PostgreSQL servers of their own.
 TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev postgresql
 CHECK_PACKAGES := $(TEST_PACKAGES) clang libclang-rt-dev
@@ -14,7 +14,7 @@ PACKAGE_PACKAGES := $(RUN_PACKAGES) dpkg-dev file lintian appstream desktop-file
 # needs (dpkg-dev for apt-get source, tcl for SQLite's amalgamation), NSIS for the installer.
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev \
                     binutils-mingw-w64-x86-64 qt6-base-dev qt6-base-dev-tools cmake ninja-build \
-                    dpkg-dev tcl xz-utils nsis fonts-dejavu-core fonts-dejavu-extra
+                    dpkg-dev tcl xz-utils nsis fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n
 WINDOWS_TEST_PACKAGES := $(WINDOWS_PACKAGES) googletest wine64 socat
 # Qt for Windows is built once into this cache; `make check` tries the Windows build only when it is there.
 DRAVO_CACHE ?= $(HOME)/.cache/dravo
@@ -26,7 +26,7 @@ BUILD_TYPE ?= RelWithDebInfo
 CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 
 .PHONY: run test check build-program build-all test-asan fuzz-smoke rules screenshot demo bench fuzz soak clean \
-        package package-test windows windows-test windows-test-if-built
+        package package-test package-test-if-root windows windows-test windows-test-if-built
 
 # Installs the Debian packages given that are missing (as root), or names the command to run.
 define install_missing
@@ -66,7 +66,7 @@ test: build-all
 # What CI runs: the layering and naming rules, the ordinary suite, the whole suite under AddressSanitizer
 # and UndefinedBehaviorSanitizer, a short fuzz run of each parser, the Debian package installed and
 # tried, and the Windows suite under Wine when Qt for Windows has been built on this machine.
-check: rules test test-asan fuzz-smoke package-test windows-test-if-built
+check: rules test test-asan fuzz-smoke package-test-if-root windows-test-if-built
 
 rules:
 	scripts/check-layers.sh
@@ -126,6 +126,14 @@ package-test:
 	fi
 	@$(MAKE) --no-print-directory package
 	packaging/test-package.sh $(PACKAGE_BUILD)/dravo_*.deb
+
+# A contributor who is not root runs everything else of `make check`.
+package-test-if-root:
+	@if [ "$$(id -u)" = 0 ]; then \
+	  $(MAKE) --no-print-directory package-test; \
+	else \
+	  echo "Skipped the package test: it installs the package with apt-get and needs root ('sudo make package-test')."; \
+	fi
 
 # dravo.exe and dravo-setup-<version>.exe in build-windows/, cross-compiled with MinGW-w64 against a
 # static Qt built once from Debian's source into $(DRAVO_CACHE) (the first time: about an hour).

@@ -1,7 +1,10 @@
 #include "app/Program.h"
 
+#include "app/QtTranslations.h"
 #include "journal/WorkerThread.h"
 #include "ui/ProgramStyle.h"
+
+#include <QCoreApplication>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +20,18 @@ std::unique_ptr<MainWindow> createMainWindow(const MainWindowSetup &setup)
 
 } // namespace
 
-Program::Program(const MainWindowSetup &setup) : m_mainWindow(createMainWindow(setup))
+namespace {
+
+QTranslator &installed(QTranslator &translator)
+{
+    if (loadQtTranslations(translator))
+        QCoreApplication::installTranslator(&translator);
+    return translator;
+}
+
+} // namespace
+
+Program::Program(const MainWindowSetup &setup) : m_mainWindow((installed(m_qtTexts), createMainWindow(setup)))
 {
     m_mainWindow->createDialogs();
 }
@@ -27,6 +41,15 @@ Program::~Program() = default;
 void Program::show()
 {
     m_mainWindow->show();
+}
+
+void Program::bringToFront()
+{
+    if (m_mainWindow->isMinimized())
+        m_mainWindow->showNormal();
+    m_mainWindow->show();
+    m_mainWindow->raise();
+    m_mainWindow->activateWindow();
 }
 
 void Program::finish()

@@ -2,6 +2,8 @@
 
 #include "ui/MainWindow.h"
 
+#include <QTranslator>
+
 #include <memory>
 
 // The program body: the main window (running the start-up sequence), then the about box
@@ -15,10 +17,13 @@ public:
 
     MainWindow &mainWindow() { return *m_mainWindow; }
     void show();
+    // A second start on the same data folder asked for this program: its window comes to the front.
+    void bringToFront();
     // After the event loop: closes the port and writes the last parameters, once.
     void finish();
 
 private:
+    QTranslator m_qtTexts;
     std::unique_ptr<MainWindow> m_mainWindow;
 };
 

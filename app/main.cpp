@@ -1,13 +1,29 @@
+#include "app/CommandLine.h"
 #include "app/Program.h"
+#include "storage/ProgramLock.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    // Before the application, which would need a display.
+    const CommandLine asked = readCommandLine(argc, argv, QStringLiteral(DRAVO_VERSION));
+    if (asked.answered) {
+        printOnTerminal(asked.answer);
+        return 0;
+    }
     QApplication application(argc, argv);
+    const MainWindowSetup setup = installedSetup();
     int exitCode = 0;
     {
-        Program program(installedSetup());
+        // A second start on the same data folder shows the running program instead.
+        ProgramLock lock(setup.dataFolder);
+        if (!lock.acquire()) {
+            lock.askHolderToShow();
+            return 0;
+        }
+        Program program(setup);
+        QObject::connect(&lock, &ProgramLock::showRequested, &application, [&program] { program.bringToFront(); });
         program.show();
         exitCode = application.exec();
         program.finish();

@@ -1,14 +1,18 @@
-// The history window on a journal of 10,000 runs, all in the week it opens on: the time
-// from constructing the window to its totals shown (the table read, the totals and the
-// shifts added up, the latest run's chart read, the window painted once).
+// The history window on a journal of 10,000 sessions, all in the week it opens on, each
+// job counted in three sessions (the mode button pressed twice in it): the time
+// from constructing the window to its totals shown (the table read on the reading thread,
+// the sessions gathered into jobs, the totals and the shifts added up, the latest job's
+// chart read, the window painted).
 
 #include "journal/JournalDatabase.h"
 #include "ui/JournalWindow.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +21,7 @@
 namespace {
 
 constexpr int runCount = 10000;
+constexpr int sessionsOfAJob = 3;
 
 QDateTime benchNow()
 {
@@ -44,11 +49,17 @@ public:
             r.endedAt = r.startedAt.addSecs(spacing - 5);
             r.end = SessionEnd::Operator;
             r.portName = QStringLiteral("COM1");
-            r.runText = QString::number(1000 + i % 50 * 100);
+            // Each session goes on from where the one before stopped.
+            const int job = i / sessionsOfAJob;
+            const int session = i % sessionsOfAJob;
+            r.runText = QString::number(1200 + job % 50 * 100);
             r.bundleSize = QStringLiteral("100");
             r.format = QStringLiteral("84");
-            r.countAtStart = QStringLiteral("0");
-            r.countAtEnd = QString::number(1000 + i % 50 * 100 + i % 7);
+            r.countAtStart = QString::number(session * 400);
+            r.countAtEnd = QString::number((session + 1) * 400);
+            r.countedCopies = 400;
+            r.countedLinearHundredths = 15494;
+            r.countedSquareHundredths = 13015;
             r.linearMetres = QStringLiteral("%1,%2").arg(400 + i % 300).arg(i % 100, 2, 10, QLatin1Char('0'));
             r.squareMetres = QStringLiteral("%1,%2").arg(336 + i % 250).arg(i % 97, 2, 10, QLatin1Char('0'));
             for (int row = 0; row < 3; ++row)
@@ -76,10 +87,17 @@ void openHistory(benchmark::State &state)
     settings.press = QStringLiteral("Ротация 1");
     settings.shiftStarts = {QTime(8, 0), QTime(20, 0)};
     const Clock clock = [] { return benchNow(); };
-    const QString expected = QStringLiteral("Итого: тиражей %1;").arg(runCount);
+    const QString expected = QStringLiteral("Итого: тиражей %1, сеансов %2;")
+                                 .arg((runCount + sessionsOfAJob - 1) / sessionsOfAJob)
+                                 .arg(runCount);
     for (auto _ : state) {
         auto window = std::make_unique<JournalWindow>(nullptr, journal.file(), settings, clock);
         window->show();
+        // Each answer comes as an event; the timer ends a wait for one that never comes.
+        const QDeadlineTimer deadline(10000);
+        QTimer::singleShot(10000, window.get(), [] {});
+        while (window->isReading() && !deadline.hasExpired())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QApplication::processEvents();
         const auto *totals = window->findChild<QLabel *>(QStringLiteral("rangeTotals"));
         if (!totals || !totals->isVisible() || !totals->text().startsWith(expected)) {

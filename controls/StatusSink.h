@@ -13,6 +13,8 @@ public:
     virtual void showError(const QString &message) = 0;
     // The device is gone; it stays in view until the operator answers it with the mode button.
     virtual void showDeviceLost(const QString &message) = 0;
+    // Good news the operator should see once (the device is back, counting goes on).
+    virtual void showNotice(const QString &message) = 0;
     // A message was handled without error: errors long enough before it are past.
     virtual void noteGoodMessage() = 0;
     // A new counting session starts without anything of the last one.

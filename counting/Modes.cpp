@@ -6,6 +6,7 @@
 #include "controls/StatusSink.h"
 #include "controls/TextField.h"
 #include "counting/CounterChannel.h"
+#include "port/PortError.h"
 
 #include <QPushButton>
 
@@ -19,14 +20,17 @@ QString countingCaption()
     return QStringLiteral("    Счет    ");
 }
 
-Modes::Modes(const ModeControls &controls, CounterChannel &channel, StatusSink &status)
+Modes::Modes(const ModeControls &controls, CounterChannel &channel, StatusSink &status,
+             std::chrono::milliseconds lookForReturnEvery)
     : m_controls(controls), m_channel(channel), m_status(status)
 {
+    m_lookForReturn.setInterval(lookForReturnEvery);
+    connect(&m_lookForReturn, &QTimer::timeout, this, [this] { lookForReturn(); });
     connectHandler(&m_controls.modeButton, &QPushButton::clicked, this, [this] { toggleMode(); });
     connectHandler(&m_controls.zeroButton, &QPushButton::clicked, this, [this] { zeroFigures(); });
     for (CheckMenuItem *item : {&m_controls.com1Item, &m_controls.com2Item})
         connectHandler(item, &CheckMenuItem::clicked, this, [this, item] { choosePort(*item); });
-    connect(&m_channel, &CounterChannel::lost, this, [this] { endSession(Ending::DeviceLost); });
+    connect(&m_channel, &CounterChannel::lost, this, [this] { deviceLost(); });
 }
 
 void Modes::toggleMode()
@@ -64,6 +68,7 @@ void Modes::enterCounting()
 void Modes::enterReady()
 {
     const ModeControls &c = m_controls;
+    m_lookForReturn.stop();
     closePort(Ending::ByOperator);
     m_mode = Mode::Ready;
     c.modeButton.setText(readyCaption());
@@ -99,6 +104,27 @@ void Modes::endSession(Ending ending)
     if (!std::exchange(m_sessionOpen, false))
         return;
     emit countingEnded(ending);
+}
+
+void Modes::deviceLost()
+{
+    endSession(Ending::DeviceLost);
+    if (m_mode == Mode::Counting)
+        m_lookForReturn.start();
+}
+
+void Modes::lookForReturn()
+{
+    try {
+        m_channel.open();
+    } catch (const PortError &) {
+        // Not back yet; the loss stays in view meanwhile.
+        return;
+    }
+    m_lookForReturn.stop();
+    m_status.showNotice(QStringLiteral("Связь с портом %1 восстановлена, счет продолжается").arg(m_channel.devicePath()));
+    m_sessionOpen = true;
+    emit countingStarted(m_channel.portName(), m_channel.devicePath());
 }
 
 void Modes::zeroFigures()

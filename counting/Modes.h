@@ -2,6 +2,9 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
+
+#include <chrono>
 
 class CheckMenuItem;
 class CounterChannel;
@@ -33,7 +36,9 @@ QString countingCaption();
 
 // Ready and Counting. Counting holds the counter port open and locks the settings; Ready
 // closes it and gives everything back. A port that cannot be opened leaves Ready as it was.
-// Parts with locks of their own (the destination rows) follow locksApplied().
+// Parts with locks of their own (the destination rows) follow locksApplied(). A device lost
+// while counting is looked for again and again: once it is back, its port opens by itself
+// and a new session goes on counting.
 class Modes : public QObject
 {
     Q_OBJECT
@@ -42,7 +47,10 @@ public:
     // How a counting session ended.
     enum class Ending { ByOperator, DeviceLost, ProgramClosed };
 
-    Modes(const ModeControls &controls, CounterChannel &channel, StatusSink &status);
+    static constexpr std::chrono::milliseconds LookForReturnEvery{500};
+
+    Modes(const ModeControls &controls, CounterChannel &channel, StatusSink &status,
+          std::chrono::milliseconds lookForReturnEvery = LookForReturnEvery);
 
     Mode mode() const { return m_mode; }
 
@@ -69,10 +77,13 @@ private:
     void applyCountingLocks();
     void closePort(Ending ending);
     void endSession(Ending ending);
+    void deviceLost();
+    void lookForReturn();
 
     ModeControls m_controls;
     CounterChannel &m_channel;
     StatusSink &m_status;
     Mode m_mode = Mode::Ready;
     bool m_sessionOpen = false;
+    QTimer m_lookForReturn;
 };

@@ -11,7 +11,7 @@ class SpeedDisplay;
 class TextField;
 
 // The press speed in copies an hour over the last minute, and the time the run still
-// takes at that speed, while counting: "12 400 экз/ч · до конца 0:23". Nothing shows while
+// takes at that speed, while counting: "12 400 экз/ч · до конца 1 ч 05 мин". Nothing shows while
 // the count stands still or once the run is reached. Per message it only notes the count;
 // the text is made once a second.
 class PressSpeed : public QObject

@@ -72,3 +72,13 @@ QString DataFolder::portLink(int portNumber) const
 {
     return fileNamed(QStringLiteral("com%1").arg(portNumber));
 }
+
+QString DataFolder::programLockFile() const
+{
+    return fileNamed(QStringLiteral("dravo.lock"));
+}
+
+QString DataFolder::showRequestFile() const
+{
+    return fileNamed(QStringLiteral("dravo.show"));
+}

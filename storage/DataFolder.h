@@ -26,6 +26,10 @@ public:
     QString journalSettingsFile() const;
     // The link "com1" or "com2" that leads a port name to another device (number 1 or 2).
     QString portLink(int portNumber) const;
+    // Held by the program that works on this folder.
+    QString programLockFile() const;
+    // Left by a second start for the program that holds the lock: show your window.
+    QString showRequestFile() const;
 
 private:
     QString fileNamed(const QString &name) const;

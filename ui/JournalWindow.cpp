@@ -6,6 +6,8 @@
 #include "controls/Fonts.h"
 #include "journal/JournalCsv.h"
 #include "textconv/Exception.h"
+#include "ui/HistoryReader.h"
+#include "ui/LocalHistory.h"
 #include "ui/Pictures.h"
 #include "ui/RunChartView.h"
 #include "ui/RunColumns.h"
@@ -19,6 +21,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -66,15 +69,24 @@ void sizeToFirstRows(QTableView &table)
 
 JournalWindow::JournalWindow(QWidget *parent, QString journalFile, JournalSettings settings, Clock clock)
     : QWidget(parent, Qt::Window), m_settings(std::move(settings)), m_clock(std::move(clock)),
-      m_calendar(m_settings.shiftStarts), m_local(std::move(journalFile))
+      m_calendar(m_settings.shiftStarts)
 {
     setObjectName(QStringLiteral("JournalWindow"));
     setWindowTitle(QStringLiteral("Журнал тиражей"));
     setWindowIcon(programIcon());
     setFont(windowFont(12));
     setWindowColours(*this, Colour::ButtonFace, Colour::Navy);
-    if (m_settings.server)
-        m_shared = std::make_unique<SharedHistory>(*m_settings.server, m_settings.press);
+    m_local = new HistoryReader(
+        QStringLiteral("local-history"), [journalFile] { return std::make_unique<LocalHistory>(journalFile); }, this);
+    listenTo(m_local, false);
+    if (m_settings.server) {
+        m_shared = new HistoryReader(QStringLiteral("shared-history"),
+                                     [server = *m_settings.server, press = m_settings.press] {
+                                         return std::make_unique<SharedHistory>(server, press);
+                                     },
+                                     this);
+        listenTo(m_shared, true);
+    }
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(buildRangeBar());
@@ -90,8 +102,18 @@ JournalWindow::JournalWindow(QWidget *parent, QString journalFile, JournalSettin
     m_table->setFocus();
 }
 
-// A read under way on the shared journal's thread is waited for; its answer is dropped.
 JournalWindow::~JournalWindow() = default;
+
+void JournalWindow::listenTo(HistoryReader *reader, bool allPresses)
+{
+    connect(reader, &HistoryReader::runsRead, this,
+            [this, reader, allPresses](const RunsRead &read) { showRead(reader, read, allPresses); });
+    // A chart asked of the journal whose runs were shown before is no longer wanted.
+    connect(reader, &HistoryReader::samplesRead, this, [this, reader](const SamplesRead &read) {
+        if (reader == m_shownReader)
+            showSamples(read);
+    });
+}
 
 QWidget *JournalWindow::buildRangeBar()
 {
@@ -189,40 +211,50 @@ QWidget *JournalWindow::buildTables()
     return split;
 }
 
-bool JournalWindow::showsAllPresses() const
+bool JournalWindow::choosesAllPresses() const
 {
     return m_presses && m_presses->currentIndex() == 1;
 }
 
 void JournalWindow::showRange()
 {
-    const int request = ++m_request;
+    // Whatever was asked before, of either journal, is superseded.
+    for (HistoryReader *reader : {m_local, m_shared}) {
+        if (reader)
+            reader->dropAnswers();
+    }
     const QDate first = m_fromDate->date();
     const QDate last = m_toDate->date();
     if (first > last) {
+        m_readingRuns = false;
+        m_shownReader = nullptr;
+        m_shownAllPresses = false;
         m_rangeText->clear();
         showRuns({{}, QStringLiteral("Дата «с» (%1) позже даты «по» (%2): выберите диапазон заново")
                           .arg(first.toString(dayFormat), last.toString(dayFormat))},
                  false);
         return;
     }
-    m_shownFrom = m_calendar.dayBegins(first);
-    m_shownTo = m_calendar.dayBegins(last.addDays(1));
+    m_askedFrom = m_calendar.dayBegins(first);
+    m_askedTo = m_calendar.dayBegins(last.addDays(1));
+    const bool allPresses = choosesAllPresses();
+    (allPresses ? m_shared : m_local)->readRuns(m_askedFrom, m_askedTo);
+    m_readingRuns = true;
+    showMessage(allPresses ? QStringLiteral("Чтение общего журнала…") : QStringLiteral("Чтение журнала…"), false);
+}
+
+void JournalWindow::showRead(HistoryReader *reader, const RunsRead &read, bool allPresses)
+{
+    m_readingRuns = false;
+    m_shownReader = reader;
+    m_shownAllPresses = allPresses;
+    m_shownFrom = m_askedFrom;
+    m_shownTo = m_askedTo;
     m_rangeText->setText(QStringLiteral("(%1 — %2)").arg(m_shownFrom.toString(momentFormat), m_shownTo.toString(momentFormat)));
-    if (!showsAllPresses()) {
-        showRuns(m_local.runsStartedBetween(m_shownFrom, m_shownTo), false);
-        return;
-    }
-    showMessage(QStringLiteral("Чтение общего журнала…"), false);
-    m_shared->readRuns(m_shownFrom, m_shownTo, true, this, [this, request](const RunsRead &read) {
-        if (request != m_request)
-            return;
-        if (read.problem.isEmpty()) {
-            showRuns(read, true);
-            return;
-        }
+    if (allPresses && !read.problem.isEmpty())
         showRuns({{}, read.problem + QStringLiteral(". Журнал этой машины доступен: выберите «эта машина».")}, true);
-    });
+    else
+        showRuns(read, allPresses);
 }
 
 void JournalWindow::showRuns(const RunsRead &read, bool withPress)
@@ -231,7 +263,7 @@ void JournalWindow::showRuns(const RunsRead &read, bool withPress)
     showMessage(read.problem, true);
     sizeToFirstRows(*m_table);
 
-    const RangeTotals totals = totalsOf(read.runs, m_calendar);
+    const RangeTotals totals = totalsOf(m_runs->sessions(), m_runs->jobs(), m_calendar);
     m_totals->setText(rangeTotalsText(totals.range));
     const QList<QStringList> shifts = shiftTotalsTable(totals, m_calendar);
     m_shiftTotals->clear();
@@ -253,11 +285,11 @@ void JournalWindow::showRuns(const RunsRead &read, bool withPress)
         width += m_shiftTotals->columnWidth(column);
     m_shiftTotals->setMinimumWidth(width);
 
-    // The latest run is the one most often looked at.
-    if (read.runs.isEmpty())
+    // The latest job is the one most often looked at.
+    if (m_runs->jobs().isEmpty())
         showChartOf(-1);
     else
-        m_table->selectRow(int(read.runs.size()) - 1);
+        m_table->selectRow(m_runs->lineOfJob(int(m_runs->jobs().size()) - 1));
 }
 
 void JournalWindow::showMessage(const QString &text, bool problem)
@@ -271,30 +303,60 @@ void JournalWindow::showMessage(const QString &text, bool problem)
 
 void JournalWindow::showChartOf(int row)
 {
-    const int request = ++m_chartRequest;
-    if (row < 0 || row >= m_runs->runs().size()) {
-        m_chart->setContent({QString(), {}, QStringLiteral("Выберите тираж в таблице")});
+    if (row < 0 || row >= m_runs->rowCount() || !m_shownReader) {
+        m_readingChart = false;
+        m_chart->setContent({QString(), {}, QStringLiteral("Выберите тираж в таблице"), {}});
         return;
     }
-    const RunRecord &run = m_runs->runs()[row];
-    const QString title = QStringLiteral("Тираж %1, начат %2%3")
-                              .arg(run.runText, run.startedAt.toString(momentFormat),
-                                   run.press.isEmpty() || !showsAllPresses() ? QString() : QStringLiteral(", ") + run.press);
-    if (!showsAllPresses()) {
-        showSamples(title, m_local.samplesOf(run.id));
-        return;
+    // A job's line shows its sessions one after another; a session's line, that session.
+    const RunsModel::Line &line = m_runs->line(row);
+    const RunJob &job = m_runs->jobs()[line.job];
+    QStringList ids;
+    for (int session = 0; session < job.sessions.size(); ++session) {
+        if (!line.isSession() || session == line.session)
+            ids << m_runs->sessions()[job.sessions[session]].id;
     }
-    m_chart->setContent({title, {}, QStringLiteral("Чтение хода тиража…")});
-    m_shared->readSamples(run.id, this, [this, request, title](const SamplesRead &read) {
-        if (request == m_chartRequest)
-            showSamples(title, read);
-    });
+    m_chartTitle = chartTitle(row);
+    m_chart->setContent({m_chartTitle, {}, QStringLiteral("Чтение хода тиража…"), {}});
+    m_readingChart = true;
+    m_shownReader->readSamples(ids);
 }
 
-void JournalWindow::showSamples(const QString &title, const SamplesRead &read)
+// "Тираж 1000, начат 09:15 13.01.2026", with ", сеансов 3" for a job of several, or
+// "Тираж 1000, сеанс 2 из 3, начат 10:05 13.01.2026" for one of them.
+QString JournalWindow::chartTitle(int row) const
 {
-    m_chart->setContent({title, read.samples,
-                         read.problem.isEmpty() ? QStringLiteral("У этого тиража нет точек хода") : read.problem});
+    const RunsModel::Line &line = m_runs->line(row);
+    const RunJob &job = m_runs->jobs()[line.job];
+    const RunRecord &session = m_runs->sessions()[job.sessions[std::max(line.session, 0)]];
+    const int sessions = int(job.sessions.size());
+    QString title = QStringLiteral("Тираж %1, ").arg(session.runText);
+    if (line.isSession())
+        title += QStringLiteral("сеанс %1 из %2, ").arg(line.session + 1).arg(sessions);
+    title += QStringLiteral("начат ") + session.startedAt.toString(momentFormat);
+    if (!line.isSession() && sessions > 1)
+        title += QStringLiteral(", сеансов %1").arg(sessions);
+    if (m_shownAllPresses && !session.press.isEmpty())
+        title += QStringLiteral(", ") + session.press;
+    return title;
+}
+
+void JournalWindow::showSamples(const SamplesRead &read)
+{
+    m_readingChart = false;
+    m_chart->setContent({m_chartTitle, read.samples,
+                         read.problem.isEmpty() ? QStringLiteral("У этого тиража нет точек хода") : read.problem,
+                         read.sessionStarts});
+}
+
+// Escape closes the history as it closes a dialog; the counting window stays as it is.
+void JournalWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void JournalWindow::showEvent(QShowEvent *event)
@@ -310,19 +372,31 @@ ShiftReport JournalWindow::report() const
     ShiftReport report;
     report.title = QStringLiteral("Сменный отчет: журнал тиражей");
     report.heading = {
-        QStringLiteral("Машина: %1").arg(showsAllPresses() ? QStringLiteral("все машины") : m_settings.press),
+        QStringLiteral("Машина: %1").arg(m_shownAllPresses ? QStringLiteral("все машины") : m_settings.press),
         QStringLiteral("Смены с %1 по %2").arg(m_shownFrom.toString(momentFormat), m_shownTo.toString(momentFormat)),
         QStringLiteral("Составлен %1").arg(m_clock().toString(momentFormat)),
     };
+    // The table as the window shows it, a job's sessions in grey under it.
     const QList<RunColumn> &columns = m_runs->columns();
-    report.runs.rows = runTable(m_runs->runs(), columns);
-    for (const RunColumn column : columns)
+    QStringList header;
+    for (const RunColumn column : columns) {
+        header << columnCaption(column);
         report.runs.rightAligned << isFigure(column);
+    }
+    report.runs.rows << header;
+    report.runs.greyRows << false;
+    for (int row = 0; row < m_runs->rowCount(); ++row) {
+        QStringList texts;
+        for (const RunColumn column : columns)
+            texts << m_runs->text(row, column);
+        report.runs.rows << texts;
+        report.runs.greyRows << m_runs->line(row).isSession();
+    }
     report.runs.flexibleColumn = int(columns.indexOf(RunColumn::Destinations));
-    const RangeTotals totals = totalsOf(m_runs->runs(), m_calendar);
+    const RangeTotals totals = totalsOf(m_runs->sessions(), m_runs->jobs(), m_calendar);
     report.rangeTotals = rangeTotalsText(totals.range);
     report.shifts.rows = shiftTotalsTable(totals, m_calendar);
-    report.shifts.rightAligned = {false, false, true, true, true, true};
+    report.shifts.rightAligned = {false, false, true, true, true, true, true};
     report.chart = m_chart->content();
     return report;
 }
@@ -330,7 +404,7 @@ ShiftReport JournalWindow::report() const
 void JournalWindow::exportCsv(const QString &path) const
 {
     QSaveFile file(path);
-    const QByteArray bytes = spreadsheetCsv(runTable(m_runs->runs(), m_runs->columns()));
+    const QByteArray bytes = spreadsheetCsv(csvTable(m_runs->sessions(), m_runs->jobs(), m_shownAllPresses));
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw Exception(QStringLiteral("Журнал не сохранен в %1: %2").arg(path, file.errorString()));
 }
@@ -350,7 +424,10 @@ void JournalWindow::chooseFile(const QString &caption, const QString &suffix, co
 {
     const QString name = QStringLiteral("Журнал тиражей %1–%2%3")
                              .arg(m_fromDate->date().toString(dayFormat), m_toDate->date().toString(dayFormat), suffix);
+    // The user's documents, made when missing: a dialog given a folder that is not there
+    // opens in whatever folder the program was started from.
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QDir().mkpath(folder);
     const QString path = QFileDialog::getSaveFileName(this, caption, QDir(folder).filePath(name), filter);
     if (!path.isEmpty())
         (this->*write)(path);

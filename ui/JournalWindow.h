@@ -3,15 +3,13 @@
 #include "journal/JournalSettings.h"
 #include "storage/Clock.h"
 #include "ui/HistoryReads.h"
-#include "ui/LocalHistory.h"
 #include "ui/ShiftCalendar.h"
 #include "ui/ShiftReport.h"
 
 #include <QDateTime>
 #include <QWidget>
 
-#include <memory>
-
+class HistoryReader;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -20,30 +18,36 @@ class QTableView;
 class QTableWidget;
 class RunChartView;
 class RunsModel;
-class SharedHistory;
 
-// The history of the runs: the journal's records started in a range of working days, the
-// range's totals and each shift's, the chart of the chosen run, and the range as a CSV
-// file, a PDF shift report or on paper. It reads the press's own journal file, or the
-// shared journal of all presses when journal.ini names one, and never writes to either.
+// The history of the runs: the jobs counted in a range of working days with their
+// sessions, the range's totals and each shift's, the chart of the chosen job or session,
+// and the range as a CSV file, a PDF shift report or on paper. It reads the press's own
+// journal file, or the shared journal of all presses when journal.ini names one, each on
+// a thread of its own, and never writes to either.
 class JournalWindow : public QWidget
 {
     Q_OBJECT
 public:
     JournalWindow(QWidget *parent, QString journalFile, JournalSettings settings, Clock clock);
+    // A read under way is not waited for: it ends on its own and its answer is dropped.
     ~JournalWindow() override;
 
-    // Reads the range the dates show anew.
+    // Reads the range the dates show anew; the table shows what it showed until the
+    // answer comes.
     void showRange();
+    // Whether a read of the runs or of the chosen line's chart is under way.
+    bool isReading() const { return m_readingRuns || m_readingChart; }
 
-    // The runs shown, in the table's columns. Each throws Exception with a message for the
-    // operator; a file already there stays as it was unless the new one is written whole.
+    // The range shown: the CSV file a row per session, the report and the paper the table
+    // as the window shows it. Each throws Exception with a message for the operator; a file
+    // already there stays as it was unless the new one is written whole.
     void exportCsv(const QString &path) const;
     void writeReport(const QString &path) const;
     void print(QPrinter &printer) const;
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QWidget *buildRangeBar();
@@ -52,22 +56,31 @@ private:
                     void (JournalWindow::*write)(const QString &) const);
     void openPrintDialog();
 
-    bool showsAllPresses() const;
+    void listenTo(HistoryReader *reader, bool allPresses);
+    bool choosesAllPresses() const;
+    void showRead(HistoryReader *reader, const RunsRead &read, bool allPresses);
     void showRuns(const RunsRead &read, bool withPress);
     void showMessage(const QString &text, bool problem);
     void showChartOf(int row);
-    void showSamples(const QString &title, const SamplesRead &read);
+    QString chartTitle(int row) const;
+    void showSamples(const SamplesRead &read);
     ShiftReport report() const;
 
     JournalSettings m_settings;
     Clock m_clock;
     ShiftCalendar m_calendar;
-    LocalHistory m_local;
-    std::unique_ptr<SharedHistory> m_shared;
-    int m_request = 0;
-    int m_chartRequest = 0;
+    HistoryReader *m_local;
+    HistoryReader *m_shared = nullptr;
+    // What the table shows: read from which journal, for which range.
+    HistoryReader *m_shownReader = nullptr;
+    bool m_shownAllPresses = false;
     QDateTime m_shownFrom;
     QDateTime m_shownTo;
+    QDateTime m_askedFrom;
+    QDateTime m_askedTo;
+    bool m_readingRuns = false;
+    bool m_readingChart = false;
+    QString m_chartTitle;
     bool m_shownBefore = false;
 
     QComboBox *m_presses = nullptr;

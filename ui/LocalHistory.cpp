@@ -4,33 +4,24 @@
 
 #include <QFileInfo>
 
-RunsRead LocalHistory::runsStartedBetween(const QDateTime &from, const QDateTime &to)
+std::unique_ptr<JournalDatabase> LocalHistory::open() const
 {
-    m_database.reset();
     if (!QFileInfo::exists(m_file))
-        return {{}, QStringLiteral("Журнал тиражей еще не начат: файл %1 появится с первым сеансом счета").arg(m_file)};
-    try {
-        auto database = std::make_unique<JournalDatabase>(m_file);
-        if (!database->openForReading())
-            return {{},
-                    QStringLiteral("Журнал тиражей %1 не читается этой версией программы: в нем нет таблиц журнала "
-                                   "или он записан более новой версией")
-                        .arg(m_file)};
-        RunsRead read{database->runsStartedBetween(from, to), {}};
-        m_database = std::move(database);
-        return read;
-    } catch (const Exception &e) {
-        return {{}, e.message()};
-    }
+        throw Exception(QStringLiteral("Журнал тиражей еще не начат: файл %1 появится с первым сеансом счета").arg(m_file));
+    auto database = std::make_unique<JournalDatabase>(m_file);
+    if (!database->openForReading())
+        throw Exception(QStringLiteral("Журнал тиражей %1 не читается этой версией программы: в нем нет таблиц журнала "
+                                       "или он записан более новой версией")
+                            .arg(m_file));
+    return database;
 }
 
-SamplesRead LocalHistory::samplesOf(const QString &runId)
+QList<RunRecord> LocalHistory::runsStartedBetween(const QDateTime &from, const QDateTime &to)
 {
-    if (!m_database)
-        return {};
-    try {
-        return {m_database->samplesOf(runId), {}};
-    } catch (const Exception &e) {
-        return {{}, e.message()};
-    }
+    return open()->runsStartedBetween(from, to);
+}
+
+QList<CountSample> LocalHistory::samplesOf(const QString &runId)
+{
+    return open()->samplesOf(runId);
 }

@@ -203,6 +203,8 @@ void buildMenu(QWidget &window, MainControls &c)
     helpMenu->setObjectName(QStringLiteral("Helpmenu"));
     c.helpTopicItem = menuItem(window, helpMenu, QStringLiteral("Helptopic"), QStringLiteral("Справка"));
     c.aboutItem = menuItem(window, helpMenu, QStringLiteral("about"), QStringLiteral("О программе"));
+    // After the layout's own two, which keep their places.
+    c.messagesItem = menuItem(window, helpMenu, QStringLiteral("Messagesmenu"), QStringLiteral("Сообщения"));
 }
 
 // Counting panel, destinations panel (selectors, then quantities, then its buttons), then

@@ -53,6 +53,7 @@ struct MainControls
     CheckMenuItem *com2Item;
     CheckMenuItem *keepLastRunItem;
     QAction *helpTopicItem;
+    QAction *messagesItem;
     QAction *aboutItem;
 };
 

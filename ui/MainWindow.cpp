@@ -9,6 +9,7 @@
 #include "counting/CounterChannel.h"
 #include "counting/CounterFeed.h"
 #include "counting/CounterFigures.h"
+#include "counting/LineSilence.h"
 #include "counting/Modes.h"
 #include "counting/PressSpeed.h"
 #include "counting/RunFigures.h"
@@ -21,6 +22,8 @@
 #include "ui/AboutBox.h"
 #include "ui/DestinationsDialog.h"
 #include "ui/JournalWindow.h"
+#include "ui/MessagesDialog.h"
+#include "ui/OperatorGuide.h"
 #include "ui/Pictures.h"
 #include "ui/SettingsControls.h"
 #include "ui/StatusLine.h"
@@ -114,7 +117,7 @@ MainWindow::MainWindow(const MainWindowSetup &setup) : m_dataFolder(setup.dataFo
             .linearMetres = *c.linearMetresField,
             .squareMetres = *c.squareMetresField,
         },
-        *m_channel, *m_statusLine);
+        *m_channel, *m_statusLine, setup.lookForDeviceEvery);
     // The rows lock and unlock with the mode, in the same step as the mode's own controls.
     connect(m_modes.get(), &Modes::locksApplied, this, [this](Modes::Mode mode) {
         if (mode == Modes::Mode::Counting)
@@ -124,6 +127,9 @@ MainWindow::MainWindow(const MainWindowSetup &setup) : m_dataFolder(setup.dataFo
     });
 
     m_pressSpeed = std::make_unique<PressSpeed>(*c.countField, *c.remainingField, *m_statusLine);
+    m_lineSilence = std::make_unique<LineSilence>(*m_channel, *m_statusLine, setup.silentLineAfter);
+    connect(m_modes.get(), &Modes::countingStarted, m_lineSilence.get(), [this] { m_lineSilence->start(); });
+    connect(m_modes.get(), &Modes::countingEnded, m_lineSilence.get(), [this] { m_lineSilence->stop(); });
 
     connectWindowHandlers();
     runStartUpSequence();
@@ -194,6 +200,9 @@ void MainWindow::connectWindowHandlers()
     connectHandler(c.exitItem, &QAction::triggered, this, [this] { close(); });
     connectHandler(c.aboutItem, &QAction::triggered, this, [this] { showAboutBox(); });
     connectHandler(c.journalItem, &QAction::triggered, this, [this] { showJournalWindow(); });
+    connectHandler(c.messagesItem, &QAction::triggered, this, [this] { showMessages(); });
+    connectHandler(c.helpTopicItem, &QAction::triggered, this, [this] { showGuide(); });
+    connectHandler(m_statusLine, &StatusLine::clicked, this, [this] { showMessages(); });
     connectHandler(c.listButton, &QPushButton::clicked, this, [this] { showDestinationsDialog(); });
     CheckMenuItem *keepLastRun = c.keepLastRunItem;
     connectHandler(keepLastRun, &CheckMenuItem::clicked, this, [keepLastRun] { keepLastRun->setOn(!keepLastRun->isOn()); });
@@ -247,6 +256,24 @@ void MainWindow::showJournalWindow()
     m_journalWindow->show();
     m_journalWindow->raise();
     m_journalWindow->activateWindow();
+}
+
+void MainWindow::showMessages()
+{
+    if (!m_messagesDialog)
+        m_messagesDialog = new MessagesDialog(this, *m_statusLine);
+    m_messagesDialog->show();
+    m_messagesDialog->raise();
+    m_messagesDialog->activateWindow();
+}
+
+void MainWindow::showGuide()
+{
+    if (!m_guide)
+        m_guide = new OperatorGuide(this);
+    m_guide->show();
+    m_guide->raise();
+    m_guide->activateWindow();
 }
 
 void MainWindow::showEvent(QShowEvent *event)

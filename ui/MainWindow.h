@@ -1,6 +1,8 @@
 #pragma once
 
+#include "counting/LineSilence.h"
 #include "counting/MessageFramer.h"
+#include "counting/Modes.h"
 #include "port/PortDevices.h"
 #include "storage/Clock.h"
 #include "storage/DataFolder.h"
@@ -18,10 +20,11 @@ class DestinationSelectors;
 class DestinationsDialog;
 class Journal;
 class JournalWindow;
+class MessagesDialog;
+class OperatorGuide;
 class PressSpeed;
 class SessionRecorder;
 struct RunRecord;
-class Modes;
 class RunFigures;
 class SettingsControls;
 class StatusLine;
@@ -34,6 +37,10 @@ struct MainWindowSetup
     PortDevices ports;
     // How long the line must be quiet before an unterminated message counts.
     std::chrono::milliseconds quietLineTime = MessageFramer::DefaultQuietTime;
+    // How long the line may say nothing while counting before the status line says so.
+    std::chrono::milliseconds silentLineAfter = LineSilence::DefaultAfter;
+    // How often a lost device is looked for again.
+    std::chrono::milliseconds lookForDeviceEvery = Modes::LookForReturnEvery;
     // The time the status line shows its errors with.
     Clock clock = systemClock();
 };
@@ -63,6 +70,8 @@ private:
     void showAboutBox();
     void showDestinationsDialog();
     void showJournalWindow();
+    void showMessages();
+    void showGuide();
     void startJournal();
     RunRecord shownFigures() const;
 
@@ -78,12 +87,15 @@ private:
     std::unique_ptr<DestinationSelectors> m_destinationSelectors;
     std::unique_ptr<Modes> m_modes;
     std::unique_ptr<PressSpeed> m_pressSpeed;
+    std::unique_ptr<LineSilence> m_lineSilence;
     std::unique_ptr<Journal> m_journal;
     std::unique_ptr<SessionRecorder> m_recorder;
     Clock m_clock;
     AboutBox *m_aboutBox = nullptr;
     DestinationsDialog *m_destinationsDialog = nullptr;
     JournalWindow *m_journalWindow = nullptr;
+    MessagesDialog *m_messagesDialog = nullptr;
+    OperatorGuide *m_guide = nullptr;
     bool m_closeSequenceRun = false;
     bool m_centred = false;
 };

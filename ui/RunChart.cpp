@@ -129,6 +129,17 @@ void drawGrid(QPainter &painter, const Plot &plot)
         painter.drawLine(QPointF(plot.x(mark.value), plot.area.top()), QPointF(plot.x(mark.value), plot.area.bottom()));
 }
 
+void drawSessionStarts(QPainter &painter, const Plot &plot, const RunChartContent &content, double lineWidth)
+{
+    painter.setPen(QPen(Qt::darkGray, lineWidth, Qt::DashLine));
+    for (const int start : content.sessionStarts) {
+        if (start < 0 || start >= content.samples.size())
+            continue;
+        const double x = plot.x(double(content.samples[start].at.toMSecsSinceEpoch()));
+        painter.drawLine(QPointF(x, plot.area.top()), QPointF(x, plot.area.bottom()));
+    }
+}
+
 // Steps joined where one stretch follows the next; a stretch without a speed leaves a gap.
 void drawSpeed(QPainter &painter, const Plot &plot, const QList<SpeedStep> &steps, double lineWidth)
 {
@@ -171,10 +182,12 @@ void drawCount(QPainter &painter, const Plot &plot, const QList<CountSample> &sa
 
 } // namespace
 
-QList<SpeedStep> speedSteps(const QList<CountSample> &samples)
+QList<SpeedStep> speedSteps(const QList<CountSample> &samples, const QList<int> &sessionStarts)
 {
     QList<SpeedStep> steps;
     for (int i = 1; i < samples.size(); ++i) {
+        if (sessionStarts.contains(i))
+            continue;
         const qint64 from = samples[i - 1].at.toMSecsSinceEpoch();
         const qint64 to = samples[i].at.toMSecsSinceEpoch();
         const qint64 copies = samples[i].count - samples[i - 1].count;
@@ -185,13 +198,13 @@ QList<SpeedStep> speedSteps(const QList<CountSample> &samples)
     return steps;
 }
 
-RunChartAxes chartAxesOf(const QList<CountSample> &samples)
+RunChartAxes chartAxesOf(const QList<CountSample> &samples, const QList<int> &sessionStarts)
 {
     double highestCount = 0;
     for (const CountSample &sample : samples)
         highestCount = std::max(highestCount, double(sample.count));
     double highestSpeed = 0;
-    for (const SpeedStep &step : speedSteps(samples))
+    for (const SpeedStep &step : speedSteps(samples, sessionStarts))
         highestSpeed = std::max(highestSpeed, step.copiesPerHour);
     return {figureAxis(QStringLiteral("Экземпляры, экз."), highestCount),
             figureAxis(QStringLiteral("Скорость, экз./ч"), highestSpeed), timeAxis(samples)};
@@ -201,7 +214,7 @@ void paintRunChart(QPainter &painter, const QRectF &area, const RunChartContent 
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const RunChartAxes axes = chartAxesOf(content.samples);
+    const RunChartAxes axes = chartAxesOf(content.samples, content.sessionStarts);
     const QFontMetricsF metrics(painter.font());
     const double line = metrics.height();
     const double lineWidth = std::max(1.0, line / 14);
@@ -248,7 +261,8 @@ void paintRunChart(QPainter &painter, const QRectF &area, const RunChartContent 
     drawFigureMarks(painter, plot, axes.speed, false);
 
     painter.setClipRect(plot.area.adjusted(-lineWidth * 3, -lineWidth * 3, lineWidth * 3, lineWidth * 3));
-    drawSpeed(painter, plot, speedSteps(content.samples), lineWidth);
+    drawSessionStarts(painter, plot, content, lineWidth);
+    drawSpeed(painter, plot, speedSteps(content.samples, content.sessionStarts), lineWidth);
     drawCount(painter, plot, content.samples, lineWidth);
     painter.restore();
 }

@@ -35,7 +35,8 @@ struct RunChartAxes
 };
 
 // The speed between two neighbouring points: Δcount / Δtime. A count that went back (the
-// counter zeroed) or two points at one moment give no speed for that stretch.
+// counter zeroed), two points at one moment, or a pause between two sessions of a job
+// (`sessionStarts`: the points that begin a later session) give no speed for that stretch.
 struct SpeedStep
 {
     qint64 fromMs = 0;
@@ -45,14 +46,17 @@ struct SpeedStep
     bool operator==(const SpeedStep &) const = default;
 };
 
-QList<SpeedStep> speedSteps(const QList<CountSample> &samples);
-RunChartAxes chartAxesOf(const QList<CountSample> &samples);
+QList<SpeedStep> speedSteps(const QList<CountSample> &samples, const QList<int> &sessionStarts = {});
+RunChartAxes chartAxesOf(const QList<CountSample> &samples, const QList<int> &sessionStarts = {});
 
+// A job's chart is its sessions' timelines one after another, a dashed line where each
+// later session begins.
 struct RunChartContent
 {
-    QString title;             // which run
+    QString title;             // which job or session
     QList<CountSample> samples;
     QString emptyText;         // said in place of the lines when there are no points
+    QList<int> sessionStarts;  // the points that begin a later session
 };
 
 // Draws with the painter's font and its metrics, so one drawing serves the window, the

@@ -16,24 +16,14 @@ QString durationText(const QDateTime &start, const QDateTime &end)
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
-// Counted less the ordered run: negative when copies are missing.
-QString differenceText(const RunRecord &run)
-{
-    const auto counted = integerOf(run.countAtEnd);
-    const auto ordered = integerOf(run.runText);
-    if (!counted || !ordered)
-        return {};
-    return fieldtext::integerText(*counted - *ordered);
-}
-
 } // namespace
 
 QList<RunColumn> runColumns(bool withPress)
 {
-    QList<RunColumn> columns = {RunColumn::Date,         RunColumn::Start,        RunColumn::Duration,
-                                RunColumn::Run,          RunColumn::Counted,      RunColumn::Difference,
+    QList<RunColumn> columns = {RunColumn::Date,   RunColumn::Start,        RunColumn::Duration,
+                                RunColumn::Run,    RunColumn::Counted,      RunColumn::Difference,
                                 RunColumn::LinearMetres, RunColumn::SquareMetres, RunColumn::Format,
-                                RunColumn::Destinations};
+                                RunColumn::End,    RunColumn::Destinations};
     if (withPress)
         columns.prepend(RunColumn::Press);
     return columns;
@@ -43,6 +33,8 @@ QString columnCaption(RunColumn column)
 {
     switch (column) {
     case RunColumn::Press: return QStringLiteral("Машина");
+    case RunColumn::Job: return QStringLiteral("Задание");
+    case RunColumn::Session: return QStringLiteral("Сеанс");
     case RunColumn::Date: return QStringLiteral("Дата");
     case RunColumn::Start: return QStringLiteral("Начало");
     case RunColumn::Duration: return QStringLiteral("Длительность");
@@ -52,25 +44,8 @@ QString columnCaption(RunColumn column)
     case RunColumn::LinearMetres: return QStringLiteral("Пог. м");
     case RunColumn::SquareMetres: return QStringLiteral("Кв. м");
     case RunColumn::Format: return QStringLiteral("Формат, см");
+    case RunColumn::End: return QStringLiteral("Окончание");
     case RunColumn::Destinations: return QStringLiteral("Направления");
-    }
-    return {};
-}
-
-QString cellText(const RunRecord &run, RunColumn column)
-{
-    switch (column) {
-    case RunColumn::Press: return run.press;
-    case RunColumn::Date: return run.startedAt.toString(QStringLiteral("dd.MM.yyyy"));
-    case RunColumn::Start: return run.startedAt.toString(QStringLiteral("HH:mm"));
-    case RunColumn::Duration: return durationText(run.startedAt, run.endedAt);
-    case RunColumn::Run: return run.runText;
-    case RunColumn::Counted: return run.countAtEnd;
-    case RunColumn::Difference: return differenceText(run);
-    case RunColumn::LinearMetres: return run.linearMetres;
-    case RunColumn::SquareMetres: return run.squareMetres;
-    case RunColumn::Format: return run.format;
-    case RunColumn::Destinations: return run.destinations();
     }
     return {};
 }
@@ -81,25 +56,80 @@ bool isFigure(RunColumn column)
     case RunColumn::Press:
     case RunColumn::Date:
     case RunColumn::Start:
+    case RunColumn::End:
     case RunColumn::Destinations: return false;
     default: return true;
     }
 }
 
-QList<QStringList> runTable(const QList<RunRecord> &runs, const QList<RunColumn> &columns)
+QString jobCellText(const QList<RunRecord> &sessions, const RunJob &job, RunColumn column)
 {
+    const RunRecord &first = sessions[job.first()];
+    switch (column) {
+    case RunColumn::Duration: return durationText(first.startedAt, sessions[job.last()].endedAt);
+    case RunColumn::Run: return first.runText;
+    case RunColumn::Counted: return QString::number(job.counted.copies);
+    case RunColumn::Difference: {
+        // Negative when copies are missing.
+        const auto ordered = integerOf(first.runText);
+        return ordered ? fieldtext::integerText(job.counted.copies - *ordered) : QString();
+    }
+    case RunColumn::LinearMetres: return hundredthsText(job.counted.linearHundredths);
+    case RunColumn::SquareMetres: return hundredthsText(job.counted.squareHundredths);
+    case RunColumn::Format: return first.format;
+    case RunColumn::End: return sessionEndText(sessions[job.last()].end);
+    case RunColumn::Destinations: return first.destinations();
+    default: return sessionCellText(first, column);
+    }
+}
+
+QString sessionCellText(const RunRecord &session, RunColumn column)
+{
+    switch (column) {
+    case RunColumn::Press: return session.press;
+    case RunColumn::Date: return session.startedAt.toString(QStringLiteral("dd.MM.yyyy"));
+    case RunColumn::Start: return session.startedAt.toString(QStringLiteral("HH:mm"));
+    case RunColumn::Duration: return durationText(session.startedAt, session.endedAt);
+    case RunColumn::Counted: return QString::number(session.countedCopies);
+    case RunColumn::LinearMetres: return hundredthsText(session.countedLinearHundredths);
+    case RunColumn::SquareMetres: return hundredthsText(session.countedSquareHundredths);
+    case RunColumn::End: return sessionEndText(session.end);
+    default: return {};
+    }
+}
+
+QList<QStringList> csvTable(const QList<RunRecord> &sessions, const QList<RunJob> &jobs, bool withPress)
+{
+    QList<RunColumn> columns = runColumns(withPress);
+    const qsizetype numbers = withPress ? 1 : 0;
+    columns.insert(numbers, RunColumn::Session);
+    columns.insert(numbers, RunColumn::Job);
     QList<QStringList> table;
-    table.reserve(runs.size() + 1);
+    table.reserve(sessions.size() + 1);
     QStringList header;
     for (const RunColumn column : columns)
         header << columnCaption(column);
     table << header;
-    for (const RunRecord &run : runs) {
-        QStringList row;
-        row.reserve(columns.size());
-        for (const RunColumn column : columns)
-            row << cellText(run, column);
-        table << row;
+    for (int jobIndex = 0; jobIndex < jobs.size(); ++jobIndex) {
+        const RunJob &job = jobs[jobIndex];
+        for (int number = 0; number < job.sessions.size(); ++number) {
+            const RunRecord &session = sessions[job.sessions[number]];
+            QStringList row;
+            row.reserve(columns.size());
+            for (const RunColumn column : columns) {
+                switch (column) {
+                case RunColumn::Job: row << QString::number(jobIndex + 1); break;
+                case RunColumn::Session: row << QString::number(number + 1); break;
+                case RunColumn::Run:
+                case RunColumn::Difference: row << (number == 0 ? jobCellText(sessions, job, column) : QString()); break;
+                case RunColumn::Press:
+                case RunColumn::Format:
+                case RunColumn::Destinations: row << jobCellText(sessions, job, column); break;
+                default: row << sessionCellText(session, column); break;
+                }
+            }
+            table << row;
+        }
     }
     return table;
 }

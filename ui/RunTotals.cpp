@@ -1,24 +1,21 @@
 #include "ui/RunTotals.h"
 
-#include "counting/Metres.h"
-
 #include <map>
 
-void RunTotals::add(const RunRecord &run)
-{
-    ++runs;
-    copies += integerOf(run.countAtEnd).value_or(0);
-    linearMetres += realOf(run.linearMetres).value_or(0);
-    squareMetres += realOf(run.squareMetres).value_or(0);
-}
-
-RangeTotals totalsOf(const QList<RunRecord> &runs, const ShiftCalendar &calendar)
+RangeTotals totalsOf(const QList<RunRecord> &sessions, const QList<RunJob> &jobs, const ShiftCalendar &calendar)
 {
     RangeTotals totals;
     std::map<ShiftCalendar::Shift, RunTotals> byShift;
-    for (const RunRecord &run : runs) {
-        totals.range.add(run);
-        byShift[calendar.shiftOf(run.startedAt)].add(run);
+    for (const RunRecord &session : sessions) {
+        RunTotals &shift = byShift[calendar.shiftOf(session.startedAt)];
+        for (RunTotals *sum : {&totals.range, &shift}) {
+            ++sum->sessions;
+            sum->counted.add(session);
+        }
+    }
+    for (const RunJob &job : jobs) {
+        ++totals.range.jobs;
+        ++byShift[calendar.shiftOf(sessions[job.first()].startedAt)].jobs;
     }
     for (const auto &[shift, shiftTotals] : byShift)
         totals.shifts << ShiftTotals{shift, shiftTotals};
@@ -27,19 +24,24 @@ RangeTotals totalsOf(const QList<RunRecord> &runs, const ShiftCalendar &calendar
 
 QString rangeTotalsText(const RunTotals &totals)
 {
-    return QStringLiteral("Итого: тиражей %1; отсчитано %2 экз.; %3 пог. м; %4 кв. м")
-        .arg(totals.runs)
-        .arg(totals.copies)
-        .arg(decimalText(totals.linearMetres), decimalText(totals.squareMetres));
+    return QStringLiteral("Итого: тиражей %1, сеансов %2; отсчитано %3 экз.; %4 пог. м; %5 кв. м")
+        .arg(totals.jobs)
+        .arg(totals.sessions)
+        .arg(totals.counted.copies)
+        .arg(hundredthsText(totals.counted.linearHundredths), hundredthsText(totals.counted.squareHundredths));
 }
 
 QList<QStringList> shiftTotalsTable(const RangeTotals &totals, const ShiftCalendar &calendar)
 {
     QList<QStringList> table = {{QStringLiteral("День"), QStringLiteral("Смена"), QStringLiteral("Тиражей"),
-                                 QStringLiteral("Отсчитано"), QStringLiteral("Пог. м"), QStringLiteral("Кв. м")}};
-    for (const ShiftTotals &shift : totals.shifts)
+                                 QStringLiteral("Сеансов"), QStringLiteral("Отсчитано"), QStringLiteral("Пог. м"),
+                                 QStringLiteral("Кв. м")}};
+    for (const ShiftTotals &shift : totals.shifts) {
+        const CountedFigures &counted = shift.totals.counted;
         table << QStringList{shift.shift.day.toString(QStringLiteral("dd.MM.yyyy")), calendar.shiftName(shift.shift.index),
-                             QString::number(shift.totals.runs), QString::number(shift.totals.copies),
-                             decimalText(shift.totals.linearMetres), decimalText(shift.totals.squareMetres)};
+                             QString::number(shift.totals.jobs), QString::number(shift.totals.sessions),
+                             QString::number(counted.copies), hundredthsText(counted.linearHundredths),
+                             hundredthsText(counted.squareHundredths)};
+    }
     return table;
 }

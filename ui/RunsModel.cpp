@@ -1,16 +1,41 @@
 #include "ui/RunsModel.h"
 
-void RunsModel::setRuns(QList<RunRecord> runs, bool withPress)
+#include <QBrush>
+
+void RunsModel::setRuns(QList<RunRecord> sessions, bool withPress)
 {
     beginResetModel();
-    m_runs = std::move(runs);
+    m_sessions = std::move(sessions);
+    m_jobs = jobsOf(m_sessions);
     m_columns = runColumns(withPress);
+    m_lines.clear();
+    m_lines.reserve(m_sessions.size() + m_jobs.size());
+    m_jobLines.clear();
+    m_jobLines.reserve(m_jobs.size());
+    for (int job = 0; job < m_jobs.size(); ++job) {
+        m_jobLines << int(m_lines.size());
+        m_lines << Line{job, -1};
+        const int sessionCount = int(m_jobs[job].sessions.size());
+        for (int session = 0; sessionCount > 1 && session < sessionCount; ++session)
+            m_lines << Line{job, session};
+    }
     endResetModel();
+}
+
+QString RunsModel::text(int row, RunColumn column) const
+{
+    const Line &shown = m_lines[row];
+    const RunJob &job = m_jobs[shown.job];
+    if (!shown.isSession())
+        return jobCellText(m_sessions, job, column);
+    const QString text = sessionCellText(m_sessions[job.sessions[shown.session]], column);
+    // Indented under its job, whichever column comes first.
+    return column == RunColumn::Date ? QStringLiteral("   └ ") + text : text;
 }
 
 int RunsModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_runs.size());
+    return parent.isValid() ? 0 : int(m_lines.size());
 }
 
 int RunsModel::columnCount(const QModelIndex &parent) const
@@ -25,12 +50,11 @@ QVariant RunsModel::data(const QModelIndex &index, int role) const
     const RunColumn column = m_columns[index.column()];
     switch (role) {
     case Qt::DisplayRole:
-        return cellText(m_runs[index.row()], column);
+        return text(index.row(), column);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignVCenter | (isFigure(column) ? Qt::AlignRight : Qt::AlignLeft));
-    case Qt::ToolTipRole:
-        // How the session ended is kept in every record but needs no column of its own.
-        return QStringLiteral("Окончание: %1").arg(sessionEndText(m_runs[index.row()].end));
+    case Qt::ForegroundRole:
+        return m_lines[index.row()].isSession() ? QVariant(QBrush(Qt::darkGray)) : QVariant();
     default:
         return {};
     }

@@ -2,19 +2,35 @@
 
 #include "journal/RunRecord.h"
 #include "ui/RunColumns.h"
+#include "ui/RunJobs.h"
 
 #include <QAbstractTableModel>
 
-// The runs of the history as a table; each cell's text is made when the view asks for it,
-// so thousands of runs cost no more than the rows in sight.
+// The history as a table: a line per job and, under a job of several sessions, a line per
+// session, set apart in grey. Each cell's text is made when the view asks for it, so
+// thousands of sessions cost no more than the lines in sight.
 class RunsModel : public QAbstractTableModel
 {
 public:
+    struct Line
+    {
+        int job = 0;
+        int session = -1; // its place in the job; -1 on the job's own line
+
+        bool isSession() const { return session >= 0; }
+    };
+
     using QAbstractTableModel::QAbstractTableModel;
 
-    void setRuns(QList<RunRecord> runs, bool withPress);
-    const QList<RunRecord> &runs() const { return m_runs; }
+    // The sessions in the order they started.
+    void setRuns(QList<RunRecord> sessions, bool withPress);
+    const QList<RunRecord> &sessions() const { return m_sessions; }
+    const QList<RunJob> &jobs() const { return m_jobs; }
     const QList<RunColumn> &columns() const { return m_columns; }
+
+    const Line &line(int row) const { return m_lines[row]; }
+    int lineOfJob(int job) const { return m_jobLines[job]; }
+    QString text(int row, RunColumn column) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -22,6 +38,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    QList<RunRecord> m_runs;
+    QList<RunRecord> m_sessions;
+    QList<RunJob> m_jobs;
+    QList<Line> m_lines;
+    QList<int> m_jobLines;
     QList<RunColumn> m_columns = runColumns(false);
 };

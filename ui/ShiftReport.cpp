@@ -166,7 +166,8 @@ private:
             m_painter.fillRect(band, toQColor(Colour::InfoBackground));
         m_painter.setPen(QPen(Qt::lightGray, 0));
         m_painter.drawLine(band.bottomLeft(), band.bottomRight());
-        m_painter.setPen(toQColor(Colour::Navy));
+        const bool grey = row < table.greyRows.size() && table.greyRows[row];
+        m_painter.setPen(grey ? QColor(Qt::darkGray) : toQColor(Colour::Navy));
         const QFontMetricsF metrics(m_painter.font());
         const double padding = cellPadding();
         double x = m_page.left();

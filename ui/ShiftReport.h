@@ -16,11 +16,13 @@ struct ReportTable
 {
     QList<QStringList> rows;
     QList<bool> rightAligned;  // per column: figures
+    QList<bool> greyRows;      // per row: set apart in grey (a job's sessions under it)
     int flexibleColumn = -1;   // takes the width the others leave, its texts shortened to fit
 };
 
-// The shift report of the range shown in the history: what it covers, the runs, the
-// range's totals and each shift's, and the chart of the chosen run.
+// The shift report of the range shown in the history: what it covers, the jobs and their
+// sessions as the window's table has them, the range's totals and each shift's, and the
+// chart of the chosen line.
 struct ShiftReport
 {
     QString title;

@@ -3,10 +3,14 @@
 #include "controls/Colour.h"
 #include "textconv/ErrorText.h"
 
+#include <QMouseEvent>
+#include <QPainter>
+
 namespace {
 
 // clGrayText of the classic look: what is no longer news.
 const QColor pastColour(128, 128, 128);
+constexpr int gap = 6;
 
 } // namespace
 
@@ -14,24 +18,26 @@ StatusLine::StatusLine(QWidget *parent, Clock clock, std::chrono::milliseconds f
     : QLabel(parent), m_clock(std::move(clock)), m_fadeAfter(fadeAfter)
 {
     setObjectName(QStringLiteral("StatusLine"));
-    setIndent(6);
+    setIndent(gap);
     // Room for a line with descenders and a margin below them, whether or not it shows one.
-    setFixedHeight(fontMetrics().height() + 6);
+    setFixedHeight(fontMetrics().height() + gap);
+    setCursor(Qt::PointingHandCursor);
     m_speed = new QLabel(this);
     m_speed->setObjectName(QStringLiteral("StatusSpeed"));
     m_speed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QPalette speedColours = m_speed->palette();
-    speedColours.setColor(QPalette::WindowText, toQColor(Colour::Navy));
-    m_speed->setPalette(speedColours);
     m_speed->hide();
     render();
 }
 
 void StatusLine::showSpeed(const QString &text)
 {
-    if (text == m_speed->text())
-        return;
-    m_speed->setText(text);
+    m_speedText = text;
+    placeSpeed();
+}
+
+void StatusLine::showSilence(const QString &text)
+{
+    m_silenceText = text;
     placeSpeed();
 }
 
@@ -46,15 +52,60 @@ void StatusLine::resizeEvent(QResizeEvent *event)
     placeSpeed();
 }
 
-// The speed takes the right end only where the message leaves it free.
+// A silent line is said whatever the message; the speed takes the right end only where the
+// message leaves it free.
 void StatusLine::placeSpeed()
 {
-    const int margin = 6;
-    const int speedWidth = m_speed->fontMetrics().horizontalAdvance(m_speed->text());
-    const int messageEnd = text().isEmpty() ? 0 : indent() + fontMetrics().horizontalAdvance(text()) + 3 * margin;
-    const bool room = !m_speed->text().isEmpty() && messageEnd + speedWidth + margin <= width();
-    m_speed->setGeometry(width() - speedWidth - margin, 0, speedWidth, height());
+    const bool silent = !m_silenceText.isEmpty();
+    const QString shown = silent ? m_silenceText : m_speedText;
+    if (shown != m_speed->text())
+        m_speed->setText(shown);
+    QPalette colours = m_speed->palette();
+    colours.setColor(QPalette::WindowText, toQColor(silent ? Colour::Red : Colour::Navy));
+    m_speed->setPalette(colours);
+    const int speedWidth = m_speed->fontMetrics().horizontalAdvance(shown);
+    const int messageEnd = text().isEmpty() ? 0 : indent() + fontMetrics().horizontalAdvance(text()) + 3 * gap;
+    const bool room = !shown.isEmpty() && (silent || messageEnd + speedWidth + gap <= width());
+    m_speed->setGeometry(width() - speedWidth - gap, 0, speedWidth, height());
     m_speed->setVisible(room);
+    update();
+}
+
+// The line takes the width the window gives it and never asks for more: a long message
+// is shortened, the window keeps its size.
+QSize StatusLine::sizeHint() const
+{
+    return {0, height()};
+}
+
+QSize StatusLine::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+int StatusLine::textRoom() const
+{
+    const int speedRoom = m_speed->isVisibleTo(this) ? m_speed->width() + 2 * gap : gap;
+    return std::max(0, width() - indent() - speedRoom);
+}
+
+QString StatusLine::drawnText() const
+{
+    return fontMetrics().elidedText(text(), Qt::ElideRight, textRoom());
+}
+
+void StatusLine::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(QRect(indent(), 0, textRoom(), height()), Qt::AlignLeft | Qt::AlignVCenter, drawnText());
+}
+
+void StatusLine::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        emit clicked();
+    QLabel::mousePressEvent(event);
 }
 
 void StatusLine::showError(const QString &message)
@@ -67,14 +118,32 @@ void StatusLine::showDeviceLost(const QString &message)
     show(message, State::DeviceLost);
 }
 
+void StatusLine::showNotice(const QString &message)
+{
+    show(message, State::Notice);
+}
+
 void StatusLine::show(const QString &message, State state)
 {
     const bool again = m_state != State::Empty && message == m_message;
     m_repeats = again ? m_repeats + 1 : 1;
+    keep(message, again);
     m_message = message;
     m_shownAt = m_clock();
     m_state = state;
     render();
+}
+
+void StatusLine::keep(const QString &message, bool again)
+{
+    if (again && !m_kept.empty()) {
+        m_kept.back().at = m_clock();
+        m_kept.back().repeats = m_repeats;
+        return;
+    }
+    m_kept.push_back({m_clock(), message});
+    if (m_kept.size() > KeptMessages)
+        m_kept.pop_front();
 }
 
 void StatusLine::noteGoodMessage()
@@ -98,7 +167,7 @@ void StatusLine::sessionStarted()
 
 void StatusLine::readyEntered()
 {
-    if (m_state == State::Past) {
+    if (m_state == State::Past || m_state == State::Notice) {
         sessionStarted();
         return;
     }
@@ -119,7 +188,9 @@ void StatusLine::render()
             shown += QStringLiteral("  (×%1 подряд)").arg(m_repeats);
     }
     QPalette p = palette();
-    p.setColor(QPalette::WindowText, m_state == State::Past ? pastColour : toQColor(Colour::Red));
+    p.setColor(QPalette::WindowText, m_state == State::Past     ? pastColour
+                                     : m_state == State::Notice ? toQColor(Colour::Navy)
+                                                                : toQColor(Colour::Red));
     setPalette(p);
     setText(shown);
     setToolTip(shown);

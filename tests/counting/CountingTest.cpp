@@ -1,6 +1,7 @@
 #include "controls/Selector.h"
 #include "controls/TextField.h"
 #include "counting/CounterChannel.h"
+#include "counting/LineSilence.h"
 #include "support/QtPrinters.h"
 #include "testkit/ProgramHarness.h"
 #include "ui/StatusLine.h"
@@ -8,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -55,11 +57,13 @@ class CountingFixture
 {
 public:
     explicit CountingFixture(const QString &format = QStringLiteral("126"),
-                             std::chrono::milliseconds quietLineTime = MessageFramer::DefaultQuietTime)
+                             std::chrono::milliseconds quietLineTime = MessageFramer::DefaultQuietTime,
+                             std::chrono::milliseconds silentLineAfter = LineSilence::DefaultAfter)
     {
         device = &app.linkCom1ToDevice();
         MainWindowSetup setup = app.setup();
         setup.quietLineTime = quietLineTime;
+        setup.silentLineAfter = silentLineAfter;
         setup.clock = [] { return QDateTime(QDate(2026, 12, 16), QTime(14, 32, 5)); };
         app.start(setup);
         Selector &formats = app.formatSelector();
@@ -389,4 +393,42 @@ TEST(Counting, ALostDeviceClosesThePortAndKeepsTheFigures)
     ASSERT_TRUE(port.isOpen()) << testing::PrintToString(counter.app.errorBoxes());
     EXPECT_EQ(status.text(), QString());
     EXPECT_TRUE(counter.app.sendUntilCount("EX124\r", "124"));
+}
+
+// A counter switched off or a wrong port: the right end of the status line says how long
+// nothing has come, and stops saying it once something does.
+TEST(Counting, ASilentLineIsSaidAtTheRightEndOfTheStatusLine)
+{
+    CountingFixture counter(QStringLiteral("126"), MessageFramer::DefaultQuietTime, 300ms);
+    ASSERT_TRUE(counter.counting()) << testing::PrintToString(counter.app.errorBoxes());
+    const QRegularExpression silence(QStringLiteral("^нет данных 0:0\\d$"));
+    EXPECT_TRUE(counter.waitFor([&] { return silence.match(counter.status->shownSpeed()).hasMatch(); }))
+        << counter.status->shownSpeed().toStdString();
+
+    ASSERT_TRUE(counter.app.sendUntilCount("EX5\r", "5"));
+    EXPECT_FALSE(counter.status->shownSpeed().startsWith(QStringLiteral("нет данных")));
+    EXPECT_EQ(counter.status->lastMessage(), QString()) << "no error: only the right end says it";
+}
+
+// A device unplugged and plugged in again: its port opens by itself and counting goes on
+// from where it stood, said once in the status line.
+TEST(Counting, ALostDeviceThatComesBackIsCountedOnWithoutTheOperator)
+{
+    CountingFixture counter;
+    ASSERT_TRUE(counter.counting()) << testing::PrintToString(counter.app.errorBoxes());
+    ASSERT_TRUE(counter.app.sendUntilCount("EX100\r", "100"));
+
+    counter.device->hangUp();
+    ASSERT_TRUE(counter.waitFor([&] { return counter.status->lastMessage().contains(QStringLiteral("потеряна")); }));
+    EXPECT_FALSE(counter.port->isOpen());
+    EXPECT_EQ(counter.app.modeButton().text(), QStringLiteral("    Счет    "));
+
+    // The same port's device is there again.
+    PseudoTerminal &back = counter.app.linkCom1ToDevice();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.port->isOpen(); }, 2000)) << "not reopened within 2 s";
+    EXPECT_TRUE(counter.status->lastMessage().contains(QStringLiteral("восстановлена"))) << counter.status->lastMessage().toStdString();
+    back.write("EX101\r");
+    EXPECT_TRUE(counter.waitFor([&] { return counter.app.countField().text() == "101"; }));
+    EXPECT_EQ(counter.app.errorBoxes(), QStringList());
+    EXPECT_EQ(counter.status->repeats(), 1);
 }

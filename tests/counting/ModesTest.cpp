@@ -28,8 +28,8 @@
 namespace {
 
 constexpr int patience = 5000;
-const QString readyCaption = QStringLiteral("   Готов    ");
-const QString countingCaption = QStringLiteral("    Счет    ");
+const QString readyCaptionShown = QStringLiteral("   Готов    ");
+const QString countingCaptionShown = QStringLiteral("    Счет    ");
 const QString missingDevice = QStringLiteral("Попытка открыть несуществующий COM-порт");
 const QString busyDevice = QStringLiteral("Порт занят другой программой");
 
@@ -110,7 +110,7 @@ TEST(Modes, LocksOfBothModes)
 
     app.clickMode();
     ASSERT_EQ(app.errorBoxes(), QStringList());
-    EXPECT_EQ(app.modeButton().text(), countingCaption);
+    EXPECT_EQ(app.modeButton().text(), countingCaptionShown);
     expectLocks(app, true, "counting");
     EXPECT_EQ(row5Quantity.background(), Colour::Lime) << "counting leaves the row colours alone";
 
@@ -123,7 +123,7 @@ TEST(Modes, LocksOfBothModes)
 
     ASSERT_TRUE(app.sendUntilCount("EX123\r", "123"));
     app.clickMode();
-    EXPECT_EQ(app.modeButton().text(), readyCaption);
+    EXPECT_EQ(app.modeButton().text(), readyCaptionShown);
     EXPECT_FALSE(app.port().isOpen());
     expectLocks(app, false, "back in ready");
     expectQuantitiesPending(app, "back in ready");
@@ -142,20 +142,20 @@ TEST(Modes, MissingDeviceReturnsToReadyAndTheNextPressTriesAgain)
 
     app.clickMode();
     EXPECT_EQ(app.errorBoxes(), QStringList{missingDevice});
-    EXPECT_EQ(app.modeButton().text(), readyCaption);
+    EXPECT_EQ(app.modeButton().text(), readyCaptionShown);
     EXPECT_FALSE(app.port().isOpen());
     expectLocks(app, false, "after the failed open");
     expectQuantitiesPending(app, "after the failed open");
 
     app.clickMode();
     EXPECT_EQ(app.errorBoxes(), (QStringList{missingDevice, missingDevice}));
-    EXPECT_EQ(app.modeButton().text(), readyCaption);
+    EXPECT_EQ(app.modeButton().text(), readyCaptionShown);
 
     // The operator plugs the device in: the next press counts.
     app.linkCom1ToDevice();
     app.clickMode();
     EXPECT_EQ(app.errorBoxes().size(), 2);
-    EXPECT_EQ(app.modeButton().text(), countingCaption);
+    EXPECT_EQ(app.modeButton().text(), countingCaptionShown);
     EXPECT_TRUE(app.port().isOpen());
     EXPECT_TRUE(app.sendUntilCount("EX4\r", "4"));
 }
@@ -172,14 +172,14 @@ TEST(Modes, BusyDeviceReturnsToReadyAndTheNextPressTriesAgain)
 
     app.clickMode();
     EXPECT_EQ(app.errorBoxes(), QStringList{busyDevice});
-    EXPECT_EQ(app.modeButton().text(), readyCaption);
+    EXPECT_EQ(app.modeButton().text(), readyCaptionShown);
     EXPECT_FALSE(app.port().isOpen());
     expectLocks(app, false, "after the failed open");
 
     otherProgram.close();
     app.clickMode();
     EXPECT_EQ(app.errorBoxes().size(), 1);
-    EXPECT_EQ(app.modeButton().text(), countingCaption);
+    EXPECT_EQ(app.modeButton().text(), countingCaptionShown);
     EXPECT_TRUE(app.sendUntilCount("EX4\r", "4"));
 }
 
@@ -261,7 +261,7 @@ TEST(Modes, ZeroButtonZeroesRunCountAndMetresOnly)
     app.clickMode();
     ASSERT_TRUE(app.sendUntilCount("ME1000\rEX250\r", "250"));
     app.clickMode();
-    ASSERT_EQ(app.modeButton().text(), readyCaption);
+    ASSERT_EQ(app.modeButton().text(), readyCaptionShown);
     const QString remaining = app.remainingField().text();
     const QString countedBundles = app.countedBundlesField().text();
     const QString bundles = app.bundlesField().text();

@@ -228,7 +228,7 @@ TEST(PressSpeedShown, TheStatusLinesRightEndShowsTheSpeedWhileCountingAndGivesWa
     ProgramHarness &app = program.app;
     app.clickMode();
     ASSERT_TRUE(app.port().isOpen());
-    const QRegularExpression speed(QStringLiteral("^\\d[\\d ]* экз/ч · до конца \\d+:\\d\\d$"));
+    const QRegularExpression speed(QStringLiteral("^\\d[\\d ]* экз/ч · до конца (\\d+ ч \\d\\d мин|\\d+ мин)$"));
     int copies = 0;
     const bool shown = QTest::qWaitFor(
         [&] {

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <cmath>
+
 // A journal written by the program's own journal code into a folder of the test's, and
 // what the history shows of it.
 
@@ -36,7 +38,14 @@ inline JournalSettings historySettings()
     return settings;
 }
 
-// A finished run: `counted` copies and the paper for them, to the destinations named.
+// The hundredths behind a metres text: "3873,59" gives 387359.
+inline qint64 hundredthsOf(const QString &metres)
+{
+    return std::llround(realOf(metres).value_or(0) * 100);
+}
+
+// A finished run counted from zero: `counted` copies and the paper for them, to the
+// destinations named.
 inline RunRecord finishedRun(const QString &id, const QDateTime &startedAt, int minutes, const QString &run,
                              const QString &counted, const QString &linear, const QString &square,
                              const QStringList &destinations = {})
@@ -61,6 +70,31 @@ inline RunRecord finishedRun(const QString &id, const QDateTime &startedAt, int 
         r.rows[row] = {destinations[row], QStringLiteral("100"), true};
     r.total = QStringLiteral("0");
     r.difference = QStringLiteral("0");
+    r.countedCopies = integerOf(counted).value_or(0);
+    r.countedLinearHundredths = hundredthsOf(linear);
+    r.countedSquareHundredths = hundredthsOf(square);
+    return r;
+}
+
+// The next session of the same job: counting goes on from where `before` stopped, `copies`
+// more in `minutes`, and ends as `end` says. Its metres are the counter's, from its start.
+inline RunRecord continuedRun(const RunRecord &before, const QString &id, const QDateTime &startedAt, int minutes,
+                              qint64 copies, SessionEnd end)
+{
+    RunRecord r = before;
+    r.id = id;
+    r.startedAt = startedAt;
+    r.endedAt = startedAt.addSecs(minutes * 60);
+    r.end = end;
+    r.countAtStart = before.countAtEnd;
+    const qint64 atEnd = integerOf(before.countAtEnd).value_or(0) + copies;
+    r.countAtEnd = QString::number(atEnd);
+    // 387,359 mm a copy on an 84 cm web, as the counter reckons it.
+    r.linearMetres = QString::number(atEnd * 0.387359, 'f', 2).replace(u'.', u',');
+    r.squareMetres = QString::number(atEnd * 0.387359 * 0.84, 'f', 2).replace(u'.', u',');
+    r.countedCopies = copies;
+    r.countedLinearHundredths = hundredthsOf(r.linearMetres) - hundredthsOf(before.linearMetres);
+    r.countedSquareHundredths = hundredthsOf(r.squareMetres) - hundredthsOf(before.squareMetres);
     return r;
 }
 

@@ -2,10 +2,19 @@
 #include "HistoryFixture.h"
 #include "support/QtPrinters.h"
 #include "testkit/ProgramHarness.h"
+#include "ui/JournalWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 TEST(JournalMenu, OpensTheHistoryBesideTheCountingWindowWithTheProgramsJournal)
@@ -27,13 +36,55 @@ TEST(JournalMenu, OpensTheHistoryBesideTheCountingWindowWithTheProgramsJournal)
     EXPECT_EQ(history->windowModality(), Qt::NonModal);
     EXPECT_EQ(history->windowTitle(), "Журнал тиражей");
 
+    // Read on a thread of its own; the window says so until the answer comes.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !qobject_cast<JournalWindow *>(history)->isReading(); }, 10000));
     const QList<QStringList> rows = shownTable(*history->findChild<QTableView *>(QStringLiteral("runsTable")));
     ASSERT_EQ(rows.size(), 3);
-    EXPECT_EQ(rows[1].mid(3, 5), (QStringList{"10000", "10010", "10", "3873,59", "3253,82"}));
-    EXPECT_EQ(rows[2].mid(3, 5), (QStringList{"3000", "2990", "-10", "1158,21", "972,90"}));
+    EXPECT_EQ(rows[1][3], "10000");
+    EXPECT_EQ(rows[2][3], "3000");
     EXPECT_EQ(app.errorBoxes(), QStringList());
 
     // The same window again, not a second one.
     app.menuItem("Journalmenu").trigger();
     EXPECT_EQ(app.window().findChildren<QWidget *>(QStringLiteral("JournalWindow")).size(), 1);
+
+    // Escape closes it, from whichever of its controls has the focus.
+    QTest::keyClick(history->findChild<QTableView *>(QStringLiteral("runsTable")), Qt::Key_Escape);
+    EXPECT_FALSE(history->isVisible());
+    EXPECT_TRUE(app.window().isVisible());
+}
+
+// Qt's own dialogs speak the program's language, and the history's file dialog opens in the
+// user's documents, made when missing, never in the folder the program was started from.
+TEST(JournalMenu, TheSaveDialogSpeaksRussianAndOpensInTheDocumentsFolder)
+{
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qunsetenv("XDG_DOCUMENTS_DIR");
+    ProgramHarness app;
+    app.start();
+    app.journalItem().trigger();
+    auto *history = app.window().findChild<JournalWindow *>(QStringLiteral("JournalWindow"));
+    ASSERT_NE(history, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !history->isReading(); }, 10000));
+
+    QString folder;
+    QStringList buttons;
+    QTimer::singleShot(0, [&] {
+        QTest::qWaitFor([&] { return QApplication::activeModalWidget() != nullptr; }, 5000);
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        folder = dialog->directory().absolutePath();
+        for (const QPushButton *button : dialog->findChildren<QPushButton *>())
+            buttons << button->text();
+        dialog->reject();
+    });
+    QTest::mouseClick(history->findChild<QPushButton *>(QStringLiteral("csvButton")), Qt::LeftButton);
+
+    EXPECT_EQ(folder, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_TRUE(buttons.contains(QStringLiteral("Отмена"))) << buttons.join(u'|').toStdString();
+    EXPECT_FALSE(buttons.contains(QStringLiteral("Cancel")));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Перейти к:"));
 }

@@ -231,6 +231,27 @@ TEST(StatusLook, TheWindowKeepsItsHeightWhenAMessageShows)
     EXPECT_EQ(app.window().height(), height);
 }
 
+// A message longer than the line (a server's reason, a long device path) is shortened on
+// the line, whole in its tooltip; the window neither widens nor grows.
+TEST(StatusLook, TheWindowKeepsItsSizeForALongMessage)
+{
+    ProgramHarness app;
+    app.start();
+    QApplication::processEvents();
+    const QSize size = app.window().size();
+    const QString message = QStringLiteral("Общий журнал: не подключиться к серверу journal.example (%1)").arg(QString(400, u'ж'));
+
+    app.statusLine().showError(message);
+    QApplication::processEvents();
+
+    EXPECT_EQ(app.window().size(), size);
+    const QString drawn = app.statusLine().drawnText();
+    EXPECT_TRUE(drawn.endsWith(QChar(0x2026))) << drawn.toStdString();
+    EXPECT_TRUE(drawn.contains(QStringLiteral("Общий журнал: не подключиться"))) << drawn.toStdString();
+    EXPECT_LE(app.statusLine().fontMetrics().horizontalAdvance(drawn), app.statusLine().width());
+    EXPECT_TRUE(app.statusLine().toolTip().endsWith(message)) << app.statusLine().toolTip().toStdString();
+}
+
 TEST(ClassicLook, SelectorsAreFlatFieldsOfTheirBackground)
 {
     ProgramHarness app;

@@ -410,6 +410,7 @@ const MenuEntry menuRoster[] = {
     {"Helpmenu", "MainMenu1", "Помощь"},
     {"Helptopic", "Helpmenu", "Справка"},
     {"about", "Helpmenu", "О программе"},
+    {"Messagesmenu", "Helpmenu", "Сообщения"},
 };
 
 // The action that stands for a menu entry: a submenu's own action, or the item itself.

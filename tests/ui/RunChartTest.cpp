@@ -94,23 +94,30 @@ TEST(RunChart, SpeedIsTheCopiesBetweenTwoPointsOverTheirTimeInAnHour)
     {
         const char *name;
         QList<CountSample> samples;
+        QList<int> sessionStarts;
         QList<SpeedStep> steps;
     };
     const qint64 t0 = at(9, 0).toMSecsSinceEpoch();
     const Case cases[] = {
-        {"none", {}, {}},
-        {"one point", {{at(9, 0), 500, 0}}, {}},
-        {"200 copies in 10 s", {{at(9, 0), 0, 0}, {at(9, 0, 10), 200, 0}}, {{t0, t0 + 10000, 72000}}},
+        {"none", {}, {}, {}},
+        {"one point", {{at(9, 0), 500, 0}}, {}, {}},
+        {"200 copies in 10 s", {{at(9, 0), 0, 0}, {at(9, 0, 10), 200, 0}}, {}, {{t0, t0 + 10000, 72000}}},
         {"a stop then a run",
          {{at(9, 0), 0, 0}, {at(9, 1), 0, 0}, {at(9, 31), 10000, 0}},
+         {},
          {{t0, t0 + 60000, 0}, {t0 + 60000, t0 + 31 * 60000, 20000}}},
-        {"the counter zeroed", {{at(9, 0), 900, 0}, {at(9, 0, 10), 0, 0}, {at(9, 0, 20), 100, 0}},
+        {"the counter zeroed", {{at(9, 0), 900, 0}, {at(9, 0, 10), 0, 0}, {at(9, 0, 20), 100, 0}}, {},
          {{t0 + 10000, t0 + 20000, 36000}}},
-        {"two points at one moment", {{at(9, 0), 0, 0}, {at(9, 0), 50, 0}}, {}},
+        {"two points at one moment", {{at(9, 0), 0, 0}, {at(9, 0), 50, 0}}, {}, {}},
+        // The job's next session an hour later: no speed over the pause.
+        {"two sessions of a job",
+         {{at(9, 0), 0, 0}, {at(9, 0, 10), 200, 0}, {at(10, 0, 10), 200, 0}, {at(10, 0, 20), 300, 0}},
+         {2},
+         {{t0, t0 + 10000, 72000}, {t0 + 3610000, t0 + 3620000, 36000}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(speedSteps(c.samples), c.steps);
+        EXPECT_EQ(speedSteps(c.samples, c.sessionStarts), c.steps);
     }
 }
 
@@ -156,7 +163,7 @@ TEST(RunChart, DrawsTheAxesWithTheirUnitsAndMarksForNoneOneAndManyPoints)
                                                  steadyTimeline(at(9, 10), 500, 10, 200)};
     for (const QList<CountSample> &samples : timelines) {
         SCOPED_TRACE(samples.size());
-        const QStringList drawn = textsDrawn({QStringLiteral("Тираж 10000"), samples, QStringLiteral("Нет точек")});
+        const QStringList drawn = textsDrawn({QStringLiteral("Тираж 10000"), samples, QStringLiteral("Нет точек"), {}});
         const QString all = drawn.join(QString());
         for (const QString &caption : {QStringLiteral("Тираж 10000"), QStringLiteral("Экземпляры, экз."),
                                        QStringLiteral("Скорость, экз./ч"), QStringLiteral("Время, ч:мин")})
@@ -207,12 +214,12 @@ TEST(RunChart, TheWindowsChartDrawsTheCountInNavyAndTheSpeedInMaroon)
 {
     RunChartView empty(nullptr);
     empty.resize(600, 300);
-    empty.setContent({QString(), {}, QStringLiteral("Выберите тираж в таблице")});
+    empty.setContent({QString(), {}, QStringLiteral("Выберите тираж в таблице"), {}});
     const QImage nothing = empty.grab().toImage();
 
     RunChartView chart(nullptr);
     chart.resize(600, 300);
-    chart.setContent({QStringLiteral("Тираж 10000"), steadyTimeline(at(9, 10), 300, 10, 200), QString()});
+    chart.setContent({QStringLiteral("Тираж 10000"), steadyTimeline(at(9, 10), 300, 10, 200), QString(), {}});
     const QImage drawn = chart.grab().toImage();
 
     ASSERT_EQ(drawn.size(), QSize(600, 300));

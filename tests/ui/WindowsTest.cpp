@@ -15,6 +15,9 @@
 #include <QWindow>
 #include <QTest>
 #include <QTimer>
+#include <QPlainTextEdit>
+#include "ui/OperatorGuide.h"
+#include "ui/StatusLine.h"
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -163,18 +166,63 @@ TEST(AboutBox, OpensModallyAgainAndAgainAndClosesByItsButtonOrItsFrame)
     EXPECT_EQ(app.errorBoxes(), QStringList());
 }
 
-TEST(HelpMenu, TheHelpTopicDoesNothing)
+// The help topic opens the operator's guide beside the window, which goes on working.
+TEST(HelpMenu, TheHelpTopicOpensTheOperatorsGuide)
 {
     ProgramHarness app;
     app.start();
-    const QStringList windowsBefore = visibleWindows();
     app.helpItem().trigger();
     QApplication::processEvents();
-    EXPECT_EQ(visibleWindows(), windowsBefore);
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    auto *guide = app.window().findChild<OperatorGuide *>(QStringLiteral("OperatorGuide"));
+    ASSERT_NE(guide, nullptr);
+    EXPECT_TRUE(guide->isVisible());
+    EXPECT_EQ(guide->windowTitle(), QStringLiteral("Справка"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the counting window stays usable";
+    const QString text = guide->text();
+    for (const char *told : {"Обнулить", "Сброс", "9600 бит/с, 8 бит данных, без четности, 1 стоповый", "ME", "EX",
+                             "387,359 мм", "Осталось", "Разница"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(told))) << told;
     EXPECT_EQ(app.errorBoxes(), QStringList());
-    EXPECT_EQ(app.runField().text(), "10000");
-    EXPECT_EQ(app.remainingField().text(), "10000");
+
+    // Asked again: the same guide, not a second one.
+    app.helpItem().trigger();
+    EXPECT_EQ(app.window().findChildren<OperatorGuide *>().size(), 1);
+}
+
+// The status line's last hundred messages, from the help menu or a click on the line:
+// with their times, repeats folded, to read and to copy.
+TEST(HelpMenu, TheMessagesListTheLastHundredWithTheirTimes)
+{
+    ProgramHarness app;
+    QDateTime now(QDate(2026, 12, 16), QTime(14, 0, 0));
+    MainWindowSetup setup = app.setup();
+    setup.clock = [&] { return now; };
+    app.start(setup);
+    StatusLine &line = app.statusLine();
+    for (int message = 1; message <= 105; ++message) {
+        now = now.addSecs(1);
+        line.showError(QStringLiteral("Сообщение %1").arg(message));
+    }
+    now = now.addSecs(1);
+    line.showError(QStringLiteral("Сообщение 105"));
+
+    QTest::mouseClick(&line, Qt::LeftButton);
+    auto *dialog = app.window().findChild<QDialog *>(QStringLiteral("MessagesDialog"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    auto *list = dialog->findChild<QPlainTextEdit *>(QStringLiteral("messagesList"));
+    ASSERT_NE(list, nullptr);
+    const QStringList lines = list->toPlainText().split(u'\n');
+    ASSERT_EQ(lines.size(), 100);
+    EXPECT_EQ(lines.first(), QStringLiteral("16.12.2026 14:00:06  Сообщение 6."));
+    EXPECT_EQ(lines.last(), QStringLiteral("16.12.2026 14:01:46  Сообщение 105.  (×2 подряд)"));
+    EXPECT_TRUE(list->isReadOnly());
+    EXPECT_TRUE(list->textInteractionFlags() & Qt::TextSelectableByMouse);
+    dialog->hide();
+
+    app.menuItem("Messagesmenu").trigger();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(app.errorBoxes(), QStringList());
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -30,8 +31,14 @@ bool writePng(const QString &path, int size)
 
 int main(int argc, char *argv[])
 {
+    const char *usage = "usage: %s THEME-FOLDER ICON-NAME [SIZE...]\n"
+                        "Draws the program's icon as PNG files of the sizes given and as SVG into an icon theme.\n";
+    if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::printf(usage, argv[0]);
+        return 0;
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s THEME-FOLDER ICON-NAME [SIZE...]\n", argv[0]);
+        std::fprintf(stderr, usage, argv[0]);
         return 2;
     }
     const QDir theme(QString::fromLocal8Bit(argv[1]));

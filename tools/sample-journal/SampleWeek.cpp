@@ -17,7 +17,24 @@ struct SampleRun
     int counted;
     const char *format;
     QStringList destinations;
+    int sessions = 1; // more when the job stopped and was carried on
 };
+
+// The counter's metres of a count, in hundredths: 387,4 mm a copy.
+qint64 linearHundredths(qint64 count)
+{
+    return std::llround(count * 38.74);
+}
+
+qint64 squareHundredths(qint64 count, int formatCentimetres)
+{
+    return std::llround(count * 38.74 * formatCentimetres / 100);
+}
+
+QString metresText(qint64 hundredths)
+{
+    return QStringLiteral("%1,%2").arg(hundredths / 100).arg(hundredths % 100, 2, 10, QLatin1Char('0'));
+}
 
 // A timeline of 10-second points: the press running up to speed, a stop of five minutes
 // for a web break, then on to the end of the run.
@@ -48,7 +65,7 @@ void writeSampleWeek(const QString &journalFile, const QDateTime &now)
         {4, QTime(9, 5), 48, 42000, 42120, "84", {"ЦЕНТР", "СЕВЕР", "ЮГ"}},
         {4, QTime(21, 30), 35, 30000, 29980, "84", {"ЦЕНТР", "ВОСТОК"}},
         {3, QTime(2, 10), 26, 21500, 21500, "126", {"ОБЛАСТЬ"}},
-        {3, QTime(10, 0), 55, 48000, 48060, "84", {"ЦЕНТР", "СЕВЕР", "ЮГ", "ЗАПАД"}},
+        {3, QTime(10, 0), 55, 48000, 48060, "84", {"ЦЕНТР", "СЕВЕР", "ЮГ", "ЗАПАД"}, 3},
         {2, QTime(14, 20), 20, 15000, 15030, "168", {"ПОДПИСКА"}},
         {1, QTime(8, 40), 50, 45000, 45010, "84", {"ЦЕНТР", "СЕВЕР", "ЮГ"}},
         {1, QTime(22, 15), 40, 32000, 31990, "126", {"ОБЛАСТЬ", "ВОКЗАЛ"}},
@@ -58,26 +75,41 @@ void writeSampleWeek(const QString &journalFile, const QDateTime &now)
     journal.openForWriting();
     int number = 0;
     for (const SampleRun &r : runs) {
-        RunRecord record;
-        record.id = QStringLiteral("sample-%1-%2").arg(now.date().toString(Qt::ISODate)).arg(++number);
-        record.press = QStringLiteral("Ротация 1");
-        record.startedAt = QDateTime(now.date().addDays(-r.daysBack), r.start);
-        record.endedAt = record.startedAt.addSecs(r.minutes * 60);
+        const QDateTime start(now.date().addDays(-r.daysBack), r.start);
         // The day's runs are those already over by now.
-        if (record.endedAt > now)
+        if (start.addSecs((r.minutes + 6 * (r.sessions - 1)) * 60) > now)
             continue;
-        record.end = SessionEnd::Operator;
-        record.portName = QStringLiteral("COM1");
-        record.runText = QString::number(r.run);
-        record.bundleSize = QStringLiteral("100");
-        record.format = QLatin1String(r.format);
-        record.countAtStart = QStringLiteral("0");
-        record.countAtEnd = QString::number(r.counted);
-        const double linear = r.counted * 0.3874;
-        record.linearMetres = QString::number(linear, 'f', 2).replace(u'.', u',');
-        record.squareMetres = QString::number(linear * record.format.toInt() / 100, 'f', 2).replace(u'.', u',');
-        for (int row = 0; row < r.destinations.size(); ++row)
-            record.rows[row] = {r.destinations[row], QString::number(r.run / r.destinations.size()), true};
-        journal.save(record, pressTimeline(record.startedAt, r.minutes, r.counted));
+        // A job of several sessions: its timeline cut into parts, each later one after a
+        // pause of six minutes (the device lost, then the mode button pressed).
+        const QList<CountSample> whole = pressTimeline(start, r.minutes, r.counted);
+        const qsizetype part = whole.size() / r.sessions;
+        for (int session = 0; session < r.sessions; ++session) {
+            QList<CountSample> samples = whole.mid(session * part, session + 1 < r.sessions ? part : -1);
+            for (CountSample &sample : samples)
+                sample.at = sample.at.addSecs(6 * 60 * session);
+            const qint64 atStart = session == 0 ? 0 : whole[session * part - 1].count;
+            const qint64 atEnd = samples.last().count;
+            RunRecord record;
+            record.id = QStringLiteral("sample-%1-%2").arg(now.date().toString(Qt::ISODate)).arg(++number);
+            record.press = QStringLiteral("Ротация 1");
+            record.startedAt = samples.first().at;
+            record.endedAt = samples.last().at;
+            record.end = session == 0 && r.sessions > 1 ? SessionEnd::DeviceLost : SessionEnd::Operator;
+            record.portName = QStringLiteral("COM1");
+            record.runText = QString::number(r.run);
+            record.bundleSize = QStringLiteral("100");
+            record.format = QLatin1String(r.format);
+            record.countAtStart = QString::number(atStart);
+            record.countAtEnd = QString::number(atEnd);
+            const int format = record.format.toInt();
+            record.linearMetres = metresText(linearHundredths(atEnd));
+            record.squareMetres = metresText(squareHundredths(atEnd, format));
+            record.countedCopies = atEnd - atStart;
+            record.countedLinearHundredths = linearHundredths(atEnd) - linearHundredths(atStart);
+            record.countedSquareHundredths = squareHundredths(atEnd, format) - squareHundredths(atStart, format);
+            for (int row = 0; row < r.destinations.size(); ++row)
+                record.rows[row] = {r.destinations[row], QString::number(r.run / r.destinations.size()), true};
+            journal.save(record, samples);
+        }
     }
 }

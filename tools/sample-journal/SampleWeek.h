@@ -4,6 +4,7 @@
 #include <QString>
 
 // A week of a press's runs before `now`, each with the timeline of a press running up to
-// speed, stopping for a web break and running on: for the history's pictures and the demo.
+// speed, stopping for a web break and running on, one of them a job counted in three
+// sessions: for the history's pictures and the demo.
 // Written into the journal file given, which is made when missing.
 void writeSampleWeek(const QString &journalFile, const QDateTime &now);

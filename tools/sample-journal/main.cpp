@@ -4,6 +4,7 @@
 #include "sample-journal/SampleWeek.h"
 #include "textconv/Exception.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
 
@@ -12,11 +13,14 @@
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <journal.sqlite>\n", argv[0]);
-        return 2;
-    }
-    const QString file = QString::fromLocal8Bit(argv[1]);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Puts a sample week of runs into a journal that has none yet."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("journal"), QStringLiteral("The journal file (journal.sqlite)."));
+    parser.process(application);
+    if (parser.positionalArguments().size() != 1)
+        parser.showHelp(2);
+    const QString file = parser.positionalArguments().constFirst();
     const QDateTime now = QDateTime::currentDateTime();
     try {
         if (QFileInfo::exists(file)) {

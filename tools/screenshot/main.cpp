@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
@@ -140,6 +141,10 @@ bool saveJournalWindow(const QString &folder)
     control<QAction>(program.mainWindow(), "Journalmenu").trigger();
     auto &history = control<JournalWindow>(program.mainWindow(), "JournalWindow");
     history.resize(1180, 760);
+    // The journal is read on a thread of its own: the picture waits for what it shows.
+    const QDeadlineTimer deadline(10000);
+    while (history.isReading() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     bool saved = save(history, folder, "journal-window.png");
     const QString pdf = QDir(folder).filePath(QStringLiteral("shift-report.pdf"));
     try {
@@ -160,7 +165,15 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    const QString outputFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Renders every window of the program into PNG files."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("Where the pictures go (default: screenshots)."));
+    parser.process(application);
+    if (parser.positionalArguments().size() > 1)
+        parser.showHelp(2);
+    const QString outputFolder =
+        parser.positionalArguments().isEmpty() ? QStringLiteral("screenshots") : parser.positionalArguments().constFirst();
     QDir().mkpath(outputFolder);
 
     {

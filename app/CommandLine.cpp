@@ -1,0 +1,55 @@
+#include "app/CommandLine.h"
+
+#include <cstdio>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace {
+
+QString helpText()
+{
+    return QStringLiteral(
+        "Использование: dravo [--help | --version]\n"
+        "\n"
+        "Учет бумаги и подсчет экземпляров газет у печатной машины: тираж, пачки, остаток,\n"
+        "погонные и квадратные метры по сообщениям счетчика на последовательном порту\n"
+        "(COM1 или COM2, 9600 бит/с, 8N1), распределение по направлениям и журнал тиражей.\n"
+        "\n"
+        "  -h, --help     эта справка\n"
+        "  -v, --version  версия программы\n"
+        "\n"
+        "Настройки и журнал хранятся в папке данных (~/kestrova, в Windows C:\\kestrova).\n");
+}
+
+} // namespace
+
+CommandLine readCommandLine(int argc, const char *const *argv, const QString &version)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (argument == QLatin1String("--help") || argument == QLatin1String("-h"))
+            return {true, helpText()};
+        if (argument == QLatin1String("--version") || argument == QLatin1String("-v"))
+            return {true, QStringLiteral("dravo %1\n").arg(version)};
+    }
+    return {};
+}
+
+void printOnTerminal(const QString &text)
+{
+#ifdef Q_OS_WIN
+    // A window program has no console of its own; it writes into the one it was started from.
+    if (AttachConsole(ATTACH_PARENT_PROCESS)) {
+        DWORD written = 0;
+        WriteConsoleW(GetStdHandle(STD_OUTPUT_HANDLE), reinterpret_cast<const wchar_t *>(text.utf16()),
+                      DWORD(text.size()), &written, nullptr);
+        FreeConsole();
+        return;
+    }
+#endif
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}

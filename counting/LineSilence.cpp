@@ -1,0 +1,57 @@
+#include "counting/LineSilence.h"
+
+#include "controls/SpeedDisplay.h"
+#include "counting/CounterChannel.h"
+
+LineSilence::LineSilence(CounterChannel &channel, SpeedDisplay &display, std::chrono::milliseconds after)
+    : m_display(display), m_after(after)
+{
+    connect(&channel, &CounterChannel::read, this, [this] { heard(); });
+    m_tick.setInterval(std::chrono::seconds(1));
+    connect(&m_tick, &QTimer::timeout, this, [this] { refresh(); });
+}
+
+void LineSilence::start()
+{
+    m_sinceHeard.start();
+    m_tick.start();
+}
+
+void LineSilence::stop()
+{
+    m_tick.stop();
+    m_sinceHeard.invalidate();
+    if (std::exchange(m_shown, false))
+        m_display.showSilence(QString());
+}
+
+void LineSilence::heard()
+{
+    if (!m_sinceHeard.isValid())
+        return;
+    m_sinceHeard.restart();
+    if (std::exchange(m_shown, false))
+        m_display.showSilence(QString());
+}
+
+void LineSilence::refresh()
+{
+    if (!m_sinceHeard.isValid())
+        return;
+    const auto silent = std::chrono::milliseconds(m_sinceHeard.elapsed());
+    if (silent < m_after)
+        return;
+    m_shown = true;
+    m_display.showSilence(silenceText(std::chrono::duration_cast<std::chrono::seconds>(silent)));
+}
+
+QString LineSilence::silenceText(std::chrono::seconds silent)
+{
+    const qint64 s = silent.count();
+    if (s < 3600)
+        return QStringLiteral("нет данных %1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("нет данных %1:%2:%3")
+        .arg(s / 3600)
+        .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(s % 60, 2, 10, QLatin1Char('0'));
+}
