@@ -68,7 +68,7 @@ std::optional<double> realOf(const QString &fieldText)
     }
 }
 
-std::optional<qint64> hundredthsOf(const QString &fieldText)
+std::optional<qint64> metresInHundredths(const QString &fieldText)
 {
     const auto value = realOf(fieldText);
     // Far beyond any press's paper, and beyond what a 64-bit count of hundredths holds.

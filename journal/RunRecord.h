@@ -73,4 +73,4 @@ struct CountSample
 std::optional<qint64> integerOf(const QString &fieldText);
 std::optional<double> realOf(const QString &fieldText);
 // A metres text in hundredths, as the fields show it to two decimals.
-std::optional<qint64> hundredthsOf(const QString &fieldText);
+std::optional<qint64> metresInHundredths(const QString &fieldText);

@@ -25,8 +25,8 @@ void SessionRecorder::sessionOpened(const QString &portName, const QString &devi
     m_started.devicePath = devicePath;
     m_started.countAtStart = m_started.countAtEnd;
     m_copies = Increases(integerOf(m_started.countAtEnd));
-    m_linearHundredths = Increases(hundredthsOf(m_started.linearMetres));
-    m_squareHundredths = Increases(hundredthsOf(m_started.squareMetres));
+    m_linearHundredths = Increases(metresInHundredths(m_started.linearMetres));
+    m_squareHundredths = Increases(metresInHundredths(m_started.squareMetres));
     m_deviceErrors = 0;
     m_newSamples.clear();
     m_sampleTaken = false;
@@ -54,7 +54,7 @@ void SessionRecorder::linearMetresChanged(const QString &metresText)
     if (!m_recording)
         return;
     m_changed = true;
-    m_linearHundredths.moveTo(hundredthsOf(metresText));
+    m_linearHundredths.moveTo(metresInHundredths(metresText));
 }
 
 void SessionRecorder::squareMetresChanged(const QString &metresText)
@@ -62,7 +62,7 @@ void SessionRecorder::squareMetresChanged(const QString &metresText)
     if (!m_recording)
         return;
     m_changed = true;
-    m_squareHundredths.moveTo(hundredthsOf(metresText));
+    m_squareHundredths.moveTo(metresInHundredths(metresText));
 }
 
 void SessionRecorder::deviceErrorShown()
