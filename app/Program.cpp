@@ -1,9 +1,13 @@
 #include "app/Program.h"
 
 #include "app/QtTranslations.h"
+#include "journal/WorkerThread.h"
 #include "ui/ProgramStyle.h"
 
 #include <QCoreApplication>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -61,4 +65,12 @@ MainWindowSetup installedSetup()
     ports.com2Link = folder.portLink(2);
     ports.mappingFile = folder.portMappingFile();
     return {folder, ports};
+}
+
+void endNowIfThreadsLeftRunning(int exitCode)
+{
+    if (!WorkerThread::anyLeftRunning())
+        return;
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
 }

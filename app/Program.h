@@ -29,3 +29,9 @@ private:
 
 // Where the program's data and ports are on this machine.
 MainWindowSetup installedSetup();
+
+// Once the program has finished and been destroyed: a thread still busy with a network
+// peer (a shared journal's server that hangs) may neither hold the process nor meet the
+// static destructors, so the process ends here and now, its output flushed. Returns when
+// no such thread is left.
+void endNowIfThreadsLeftRunning(int exitCode);

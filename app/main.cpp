@@ -14,16 +14,20 @@ int main(int argc, char *argv[])
     }
     QApplication application(argc, argv);
     const MainWindowSetup setup = installedSetup();
-    // A second start on the same data folder shows the running program instead.
-    ProgramLock lock(setup.dataFolder);
-    if (!lock.acquire()) {
-        lock.askHolderToShow();
-        return 0;
+    int exitCode = 0;
+    {
+        // A second start on the same data folder shows the running program instead.
+        ProgramLock lock(setup.dataFolder);
+        if (!lock.acquire()) {
+            lock.askHolderToShow();
+            return 0;
+        }
+        Program program(setup);
+        QObject::connect(&lock, &ProgramLock::showRequested, &application, [&program] { program.bringToFront(); });
+        program.show();
+        exitCode = application.exec();
+        program.finish();
     }
-    Program program(setup);
-    QObject::connect(&lock, &ProgramLock::showRequested, &application, [&program] { program.bringToFront(); });
-    program.show();
-    const int exitCode = application.exec();
-    program.finish();
+    endNowIfThreadsLeftRunning(exitCode);
     return exitCode;
 }

@@ -1,9 +1,11 @@
 #include "bench/ServerOutage.h"
 
+#include "journal/Journal.h"
 #include "journal/JournalDatabase.h"
 #include "testkit/ProgramHarness.h"
 
 #include <QSet>
+#include <QTest>
 
 #include <cstdio>
 #include <stdexcept>
@@ -90,12 +92,20 @@ bool ServerOutage::finish()
         std::printf("  shared journal: not tried, no PostgreSQL server (%s)\n", qPrintable(m_unavailable));
         return true;
     }
-    // A run that stalled in the outage still has its records sent before the program closes.
     if (!m_cluster->isRunning()) {
         m_cluster->start();
         m_awaySeconds = m_away.elapsed() / 1000.0;
     }
+    // Closing does not wait for the server: what the program had not sent by then goes
+    // the next time the journal starts, as it does here.
     m_app.stop();
+    int sentAtTheNextStart = 0;
+    if (const int waiting = localFigures(m_app.dataFolder().journalFile()).queued; waiting > 0) {
+        const QString settingsFile = m_app.dataFolder().journalSettingsFile();
+        Journal next(m_app.dataFolder().journalFile(), readJournalSettings(settingsFile, press), systemClock());
+        QTest::qWaitFor([&] { return localFigures(m_app.dataFolder().journalFile()).queued == 0; }, 60'000);
+        sentAtTheNextStart = waiting;
+    }
 
     const LocalFigures local = localFigures(m_app.dataFolder().journalFile());
     QSet<QString> arrived;
@@ -113,9 +123,9 @@ bool ServerOutage::finish()
 
     std::printf("  shared journal: server stopped at copy %lld, started at copy %lld, away %.1f s: %s\n", m_stoppedAt,
                 m_startedAt, m_awaySeconds, outageMade ? "ok" : "FAILED");
-    std::printf("  records: %d finished here, %d on the server (%lld ids), %d still queued; destination rows %d of %d;"
-                " timeline points %d of %d: %s\n",
-                finished, copiesOnServer, qint64(arrived.size()), local.queued, rowsOnServer, 10 * finished,
-                samplesOnServer, local.samples, eachOnce ? "ok" : "FAILED");
+    std::printf("  records: %d finished here, %d on the server (%lld ids), %d sent at the next start, %d still queued;"
+                " destination rows %d of %d; timeline points %d of %d: %s\n",
+                finished, copiesOnServer, qint64(arrived.size()), sentAtTheNextStart, local.queued, rowsOnServer,
+                10 * finished, samplesOnServer, local.samples, eachOnce ? "ok" : "FAILED");
     return outageMade && eachOnce && finished > 0;
 }

@@ -53,7 +53,8 @@ SoakOptions parseOptions(const QApplication &application)
 }
 
 // The press's own journal after the run: one record for each line the program counted on,
-// all of them ended, the last count the count sent, and each timeline ending at its record.
+// all of them ended, the last count the count sent, each timeline ending at its record, and
+// the copies the records counted adding up to the copies sent.
 bool journalAgrees(const QString &journalFile, const QDateTime &soakBegan, qint64 copies, int sessions)
 {
     JournalDatabase journal(journalFile);
@@ -79,6 +80,12 @@ bool journalAgrees(const QString &journalFile, const QDateTime &soakBegan, qint6
     }
     if (!records.isEmpty() && records.last().countAtEnd != QString::number(copies))
         problems << QStringLiteral("last count %1").arg(records.last().countAtEnd);
+    // Every copy counted once, though the sessions begin where the last one stopped.
+    qint64 counted = 0;
+    for (const RunRecord &record : records)
+        counted += record.countedCopies;
+    if (counted != copies)
+        problems << QStringLiteral("%1 copies counted in all").arg(counted);
     std::printf("  journal: %lld records, last count %s: %s\n", qint64(records.size()),
                 records.isEmpty() ? "-" : qPrintable(records.last().countAtEnd),
                 problems.isEmpty() ? "ok" : qPrintable(QStringLiteral("FAILED (%1)").arg(problems.join(QStringLiteral("; ")))));

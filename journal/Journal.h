@@ -8,20 +8,29 @@
 #include <QThread>
 
 #include <chrono>
+#include <memory>
 
+class JournalSender;
 class JournalWriter;
+class WorkerThread;
 
-// The run journal as the window uses it: records handed to it are written on the
-// journal's own thread; its problems come back as messages for the status line.
+// The run journal as the window uses it: records handed to it are written to the press's own
+// file on the writer's thread; when journal.ini names a shared journal, the sender's thread
+// sends them there. The writer never waits for the sender: a server that hangs holds up
+// sending alone. Problems of either come back as messages for the status line.
 class Journal : public QObject
 {
     Q_OBJECT
 public:
     static constexpr std::chrono::seconds DefaultRetryAfter{30};
+    // How long closing lets the sender finish the record under way and send what waits.
+    static constexpr std::chrono::milliseconds SenderPatienceAtClose{1000};
 
     Journal(QString file, JournalSettings settings, Clock clock,
             std::chrono::milliseconds retryAfter = DefaultRetryAfter);
-    // Waits for what was handed over to be written, but not for the shared journal.
+    // Waits for what was handed over to be written and folds the write-ahead log into the
+    // file; waits for the sender only SenderPatienceAtClose, and leaves it running after
+    // that (what it did not send goes at the next start).
     ~Journal() override;
 
     const JournalSettings &settings() const { return m_settings; }
@@ -37,6 +46,7 @@ signals:
 private:
     QString m_file;
     JournalSettings m_settings;
-    QThread *m_thread;
+    QThread *m_writerThread;
     JournalWriter *m_writer;
+    std::unique_ptr<WorkerThread> m_senderThread;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "journal/LocalMigrations.h"
 #include "journal/RunRecord.h"
 #include "storage/Clock.h"
 
@@ -16,7 +17,7 @@
 class JournalDatabase
 {
 public:
-    static constexpr int SchemaVersion = 2;
+    static constexpr int SchemaVersion = localJournalVersion;
 
     JournalDatabase(QString file, Clock clock = systemClock());
     ~JournalDatabase();
@@ -29,9 +30,13 @@ public:
     QString openForWriting();
     // Opens an existing journal for reading only; false when there is none to read.
     bool openForReading();
+    // Opens a journal the writer has opened already, to read and confirm what waits for the
+    // shared journal: nothing is created, migrated or moved aside here.
+    void openForSending();
     bool isWritable() const { return m_writable; }
 
-    // Sessions left open by a program that ended without closing them become interrupted.
+    // Sessions left open by a program that ended without closing them become interrupted;
+    // each one's timeline ends at its record's last count.
     void closeInterruptedSessions();
     // Writes the record whole (replacing an earlier state of it) and adds the samples, in
     // one transaction; a finished record is queued for the shared journal.
@@ -45,6 +50,10 @@ public:
     RunRecord record(const QString &runId);
     void confirmSent(const QString &runId);
 
+    // Folds the write-ahead log into the file, so that the file alone is the whole journal
+    // (a copy of it is a backup), though other connections to it stay open.
+    void foldWriteAheadLog();
+
     const QString &file() const { return m_file; }
 
 private:
@@ -53,7 +62,6 @@ private:
     void migrate(int from);
     bool isNotADatabase();
     QString moveAside();
-    void saveRows(const RunRecord &record);
     QList<RunRecord> runsWhere(const QString &condition, const QVariantList &values);
 
     QString m_file;

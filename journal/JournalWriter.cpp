@@ -1,7 +1,6 @@
 #include "journal/JournalWriter.h"
 
 #include "journal/JournalDatabase.h"
-#include "journal/SharedJournal.h"
 #include "textconv/Exception.h"
 
 JournalWriter::JournalWriter(QString file, JournalSettings settings, Clock clock, std::chrono::milliseconds retryAfter)
@@ -17,15 +16,12 @@ void JournalWriter::start()
     m_retry->setSingleShot(true);
     m_retry->setInterval(m_retryAfter);
     connect(m_retry, &QTimer::timeout, this, [this] {
-        writePending();
-        sendQueued();
+        if (openLocal())
+            writePending();
     });
     if (!m_settings.problem.isEmpty())
         emit problem(m_settings.problem);
-    if (m_settings.server)
-        m_shared = std::make_unique<SharedJournal>(*m_settings.server, m_settings.press);
-    if (openLocal())
-        sendQueued();
+    openLocal();
 }
 
 bool JournalWriter::openLocal()
@@ -45,10 +41,11 @@ bool JournalWriter::openLocal()
             return false;
         }
         m_local->closeInterruptedSessions();
+        emit recordsQueued();
         return true;
     } catch (const Exception &e) {
         m_local.reset();
-        report(m_localProblem, e.message(), e.message());
+        report(e.message());
         tryAgainLater();
         return false;
     }
@@ -63,8 +60,6 @@ void JournalWriter::save(const RunRecord &record, const QList<CountSample> &newS
     m_pendingSamples += newSamples;
     m_havePending = true;
     writePending();
-    if (!m_havePending && record.end != SessionEnd::Open)
-        sendQueued();
 }
 
 void JournalWriter::writePending()
@@ -75,39 +70,35 @@ void JournalWriter::writePending()
         m_local->save(m_pendingRecord, m_pendingSamples);
         m_havePending = false;
         m_pendingSamples.clear();
-        m_localProblem.clear();
+        m_told.cleared();
+        if (m_pendingRecord.end != SessionEnd::Open)
+            emit recordsQueued();
     } catch (const Exception &e) {
-        report(m_localProblem, e.message(), e.message());
+        report(e.message());
         // A connection that failed once is opened afresh next time.
         m_local.reset();
         tryAgainLater();
     }
 }
 
-void JournalWriter::sendQueued()
+void JournalWriter::close()
 {
-    if (!m_shared || !m_local)
+    writePending();
+    if (!m_local)
         return;
     try {
-        m_shared->sendQueued(*m_local);
-        m_serverProblem.clear();
-    } catch (const SharedJournal::Unreachable &e) {
-        // An outage is one problem, though the server's reason may read differently from
-        // one try to the next (gone, starting up, refusing).
-        report(m_serverProblem, QStringLiteral("unreachable"), e.message());
-        tryAgainLater();
-    } catch (const Exception &e) {
-        report(m_serverProblem, e.message(), e.message());
-        tryAgainLater();
+        m_local->foldWriteAheadLog();
+    } catch (const Exception &) {
+        // The window is gone and nothing is lost: SQLite reads the log beside the file at
+        // the next start, and folds it then.
     }
+    m_local.reset();
 }
 
-void JournalWriter::report(QString &lastTold, const QString &kind, const QString &message)
+void JournalWriter::report(const QString &message)
 {
-    if (kind == lastTold)
-        return;
-    lastTold = kind;
-    emit problem(message);
+    if (m_told.isNews(message))
+        emit problem(message);
 }
 
 void JournalWriter::tryAgainLater()

@@ -2,6 +2,8 @@
 
 #include "textconv/FieldText.h"
 
+#include <cmath>
+
 namespace {
 
 struct EndName
@@ -64,6 +66,15 @@ std::optional<double> realOf(const QString &fieldText)
     } catch (const ConversionError &) {
         return std::nullopt;
     }
+}
+
+std::optional<qint64> metresInHundredths(const QString &fieldText)
+{
+    const auto value = realOf(fieldText);
+    // Far beyond any press's paper, and beyond what a 64-bit count of hundredths holds.
+    if (!value || !(std::abs(*value) < 1e15))
+        return std::nullopt;
+    return std::llround(*value * 100);
 }
 
 QString RunRecord::destinations() const

@@ -72,3 +72,5 @@ struct CountSample
 // The numbers behind a record's texts, where they are numbers.
 std::optional<qint64> integerOf(const QString &fieldText);
 std::optional<double> realOf(const QString &fieldText);
+// A metres text in hundredths, as the fields show it to two decimals.
+std::optional<qint64> metresInHundredths(const QString &fieldText);

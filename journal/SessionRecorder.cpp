@@ -24,6 +24,9 @@ void SessionRecorder::sessionOpened(const QString &portName, const QString &devi
     m_started.portName = portName;
     m_started.devicePath = devicePath;
     m_started.countAtStart = m_started.countAtEnd;
+    m_copies = Increases(integerOf(m_started.countAtEnd));
+    m_linearHundredths = Increases(metresInHundredths(m_started.linearMetres));
+    m_squareHundredths = Increases(metresInHundredths(m_started.squareMetres));
     m_deviceErrors = 0;
     m_newSamples.clear();
     m_sampleTaken = false;
@@ -34,13 +37,32 @@ void SessionRecorder::sessionOpened(const QString &portName, const QString &devi
     m_writeTimer.start();
 }
 
-void SessionRecorder::countChanged()
+void SessionRecorder::countChanged(const QString &countText)
 {
     if (!m_recording)
         return;
     m_changed = true;
+    const auto count = integerOf(countText);
+    if (const auto droppedFrom = m_copies.moveTo(count))
+        emit counterRestarted(*droppedFrom, *count);
     if (!m_sampleTaken || std::chrono::milliseconds(m_sinceSample.elapsed()) >= m_sampleEvery)
         takeSample();
+}
+
+void SessionRecorder::linearMetresChanged(const QString &metresText)
+{
+    if (!m_recording)
+        return;
+    m_changed = true;
+    m_linearHundredths.moveTo(metresInHundredths(metresText));
+}
+
+void SessionRecorder::squareMetresChanged(const QString &metresText)
+{
+    if (!m_recording)
+        return;
+    m_changed = true;
+    m_squareHundredths.moveTo(metresInHundredths(metresText));
 }
 
 void SessionRecorder::deviceErrorShown()
@@ -78,6 +100,9 @@ RunRecord SessionRecorder::currentRecord()
     record.devicePath = m_started.devicePath;
     record.countAtStart = m_started.countAtStart;
     record.deviceErrors = m_deviceErrors;
+    record.countedCopies = m_copies.total();
+    record.countedLinearHundredths = m_linearHundredths.total();
+    record.countedSquareHundredths = m_squareHundredths.total();
     return record;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "journal/Increases.h"
 #include "journal/RunRecord.h"
 #include "storage/Clock.h"
 
@@ -13,13 +14,16 @@
 class Journal;
 
 // Keeps the journal's record of the counting session under way. The window hands it what
-// it shows (the snapshot); per message it does no more than note whether a timeline point
-// is due, and the record goes to the journal every few seconds and when the session ends.
+// it shows (the snapshot) and each new text of the count and the two metres fields; per
+// message it does no more than add up what the counter moved and note whether a timeline
+// point is due, and the record goes to the journal every few seconds and when the session
+// ends.
 class SessionRecorder : public QObject
 {
+    Q_OBJECT
 public:
     // The window's figures and rows as a record; the recorder adds id, press, times, port,
-    // end and errors.
+    // end, errors and what was counted.
     using Snapshot = std::function<RunRecord()>;
 
     static constexpr std::chrono::seconds SampleEvery{10};
@@ -29,11 +33,18 @@ public:
                     std::chrono::milliseconds sampleEvery = SampleEvery, std::chrono::milliseconds writeEvery = WriteEvery);
 
     void sessionOpened(const QString &portName, const QString &devicePath);
-    void countChanged();
+    // The fields' new texts, as they change.
+    void countChanged(const QString &countText);
+    void linearMetresChanged(const QString &metresText);
+    void squareMetresChanged(const QString &metresText);
     void deviceErrorShown();
     void sessionClosed(SessionEnd end);
 
     bool isRecording() const { return m_recording; }
+
+signals:
+    // The count went down while counting: the counter started again from a lower number.
+    void counterRestarted(qint64 from, qint64 to);
 
 private:
     RunRecord currentRecord();
@@ -47,6 +58,9 @@ private:
     bool m_changed = false;
     RunRecord m_started;
     int m_deviceErrors = 0;
+    Increases m_copies;
+    Increases m_linearHundredths;
+    Increases m_squareHundredths;
     QList<CountSample> m_newSamples;
     QElapsedTimer m_sinceSample;
     bool m_sampleTaken = false;

@@ -2,17 +2,23 @@
 
 #include "journal/JournalSettings.h"
 #include "journal/RunRecord.h"
-#include "textconv/Exception.h"
+#include "journal/ServerSql.h"
 
 #include <QSqlDatabase>
 #include <QString>
+
+#include <chrono>
 
 class JournalDatabase;
 
 // The journal the works's presses share on a PostgreSQL server. Records arrive there
 // exactly once: each is sent with the id its press gave it, the server keeps the first
 // copy of an id, and the press forgets a record from its queue only once the server has
-// confirmed it.
+// confirmed it. The server's tables are brought to this program's version on connecting.
+//
+// A server that does not answer costs seconds: connecting gives up after ConnectTimeout, a
+// statement after StatementTimeout, a wait for a lock after LockTimeout, and a network
+// that dies mid-query is noticed by keepalives.
 //
 // One object is one connection, used on the thread that made it. Failures throw Exception
 // with a message the status line shows; after one, or when a kept connection no longer
@@ -20,12 +26,12 @@ class JournalDatabase;
 class SharedJournal
 {
 public:
-    // No connection could be made: the server is away, or would not let the press in.
-    class Unreachable : public Exception
-    {
-    public:
-        using Exception::Exception;
-    };
+    using Unreachable = ServerUnreachable;
+    using Unanswered = ServerUnanswered;
+
+    static constexpr std::chrono::seconds ConnectTimeout{5};
+    static constexpr std::chrono::seconds StatementTimeout{10};
+    static constexpr std::chrono::seconds LockTimeout{3};
 
     SharedJournal(ServerSettings server, QString press);
     ~SharedJournal();
@@ -34,7 +40,9 @@ public:
 
     // Sends every record the local journal has queued, oldest first, with its rows and
     // timeline; returns how many the server confirmed. A record the server refuses stays
-    // queued without holding back the others, and the first refusal is thrown at the end.
+    // queued without holding back the others, and the first refusal is thrown at the end; a
+    // server out of reach or not answering holds back every record. Between two records it
+    // stops when its thread is asked to.
     int sendQueued(JournalDatabase &local);
 
     // For the history: the runs started in the range, of this press or of every press.

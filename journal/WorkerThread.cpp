@@ -34,6 +34,7 @@ WorkerThread::~WorkerThread()
 
 void WorkerThread::start(QObject *worker)
 {
+    m_worker = worker;
     worker->moveToThread(m_thread);
     QObject::connect(m_thread, &QThread::finished, worker, &QObject::deleteLater);
     m_thread->start();
@@ -43,12 +44,19 @@ bool WorkerThread::stop(std::chrono::milliseconds patience)
 {
     if (std::exchange(m_stopped, true))
         return true;
-    m_thread->requestInterruption();
-    m_thread->quit();
-    if (m_thread->wait(patience.count())) {
+    // Queued behind the work already asked for: a quit at once would drop it unseen.
+    if (m_worker)
+        QMetaObject::invokeMethod(m_worker, [thread = m_thread] { thread->quit(); }, Qt::QueuedConnection);
+    else
+        m_thread->quit();
+    if (m_thread->wait(QDeadlineTimer(patience))) {
         delete m_thread;
         return true;
     }
+    // Whatever waits in the queue is dropped now, and the work under way stops at its
+    // next step if it can.
+    m_thread->requestInterruption();
+    m_thread->quit();
     // Destroying a running thread would end the program. It is kept until it ends, then
     // deleted in the thread that made it, or never, when the process ends first.
     QThread *thread = m_thread;

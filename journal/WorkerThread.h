@@ -23,10 +23,11 @@ public:
     WorkerThread &operator=(const WorkerThread &) = delete;
 
     // Moves the worker onto the thread and starts it. The worker is deleted on the thread
-    // when the thread ends; it must have no parent.
+    // when the thread ends; it must have no parent, and must not end the thread itself.
     void start(QObject *worker);
-    // Asks the work to stop and waits for its end at most `patience`. False when it was
-    // left running.
+    // Lets the work asked of the worker so far be done and ends the thread, waiting for that
+    // at most `patience`; then asks the work to stop and leaves the thread to end on its
+    // own. False when it was left running.
     bool stop(std::chrono::milliseconds patience = DefaultPatience);
 
     // Whether a thread left running is still busy: the process must then end without
@@ -35,5 +36,6 @@ public:
 
 private:
     QThread *m_thread;
+    QObject *m_worker = nullptr;
     bool m_stopped = false;
 };

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 
+#include <csignal>
 #include <pwd.h>
 #include <stdexcept>
 #include <sys/un.h>
@@ -127,6 +128,9 @@ void PostgresCluster::shutDown() noexcept
 {
     if (!m_running)
         return;
+    // A frozen server would take no notice of being told to stop.
+    if (m_frozen)
+        thaw();
     try {
         stop();
     } catch (const std::exception &) {
@@ -192,15 +196,18 @@ void PostgresCluster::makeDatabaseAndUser()
           QStringLiteral("-c"), QStringLiteral("CREATE DATABASE %1 OWNER %2").arg(database(), user())});
 }
 
+QStringList PostgresCluster::psqlArguments(const QString &database) const
+{
+    return {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
+            QStringLiteral("-h"), socketFolder(), QStringLiteral("-p"), QString::number(port()),
+            QStringLiteral("-U"), admin, QStringLiteral("-d"), database};
+}
+
 QString PostgresCluster::psql(const QString &what, const QString &database, const QStringList &arguments) const
 {
     QProcess psql;
     psql.setProcessEnvironment(toolEnvironment());
-    psql.start(m_binaries + QStringLiteral("/psql"),
-               QStringList{QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
-                           QStringLiteral("-h"), socketFolder(), QStringLiteral("-p"), QString::number(port()),
-                           QStringLiteral("-U"), admin, QStringLiteral("-d"), database}
-                   + arguments);
+    psql.start(m_binaries + QStringLiteral("/psql"), psqlArguments(database) + arguments);
     if (!psql.waitForFinished(toolTimeoutMs) || psql.exitStatus() != QProcess::NormalExit || psql.exitCode() != 0)
         failWith(QStringLiteral("%1 failed: %2 %3").arg(what, psql.errorString(), QString::fromUtf8(psql.readAllStandardError())));
     return QString::fromUtf8(psql.readAllStandardOutput());
@@ -284,4 +291,69 @@ QString PostgresCluster::value(const QString &sql) const
     if (found.isEmpty() || found.first().isEmpty())
         failWith(QStringLiteral("no value from: %1").arg(sql));
     return found.first().first();
+}
+
+void PostgresCluster::freeze()
+{
+    signalServer(SIGSTOP);
+    m_frozen = true;
+}
+
+void PostgresCluster::thaw()
+{
+    signalServer(SIGCONT);
+    m_frozen = false;
+}
+
+void PostgresCluster::signalServer(int signal) const
+{
+    QFile pidFile(dataFolder() + QStringLiteral("/postmaster.pid"));
+    if (!pidFile.open(QIODevice::ReadOnly))
+        failWith(QStringLiteral("no postmaster.pid: %1").arg(pidFile.errorString()));
+    const pid_t server = pid_t(pidFile.readLine().trimmed().toLongLong());
+    if (server <= 0)
+        failWith(QStringLiteral("postmaster.pid names no process"));
+    // The server first, so that it starts no process while the others are stopped.
+    QList<pid_t> processes = {server};
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...": the name may hold spaces, the closing parenthesis ends it.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[1].toLongLong() == server)
+            processes << pid_t(entry.toLongLong());
+    }
+    for (const pid_t process : processes) {
+        if (::kill(process, signal) != 0 && process == server)
+            failWith(QStringLiteral("cannot signal the server (process %1)").arg(server));
+    }
+}
+
+PostgresCluster::TableLock::TableLock(const PostgresCluster &cluster, const QString &tables)
+    : m_session(std::make_unique<QProcess>())
+{
+    m_session->setProcessEnvironment(toolEnvironment());
+    m_session->start(cluster.m_binaries + QStringLiteral("/psql"),
+                     cluster.psqlArguments(cluster.database()) + QStringList{QStringLiteral("-A"), QStringLiteral("-t")});
+    m_session->write(QStringLiteral("BEGIN;\nLOCK TABLE %1 IN ACCESS EXCLUSIVE MODE;\nSELECT 'locked';\n").arg(tables).toUtf8());
+    QByteArray answer;
+    while (!answer.contains("locked") && m_session->waitForReadyRead(toolTimeoutMs))
+        answer += m_session->readAllStandardOutput();
+    if (!answer.contains("locked"))
+        failWith(QStringLiteral("could not lock %1: %2").arg(tables, QString::fromUtf8(m_session->readAllStandardError())));
+}
+
+PostgresCluster::TableLock::~TableLock()
+{
+    m_session->write("COMMIT;\n");
+    m_session->closeWriteChannel();
+    if (!m_session->waitForFinished(toolTimeoutMs))
+        m_session->kill();
+}
+
+std::unique_ptr<PostgresCluster::TableLock> PostgresCluster::lockTables(const QString &tables) const
+{
+    return std::make_unique<TableLock>(*this, tables);
 }

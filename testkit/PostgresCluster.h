@@ -6,6 +6,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <memory>
+
+class QProcess;
+
 // A PostgreSQL server of the caller's own, made in a temporary folder and reached only by
 // the Unix socket in that folder. It holds one database and one user who logs in with a
 // password (kept in a password file, as a press keeps it); a superuser, trusted over the
@@ -27,6 +31,26 @@ public:
     void stop();
     void start();
     bool isRunning() const { return m_running; }
+
+    // A hang: the server and every one of its processes stopped (SIGSTOP), its socket still
+    // there and taking connections that nothing answers; and their going on (SIGCONT).
+    void freeze();
+    void thaw();
+
+    // Another session holding tables locked in an open transaction, as a long maintenance
+    // statement does, until it is destroyed. Made once the lock is held.
+    class TableLock
+    {
+    public:
+        TableLock(const PostgresCluster &cluster, const QString &tables);
+        ~TableLock();
+        TableLock(const TableLock &) = delete;
+        TableLock &operator=(const TableLock &) = delete;
+
+    private:
+        std::unique_ptr<QProcess> m_session;
+    };
+    std::unique_ptr<TableLock> lockTables(const QString &tables) const;
 
     QString socketFolder() const; // the host a client names
     int port() const { return 5432; }
@@ -55,6 +79,8 @@ private:
     void writeServerFiles();
     void makeDatabaseAndUser();
     QString psql(const QString &what, const QString &database, const QStringList &arguments) const;
+    QStringList psqlArguments(const QString &database) const;
+    void signalServer(int signal) const;
     void shutDown() noexcept;
     QString dataFolder() const;
     QString logTail() const;
@@ -63,4 +89,5 @@ private:
     QString m_binaries;
     QString m_password;
     bool m_running = false;
+    bool m_frozen = false;
 };

@@ -166,7 +166,16 @@ void MainWindow::startJournal()
                                                               {Modes::Ending::ProgramClosed, SessionEnd::ProgramClosed}};
         m_recorder->sessionClosed(ends.value(ending));
     });
-    connect(m_controls.countField, &TextField::changed, m_recorder.get(), [this] { m_recorder->countChanged(); });
+    const MainControls &c = m_controls;
+    connect(c.countField, &TextField::changed, m_recorder.get(),
+            [this] { m_recorder->countChanged(m_controls.countField->text()); });
+    connect(c.linearMetresField, &TextField::changed, m_recorder.get(),
+            [this] { m_recorder->linearMetresChanged(m_controls.linearMetresField->text()); });
+    connect(c.squareMetresField, &TextField::changed, m_recorder.get(),
+            [this] { m_recorder->squareMetresChanged(m_controls.squareMetresField->text()); });
+    connect(m_recorder.get(), &SessionRecorder::counterRestarted, this, [this](qint64 from, qint64 to) {
+        m_statusLine->showError(QStringLiteral("Счетчик начал заново: %1 → %2").arg(from).arg(to));
+    });
     connect(m_counterFeed.get(), &CounterFeed::deviceErrorShown, m_recorder.get(), [this] { m_recorder->deviceErrorShown(); });
 }
 
@@ -190,7 +199,8 @@ RunRecord MainWindow::shownFigures() const
 }
 
 // Nothing here may show a box: the close sequence has already run, or the program is
-// going away without one (a test, a failed start). The journal finishes its writes.
+// going away without one (a test, a failed start). The journal finishes its local writes and
+// folds them into its file; it waits for a server only a moment (see Journal).
 MainWindow::~MainWindow() = default;
 
 void MainWindow::connectWindowHandlers()

@@ -108,6 +108,8 @@ struct ReadCase
     const char *format;
     QByteArray bytes;
     Figures expected;  // after markFigures(): count "1", metres "old"
+    // The status line after it: empty, but where the count went down (the counter started again).
+    QString status = QString();
 };
 
 void PrintTo(const ReadCase &c, std::ostream *os)
@@ -133,7 +135,7 @@ TEST_P(DeviceRead, UpdatesTheFigures)
     const bool arrived = counter.waitFor([&] { return counter.figures() == c.expected; });
     EXPECT_TRUE(arrived) << "expected " << testing::PrintToString(c.expected) << "\n  actual "
                          << testing::PrintToString(counter.figures());
-    EXPECT_EQ(counter.status->lastMessage(), QString());
+    EXPECT_EQ(counter.status->lastMessage(), c.status);
     EXPECT_EQ(counter.app.errorBoxes(), QStringList());
 }
 
@@ -154,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"126", "EX123\r\n", {"123", "old", "old", "9877", "1"}},
         ReadCase{"126", "??EX250\r", {"250", "old", "old", "9750", "2"}},
         ReadCase{"126", "EX$1F\r", {"31", "old", "old", "9969", "0"}},
-        ReadCase{"126", "EX-5\r", {"-5", "old", "old", "10005", "-0"}},
+        ReadCase{"126", "EX-5\r", {"-5", "old", "old", "10005", "-0"}, QStringLiteral("Счетчик начал заново: 1 → -5")},
         // Only a line end: nothing decoded, remaining and counted bundles rewritten.
         ReadCase{"126", "\r\n", {"1", "old", "old", "9999", "0"}},
         // No terminator: decoded once the line is quiet.
@@ -335,9 +337,10 @@ TEST(Counting, NoiseBeforeAMessageIsReportedAndTheMessageCounted)
         QByteArray bytes;
         const char *count;
     } cases[] = {
+        // Counts that go up, so that no counter starting again is told in between.
         {"61 letters in the same write", QByteArray(61, 'A') + "EX70\r", "70"},
-        {"200 letters", QByteArray(200, 'A') + "EX9\r", "9"},
-        {"100,000 zero bytes", QByteArray(100'000, '\0') + "EX66\r", "66"},
+        {"200 letters", QByteArray(200, 'A') + "EX90\r", "90"},
+        {"100,000 zero bytes", QByteArray(100'000, '\0') + "EX166\r", "166"},
     };
     CountingFixture counter;
     ASSERT_TRUE(counter.counting()) << testing::PrintToString(counter.app.errorBoxes());
@@ -350,7 +353,7 @@ TEST(Counting, NoiseBeforeAMessageIsReportedAndTheMessageCounted)
             QStringLiteral("Слишком длинное сообщение счетчика: больше 64 байт без конца строки")))
             << counter.status->lastMessage().toStdString();
     }
-    EXPECT_TRUE(counter.app.sendUntilCount("EX10\r", "10"));
+    EXPECT_TRUE(counter.app.sendUntilCount("EX200\r", "200"));
     EXPECT_EQ(counter.app.errorBoxes(), QStringList());
 }
 

@@ -2,6 +2,7 @@
 #include "journal/JournalFixture.h"
 #include "support/QtPrinters.h"
 #include "support/ScratchFiles.h"
+#include "testkit/EarlierJournal.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -103,6 +104,7 @@ TEST_F(JournalDatabaseTest, ARecordComesBackWholeWithItsRowsTimelineAndOffsets)
     ASSERT_EQ(listed.size(), 1);
     EXPECT_EQ(listed.first().destinations(), QStringLiteral("ЦЕНТР, СЕВЕР, ЮГ"));
     EXPECT_EQ(listed.first().countAtEnd, QStringLiteral("1010"));
+    EXPECT_EQ(listed.first().countedCopies, 1010) << "what the history adds up";
     EXPECT_TRUE(journal.runsStartedBetween(moscowTime(15, 22, 11), moscowTime(16, 0, 0)).isEmpty());
     EXPECT_EQ(journal.queuedForServer(), QList<QString>{QStringLiteral("a1")});
 }
@@ -140,6 +142,31 @@ TEST_F(JournalDatabaseTest, SessionsLeftOpenReadAsInterruptedAndWaitForTheServer
     EXPECT_EQ(journal.queuedForServer(), QList<QString>{QStringLiteral("a3")});
 }
 
+TEST_F(JournalDatabaseTest, AnInterruptedSessionsTimelineEndsAtItsLastStoredCount)
+{
+    const RunRecord cutOff = [] {
+        RunRecord run = finishedRun(QStringLiteral("cut-off"), moscowTime(15, 22, 10));
+        run.end = SessionEnd::Open;
+        return run;
+    }();
+    // Written every five seconds, its last point taken up to ten seconds before.
+    const QList<CountSample> points = {{cutOff.startedAt, 0, 0}, {cutOff.startedAt.addSecs(10), 170, 102.1}};
+    RunRecord toItsEnd = cutOff;
+    toItsEnd.id = QStringLiteral("to-its-end");
+    const QList<CountSample> pointsToTheEnd = points + QList<CountSample>{{toItsEnd.endedAt, 1010, 605.83}};
+    {
+        JournalDatabase crashed(file(), clock());
+        crashed.openForWriting();
+        crashed.save(cutOff, points);
+        crashed.save(toItsEnd, pointsToTheEnd);
+    }
+    JournalDatabase journal(file(), clock());
+    journal.openForWriting();
+    journal.closeInterruptedSessions();
+    EXPECT_EQ(journal.samplesOf(cutOff.id), (points + QList<CountSample>{{cutOff.endedAt, 1010, 605.83}}));
+    EXPECT_EQ(journal.samplesOf(toItsEnd.id), pointsToTheEnd) << "its last point says so already";
+}
+
 TEST_F(JournalDatabaseTest, AnEarlierVersionIsMigratedWithItsRecordsKept)
 {
     const RunRecord run = finishedRun(QStringLiteral("old"), moscowTime(14, 20, 0));
@@ -153,6 +180,111 @@ TEST_F(JournalDatabaseTest, AnEarlierVersionIsMigratedWithItsRecordsKept)
     EXPECT_EQ(kept.startedAt, run.startedAt);
     // Finished before the shared journal existed, it still goes there.
     EXPECT_EQ(journal.queuedForServer(), QList<QString>{QStringLiteral("old")});
+}
+
+namespace {
+
+// A record of version 2 and what the migration to version 3 is to count for it.
+struct StoredRun
+{
+    const char *name;
+    RunRecord record;
+    QList<CountSample> samples;
+    qint64 copies;
+    qint64 linearHundredths;
+    qint64 squareHundredths;
+};
+
+void PrintTo(const StoredRun &given, std::ostream *os)
+{
+    *os << given.name;
+}
+
+RunRecord storedRun(const char *id, const QString &countAtStart, const QString &countAtEnd, const QString &linear,
+                    const QString &format)
+{
+    RunRecord run = finishedRun(QString::fromLatin1(id), moscowTime(15, 22, 10));
+    // Stored before the counted figures were; whatever the record says of them is not kept.
+    run.countedCopies = run.countedLinearHundredths = run.countedSquareHundredths = 0;
+    run.countAtStart = countAtStart;
+    run.countAtEnd = countAtEnd;
+    run.linearMetres = linear;
+    run.format = format;
+    return run;
+}
+
+QList<CountSample> timeline(const RunRecord &run, const QList<std::pair<qint64, double>> &points)
+{
+    QList<CountSample> samples;
+    for (int i = 0; i < points.size(); ++i)
+        samples << CountSample{run.startedAt.addSecs(10 * i), points[i].first, points[i].second};
+    return samples;
+}
+
+QList<StoredRun> storedRuns()
+{
+    QList<StoredRun> runs;
+    const auto add = [&](const char *name, RunRecord run, const QList<std::pair<qint64, double>> &points, qint64 copies,
+                         qint64 linear, qint64 square) {
+        runs << StoredRun{name, run, timeline(run, points), copies, linear, square};
+    };
+    add("from zero", storedRun("zero", "0", "1010", "605,83", "84"), {{0, 0}, {170, 102.1}, {1010, 605.83}}, 1010, 60583,
+        50890);
+    add("begun above zero", storedRun("above", "150", "12480", "7398,40", "60"), {{150, 0}, {6000, 3542.5}}, 12330,
+        739840, 443904);
+    add("a counter that started again between two points", storedRun("again", "0", "50", "19,37", "84"),
+        {{0, 0}, {180, 69.72}, {30, 11.62}}, 200, 7747, 6507);
+    add("no count at the start", storedRun("blank", "", "30", "11,62", "84"), {{10, 3.87}, {20, 7.75}}, 20, 775, 651);
+    add("no format: no square metres", storedRun("no-format", "0", "100", "38,74", ""), {{0, 0}, {100, 38.74}}, 100,
+        3874, 0);
+    return runs;
+}
+
+} // namespace
+
+TEST_F(JournalDatabaseTest, AVersionTwoJournalGetsWhatEachStoredSessionCounted)
+{
+    const QList<StoredRun> runs = storedRuns();
+    {
+        VersionTwoJournal earlier(file());
+        for (const StoredRun &run : runs)
+            earlier.save(run.record, run.samples);
+    }
+    JournalDatabase journal(file(), clock());
+    EXPECT_EQ(journal.openForWriting(), QString());
+    EXPECT_EQ(scalar(QStringLiteral("PRAGMA user_version")).toInt(), 3);
+    for (const StoredRun &run : runs) {
+        SCOPED_TRACE(run.name);
+        const RunRecord migrated = journal.record(run.record.id);
+        EXPECT_EQ(migrated.countedCopies, run.copies);
+        EXPECT_EQ(migrated.countedLinearHundredths, run.linearHundredths);
+        EXPECT_EQ(migrated.countedSquareHundredths, run.squareHundredths);
+        RunRecord unchanged = migrated;
+        unchanged.countedCopies = unchanged.countedLinearHundredths = unchanged.countedSquareHundredths = 0;
+        EXPECT_EQ(unchanged, run.record) << "nothing else of the record changes";
+        EXPECT_EQ(journal.samplesOf(run.record.id), run.samples);
+    }
+    EXPECT_EQ(journal.queuedForServer().size(), runs.size()) << "still waiting for the server";
+}
+
+TEST_F(JournalDatabaseTest, AVersionTwoJournalsInterruptedSessionsEndTheirTimelinesAtTheirRecords)
+{
+    RunRecord cutOff = storedRun("cut-off", "0", "1010", "605,83", "84");
+    cutOff.end = SessionEnd::Interrupted;
+    const QList<CountSample> points = timeline(cutOff, {{0, 0}, {170, 102.1}});
+    RunRecord toItsEnd = cutOff;
+    toItsEnd.id = QStringLiteral("to-its-end");
+    const QList<CountSample> pointsToTheEnd = points + QList<CountSample>{{toItsEnd.endedAt, 1010, 605.83}};
+    {
+        VersionTwoJournal earlier(file());
+        earlier.save(cutOff, points);
+        earlier.save(toItsEnd, pointsToTheEnd);
+    }
+    JournalDatabase journal(file(), clock());
+    journal.openForWriting();
+    EXPECT_EQ(journal.samplesOf(cutOff.id), (points + QList<CountSample>{{cutOff.endedAt, 1010, 605.83}}));
+    EXPECT_EQ(journal.samplesOf(toItsEnd.id), pointsToTheEnd);
+    EXPECT_EQ(journal.record(cutOff.id).countedCopies, 1010);
 }
 
 TEST_F(JournalDatabaseTest, AFileThatIsNoDatabaseIsMovedAsideAndANewJournalBegun)

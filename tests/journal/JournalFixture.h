@@ -33,6 +33,9 @@ inline RunRecord finishedRun(const QString &id, const QDateTime &startedAt)
     r.total = QStringLiteral("900");
     r.difference = QStringLiteral("110");
     r.deviceErrors = 2;
+    r.countedCopies = 1010;
+    r.countedLinearHundredths = 60583;
+    r.countedSquareHundredths = 50890;
     return r;
 }
 

@@ -12,6 +12,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -109,12 +112,14 @@ struct ShownFigures
 {
     QString count = QStringLiteral("0");
     QString linear = QStringLiteral("0,00");
+    QString square = QStringLiteral("0,00");
 
     RunRecord operator()() const
     {
         RunRecord r = finishedRun(QString(), QDateTime());
         r.countAtEnd = count;
         r.linearMetres = linear;
+        r.squareMetres = square;
         return r;
     }
 };
@@ -135,16 +140,17 @@ TEST(SessionRecorder, RecordsTheSessionWithItsTimelineAndHowItEnded)
     // Many changes between two sample times make one point.
     for (int count = 13; count <= 40; ++count) {
         figures.count = QString::number(count);
-        recorder.countChanged();
+        recorder.countChanged(figures.count);
     }
     QTest::qWait(60);
     now = now.addSecs(10);
     figures.count = QStringLiteral("41");
     figures.linear = QStringLiteral("17,04");
-    recorder.countChanged();
+    recorder.linearMetresChanged(figures.linear);
+    recorder.countChanged(figures.count);
     recorder.deviceErrorShown();
     figures.count = QStringLiteral("45");
-    recorder.countChanged();
+    recorder.countChanged(figures.count);
     now = now.addSecs(3);
     recorder.sessionClosed(SessionEnd::DeviceLost);
     journal.waitUntilWritten();
@@ -169,3 +175,119 @@ TEST(SessionRecorder, RecordsTheSessionWithItsTimelineAndHowItEnded)
     // Opened at 12; the changes before the interval is up make no point; one due at 41; the end at 45.
     EXPECT_EQ(counts, (QList<qint64>{12, 41, 45}));
 }
+
+namespace {
+
+// The texts a figure's field shows in turn during one session, from the one it shows when
+// the session opens, and what the session counted.
+struct CountedCase
+{
+    const char *name;
+    QString atStart;
+    QStringList shown;
+    qint64 counted;
+    QList<QList<QVariant>> restarts; // counterRestarted(from, to), for the count
+};
+
+void PrintTo(const CountedCase &given, std::ostream *os)
+{
+    *os << given.name;
+}
+
+std::string caseName(const ::testing::TestParamInfo<CountedCase> &info)
+{
+    std::string name = info.param.name;
+    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    return name;
+}
+
+const CountedCase countCases[] = {
+    {"from zero", "0", {"1", "2", "200"}, 200, {}},
+    {"on from where the last session stopped", "150", {"151", "320"}, 170, {}},
+    {"a counter that starts again", "0", {"100", "200", "5", "50"}, 245, {{200, 5}}},
+    {"starting again twice", "0", {"200", "5", "50", "3", "10"}, 252, {{200, 5}, {50, 3}}},
+    {"a text that is no number is skipped", "0", {"100", "", "1O0", "150"}, 150, {}},
+    {"no number at the start: counting from the first", "", {"10", "30"}, 20, {}},
+};
+
+const CountedCase metresCases[] = {
+    {"from zero", "0,00", {"0,39", "77,47"}, 7747, {}},
+    {"on from where the last session stopped", "605,83", {"606,22", "700,00"}, 9417, {}},
+    {"a counter that starts again", "0,00", {"100,00", "0,39", "5,00"}, 10461, {}},
+    {"a text that is no number is skipped", "1,00", {"2,50", "", "3,00"}, 200, {}},
+};
+
+class RecorderCounts : public ::testing::TestWithParam<CountedCase>
+{
+protected:
+    // A session of the recorder whose figures show the given texts, as the journal keeps it.
+    RunRecord recordedSession(const std::function<void(SessionRecorder &, ShownFigures &)> &counting)
+    {
+        const QString file = folder.filePath(QStringLiteral("journal.sqlite"));
+        const QDateTime now = moscowTime(16, 8, 0);
+        QString id;
+        {
+            Journal journal(file, JournalSettings{QStringLiteral("Ротация 1"), {}, {}, {}}, [&] { return now; });
+            ShownFigures figures;
+            SessionRecorder recorder(journal, [&] { return figures(); }, [&] { return now; }, 1h, 1h);
+            restarts = std::make_unique<QSignalSpy>(&recorder, &SessionRecorder::counterRestarted);
+            counting(recorder, figures);
+            recorder.sessionClosed(SessionEnd::Operator);
+        }
+        JournalDatabase written(file);
+        written.openForReading();
+        return written.runsStartedBetween(now.addDays(-1), now.addDays(1)).value(0);
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<QSignalSpy> restarts;
+};
+
+class CopiesCounted : public RecorderCounts
+{
+};
+
+class MetresCounted : public RecorderCounts
+{
+};
+
+} // namespace
+
+TEST_P(CopiesCounted, AreTheCountsIncreasesAndADropIsTheCounterStartingAgain)
+{
+    const CountedCase &given = GetParam();
+    const RunRecord run = recordedSession([&](SessionRecorder &recorder, ShownFigures &figures) {
+        figures.count = given.atStart;
+        recorder.sessionOpened(QStringLiteral("COM1"), QStringLiteral("/dev/pts/3"));
+        for (const QString &text : given.shown) {
+            figures.count = text;
+            recorder.countChanged(text);
+        }
+    });
+    EXPECT_EQ(run.countedCopies, given.counted);
+    EXPECT_EQ(run.countAtStart, given.atStart);
+    EXPECT_EQ(QList<QList<QVariant>>(*restarts), given.restarts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, CopiesCounted, ::testing::ValuesIn(countCases),
+                         caseName);
+
+TEST_P(MetresCounted, AreBothMetresFieldsIncreasesInHundredths)
+{
+    const CountedCase &given = GetParam();
+    const RunRecord run = recordedSession([&](SessionRecorder &recorder, ShownFigures &figures) {
+        figures.linear = given.atStart;
+        figures.square = given.atStart;
+        recorder.sessionOpened(QStringLiteral("COM1"), QStringLiteral("/dev/pts/3"));
+        for (const QString &text : given.shown) {
+            recorder.linearMetresChanged(text);
+            recorder.squareMetresChanged(text);
+        }
+    });
+    EXPECT_EQ(run.countedLinearHundredths, given.counted);
+    EXPECT_EQ(run.countedSquareHundredths, given.counted);
+    EXPECT_TRUE(restarts->isEmpty()) << "only the count tells of a counter that started again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, MetresCounted, ::testing::ValuesIn(metresCases),
+                         caseName);

@@ -43,6 +43,9 @@ inline RunRecord finishedRecord(const QString &press, const QDateTime &startedAt
     r.total = QStringLiteral("10045");
     r.difference = QStringLiteral("2285");
     r.deviceErrors = 3;
+    r.countedCopies = 12330;
+    r.countedLinearHundredths = 739840;
+    r.countedSquareHundredths = 443904;
     return r;
 }
 

@@ -9,9 +9,13 @@
 #include "ui/StatusLine.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -48,6 +52,13 @@ public:
 
     ProgramHarness app;
 };
+
+QList<RunRecord> inOrderOfTheirEnds(QList<RunRecord> records)
+{
+    std::sort(records.begin(), records.end(),
+              [](const RunRecord &a, const RunRecord &b) { return a.countAtEnd.toLongLong() < b.countAtEnd.toLongLong(); });
+    return records;
+}
 
 } // namespace
 
@@ -111,6 +122,88 @@ TEST(SessionJournal, HowASessionEndedIsRecorded)
         EXPECT_EQ(records.first().end, ending.expected);
         EXPECT_EQ(records.first().countAtEnd, QStringLiteral("77"));
     }
+}
+
+TEST(SessionJournal, ACounterThatStartsAgainKeepsWhatWasCountedBeforeItAndIsToldOnce)
+{
+    CountingProgram program;
+    ProgramHarness &app = program.app;
+    app.clickMode();
+    ASSERT_TRUE(app.port().isOpen()) << testing::PrintToString(app.errorBoxes());
+    ASSERT_TRUE(app.sendUntilCount("ME1000\rEX100\r", "100"));
+    ASSERT_TRUE(app.sendUntilCount("ME2000\rEX200\r", "200"));
+    // The device starts again from nothing, both its figures.
+    ASSERT_TRUE(app.sendUntilCount("ME100\rEX5\r", "5"));
+    ASSERT_TRUE(app.sendUntilCount("ME300\rEX20\r", "20"));
+    ASSERT_TRUE(app.sendUntilCount("EX50\r", "50"));
+    EXPECT_EQ(app.statusLine().lastMessage(), QStringLiteral("Счетчик начал заново: 200 → 5"));
+    EXPECT_EQ(app.statusLine().repeats(), 1) << "told once";
+    const QStringList shownMetres = {app.linearMetresField().text(), app.squareMetresField().text()};
+    app.clickMode();
+
+    const QList<RunRecord> records = program.recordsAfterStop();
+    ASSERT_EQ(records.size(), 1);
+    const RunRecord &run = records.first();
+    EXPECT_EQ(run.countAtEnd, QStringLiteral("50"));
+    EXPECT_EQ(run.countedCopies, 200 + 45);
+    // 0,00 to 774,72 metres, then 38,74 to 116,21; across 84 cm, 0,00 to 650,76, then 32,54 to 97,62.
+    EXPECT_EQ(shownMetres, (QStringList{QStringLiteral("116,21"), QStringLiteral("97,62")}));
+    EXPECT_EQ(run.countedLinearHundredths, 77472 + 7747);
+    EXPECT_EQ(run.countedSquareHundredths, 65076 + 6508);
+}
+
+TEST(SessionJournal, ASessionBegunAboveZeroCountsOnlyItsOwnIncreases)
+{
+    CountingProgram program;
+    ProgramHarness &app = program.app;
+    app.clickMode();
+    ASSERT_TRUE(app.sendUntilCount("ME1000\rEX150\r", "150"));
+    app.clickMode();
+    // The mode button pressed again: the count goes on from where it stood.
+    app.clickMode();
+    ASSERT_TRUE(app.port().isOpen());
+    ASSERT_TRUE(app.sendUntilCount("ME2000\rEX320\r", "320"));
+    EXPECT_EQ(app.statusLine().lastMessage(), QString()) << "no counter started again";
+    app.clickMode();
+
+    // Both began at the test's one time: the later is the one that ended higher.
+    const QList<RunRecord> records = inOrderOfTheirEnds(program.recordsAfterStop());
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(records[0].countedCopies, 150);
+    EXPECT_EQ(records[1].countAtStart, QStringLiteral("150"));
+    EXPECT_EQ(records[1].countedCopies, 170);
+    // 0,00 to 387,36 metres and 325,38 square metres, then on to 774,72 and 650,76.
+    EXPECT_EQ(records[0].countedLinearHundredths, 38736);
+    EXPECT_EQ(records[1].countedLinearHundredths, 77472 - 38736);
+    EXPECT_EQ(records[0].countedSquareHundredths, 32538);
+    EXPECT_EQ(records[1].countedSquareHundredths, 65076 - 32538);
+}
+
+TEST(SessionJournal, OnceTheProgramHasClosedItsJournalFileAloneHoldsEveryRecord)
+{
+    CountingProgram program;
+    ProgramHarness &app = program.app;
+    const QString file = app.dataFolder().journalFile();
+    // Another program reading the journal all along, as the history window does.
+    JournalDatabase reader(file);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.openForReading(); }, 5000));
+    app.clickMode();
+    ASSERT_TRUE(app.sendUntilCount("EX77\r", "77"));
+    app.clickMode();
+    app.clickMode();
+    ASSERT_TRUE(app.sendUntilCount("EX99\r", "99"));
+    app.stop();
+
+    QTemporaryDir backup;
+    const QString copy = backup.filePath(QStringLiteral("journal.sqlite"));
+    ASSERT_TRUE(QFile::copy(file, copy));
+    JournalDatabase copied(copy);
+    ASSERT_TRUE(copied.openForReading());
+    const QList<RunRecord> runs = inOrderOfTheirEnds(copied.runsStartedBetween(fixedNow.addDays(-1), fixedNow.addDays(1)));
+    ASSERT_EQ(runs.size(), 2);
+    EXPECT_EQ(runs[0].countAtEnd, QStringLiteral("77"));
+    EXPECT_EQ(runs[1].countAtEnd, QStringLiteral("99"));
+    EXPECT_EQ(runs[1].end, SessionEnd::ProgramClosed);
 }
 
 TEST(SessionJournal, AnOpenThatFailsRecordsNoSession)

@@ -70,7 +70,8 @@ TEST_F(SharedJournalTest, AFinishedRecordArrivesWholeWithItsTimesAndOffsets)
         QStringLiteral("SELECT id, press, %1, started_local, %2, ended_local, end_reason, port, device, run_text,"
                        " bundle_size, format, count_start_text, count_start, count_end_text, count_end, linear_text,"
                        " linear, square_text, square, remaining_text, destinations, total_text, difference_text,"
-                       " device_errors FROM dravo_runs")
+                       " device_errors, counted_copies, counted_linear_hundredths, counted_square_hundredths"
+                       " FROM dravo_runs")
             .arg(utc.arg(QStringLiteral("started_at")), utc.arg(QStringLiteral("ended_at"))));
     ASSERT_EQ(runs.size(), 1);
     EXPECT_EQ(runs.first(),
@@ -84,7 +85,8 @@ TEST_F(SharedJournalTest, AFinishedRecordArrivesWholeWithItsTimesAndOffsets)
                            QStringLiteral("0"),
                            QStringLiteral("Пункт 1, Пункт 2, Пункт 3, Пункт 4, Пункт 5, Пункт 6, Пункт 7, Пункт 8, "
                                           "Пункт 9, Пункт 10"),
-                           QStringLiteral("10045"), QStringLiteral("2285"), QStringLiteral("3")}));
+                           QStringLiteral("10045"), QStringLiteral("2285"), QStringLiteral("3"),
+                           QStringLiteral("12330"), QStringLiteral("739840"), QStringLiteral("443904")}));
 
     QList<QStringList> expectedRows;
     for (int row = 1; row <= 10; ++row)
@@ -127,6 +129,9 @@ TEST_F(SharedJournalTest, WhatArrivedReadsBackWithTheOffsetsItWasRecordedIn)
     EXPECT_EQ(run.squareMetres, QString());
     EXPECT_EQ(run.destinations(), session.run.destinations());
     EXPECT_EQ(run.deviceErrors, 3);
+    EXPECT_EQ(run.countedCopies, 12330);
+    EXPECT_EQ(run.countedLinearHundredths, 739840);
+    EXPECT_EQ(run.countedSquareHundredths, 443904);
 
     const QList<CountSample> samples = shared.samplesOf(run.id);
     EXPECT_EQ(samples, session.samples);

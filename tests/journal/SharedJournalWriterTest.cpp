@@ -1,4 +1,5 @@
 #include "journal/Journal.h"
+#include "journal/JournalDatabase.h"
 #include "journal/ServerFixture.h"
 #include "journal/SharedJournal.h"
 #include "support/ScratchFiles.h"
@@ -164,4 +165,52 @@ TEST_F(SharedJournalWriterTest, RecordsLeftQueuedByAnEarlierRunAreSentWhenTheJou
     EXPECT_EQ(serverCopies(QStringLiteral("dravo_samples"), QStringLiteral("run_id"), first.id), 1);
     deliverSignals(journal);
     EXPECT_TRUE(problems.isEmpty()) << messagesOf(problems).join(u'\n').toStdString();
+}
+
+TEST_F(SharedJournalWriterTest, TablesLockedByAnotherSessionHoldBackSendingAloneAndAreToldOnce)
+{
+    Journal journal(journalFile(), settingsFromIni(), systemClock(), 100ms);
+    QSignalSpy problems(&journal, &Journal::problem);
+    const RunRecord before = finishedRecord(press, zonedTime(12, 16, QTime(8, 0), 180));
+    journal.save(before, {});
+    ASSERT_TRUE(arrived(1));
+
+    auto maintenance = cluster->lockTables(QStringLiteral("dravo_runs, dravo_run_rows, dravo_samples"));
+    const RunRecord waiting = finishedRecord(press, zonedTime(12, 16, QTime(9, 0), 180));
+    journal.save(waiting, {});
+    // The next session goes on being written while the finished one waits for the server.
+    RunRecord next = finishedRecord(press, zonedTime(12, 16, QTime(10, 0), 180));
+    next.end = SessionEnd::Open;
+    for (int count = 100; count <= 300; count += 100) {
+        next.countAtEnd = QString::number(count);
+        journal.save(next, {});
+        journal.waitUntilWritten();
+        JournalDatabase reader(journalFile());
+        ASSERT_TRUE(reader.openForReading());
+        EXPECT_EQ(reader.record(next.id).countAtEnd, next.countAtEnd);
+    }
+    // A lock the server waits for longer than the press allows is a server not answering:
+    // told once, however many tries meet it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !problems.isEmpty(); }, arrivalTimeoutMs));
+    EXPECT_TRUE(messagesOf(problems).first().startsWith(QStringLiteral("Общий журнал: сервер не ответил вовремя")))
+        << messagesOf(problems).first().toStdString();
+    EXPECT_EQ(stillQueued(), QSet<QString>{waiting.id});
+    const RunRecord alsoWaiting = finishedRecord(press, zonedTime(12, 16, QTime(9, 30), 180));
+    journal.save(alsoWaiting, {});
+    // Tried again and again: the press meets the lock, gives up on it, meets it again.
+    const auto pressWaitsForALock = [&] {
+        return cluster->value(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE usename = '%1'"
+                                             " AND wait_event_type = 'Lock'").arg(cluster->user()))
+            != u'0';
+    };
+    for (const bool waits : {true, false, true})
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pressWaitsForALock() == waits; }, arrivalTimeoutMs));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(messagesOf(problems).size(), 1) << messagesOf(problems).join(u'\n').toStdString();
+
+    maintenance.reset();
+    ASSERT_TRUE(arrived(3));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stillQueued().isEmpty(); }, arrivalTimeoutMs));
+    for (const RunRecord &run : {before, waiting, alsoWaiting})
+        EXPECT_EQ(serverCopies(QStringLiteral("dravo_runs"), QStringLiteral("id"), run.id), 1) << run.id.toStdString();
 }

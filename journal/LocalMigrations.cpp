@@ -1,0 +1,180 @@
+#include "journal/LocalMigrations.h"
+
+#include "journal/Increases.h"
+#include "journal/LocalSql.h"
+#include "journal/RunRecord.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+
+#include <cmath>
+
+namespace {
+
+const QList<QStringList> sqlSteps = {
+    // 1: the sessions, their destination rows and their timelines.
+    {
+        QStringLiteral("CREATE TABLE runs ("
+                       " id TEXT PRIMARY KEY, press TEXT NOT NULL,"
+                       " started_at TEXT NOT NULL, started_utc INTEGER NOT NULL,"
+                       " ended_at TEXT NOT NULL, ended_utc INTEGER NOT NULL, end_reason TEXT NOT NULL,"
+                       " port TEXT NOT NULL, device TEXT NOT NULL,"
+                       " run_text TEXT NOT NULL, run INTEGER, bundle_size TEXT NOT NULL, format TEXT NOT NULL,"
+                       " count_start_text TEXT NOT NULL, count_start INTEGER,"
+                       " count_end_text TEXT NOT NULL, count_end INTEGER,"
+                       " linear_text TEXT NOT NULL, linear REAL, square_text TEXT NOT NULL, square REAL,"
+                       " remaining_text TEXT NOT NULL, remaining INTEGER,"
+                       " destinations TEXT NOT NULL, total_text TEXT NOT NULL, difference_text TEXT NOT NULL,"
+                       " device_errors INTEGER NOT NULL)"),
+        QStringLiteral("CREATE INDEX runs_by_start ON runs (started_utc)"),
+        QStringLiteral("CREATE TABLE run_rows ("
+                       " run_id TEXT NOT NULL, row INTEGER NOT NULL, name TEXT NOT NULL,"
+                       " quantity TEXT NOT NULL, done INTEGER NOT NULL, PRIMARY KEY (run_id, row))"),
+        QStringLiteral("CREATE TABLE samples ("
+                       " run_id TEXT NOT NULL, at TEXT NOT NULL, at_utc INTEGER NOT NULL,"
+                       " count INTEGER NOT NULL, linear REAL NOT NULL, PRIMARY KEY (run_id, at_utc))"),
+    },
+    // 2: the records the shared journal has yet to confirm; those already finished wait too.
+    {
+        QStringLiteral("CREATE TABLE server_outbox (run_id TEXT PRIMARY KEY, queued_utc INTEGER NOT NULL)"),
+        QStringLiteral("INSERT INTO server_outbox SELECT id, ended_utc FROM runs WHERE end_reason <> 'open'"),
+    },
+    // 3: what the counter moved in each session, in copies and hundredths of metres; the
+    // stored ones are counted from their timelines below.
+    {
+        QStringLiteral("ALTER TABLE runs ADD COLUMN counted_copies INTEGER NOT NULL DEFAULT 0"),
+        QStringLiteral("ALTER TABLE runs ADD COLUMN counted_linear_hundredths INTEGER NOT NULL DEFAULT 0"),
+        QStringLiteral("ALTER TABLE runs ADD COLUMN counted_square_hundredths INTEGER NOT NULL DEFAULT 0"),
+    },
+};
+
+std::optional<qint64> integerIn(const QVariant &value)
+{
+    return value.isNull() ? std::nullopt : std::optional<qint64>(value.toLongLong());
+}
+
+std::optional<qint64> hundredthsIn(const QVariant &value)
+{
+    return value.isNull() ? std::nullopt : std::optional<qint64>(std::llround(value.toDouble() * 100));
+}
+
+struct CountedRun
+{
+    QString id;
+    qint64 copies = 0;
+    qint64 linearHundredths = 0;
+    qint64 squareHundredths = 0;
+};
+
+// A run stored before its counted figures were kept, counted as the recorder counts while
+// it runs, from what is stored: the count at its start, its timeline in time order and its
+// count at the end; the linear metres from its timeline and its end; the square metres from
+// the counted linear metres across the format's width in centimetres.
+class StoredRunCount
+{
+public:
+    StoredRunCount(QString id, const QVariant &countAtStart, const QVariant &countAtEnd, const QVariant &linearAtEnd,
+                   const QVariant &format)
+        : m_id(std::move(id)), m_copies(integerIn(countAtStart)), m_countAtEnd(integerIn(countAtEnd)),
+          m_linearAtEnd(hundredthsIn(linearAtEnd)), m_formatCentimetres(integerOf(format.toString()))
+    {
+    }
+
+    const QString &id() const { return m_id; }
+
+    void addPoint(const QVariant &count, const QVariant &linear)
+    {
+        m_copies.moveTo(integerIn(count));
+        m_linear.moveTo(hundredthsIn(linear));
+    }
+
+    CountedRun finish()
+    {
+        m_copies.moveTo(m_countAtEnd);
+        m_linear.moveTo(m_linearAtEnd);
+        const qint64 linear = m_linear.total();
+        const qint64 width = m_formatCentimetres.value_or(0);
+        // Hundredths of metres across centimetres, rounded half up to hundredths of square metres.
+        const qint64 square = width > 0 ? (linear * width + 50) / 100 : 0;
+        return {m_id, m_copies.total(), linear, square};
+    }
+
+private:
+    QString m_id;
+    Increases m_copies;
+    Increases m_linear;
+    std::optional<qint64> m_countAtEnd;
+    std::optional<qint64> m_linearAtEnd;
+    std::optional<qint64> m_formatCentimetres;
+};
+
+void countStoredRuns(QSqlDatabase &db)
+{
+    // One pass in the order of both tables' keys: no sorting, however many runs are stored.
+    QSqlQuery points(db);
+    points.setForwardOnly(true);
+    prepareLocal(points,
+                 QStringLiteral("SELECT r.id, r.count_start, r.count_end, r.linear, r.format, s.count, s.linear"
+                                " FROM runs r LEFT JOIN samples s ON s.run_id = r.id ORDER BY r.id, s.at_utc"),
+                 QStringLiteral("не прочесть ход сеансов для обновления"));
+    execLocal(points, QStringLiteral("не прочесть ход сеансов для обновления"));
+    QList<CountedRun> counted;
+    std::optional<StoredRunCount> run;
+    while (points.next()) {
+        const QString id = points.value(0).toString();
+        if (!run || run->id() != id) {
+            if (run)
+                counted << run->finish();
+            run.emplace(id, points.value(1), points.value(2), points.value(3), points.value(4));
+        }
+        if (!points.value(5).isNull())
+            run->addPoint(points.value(5), points.value(6));
+    }
+    if (run)
+        counted << run->finish();
+    points.finish();
+
+    QSqlQuery update(db);
+    prepareLocal(update,
+                 QStringLiteral("UPDATE runs SET counted_copies = ?, counted_linear_hundredths = ?,"
+                                " counted_square_hundredths = ? WHERE id = ?"),
+                 QStringLiteral("не записать отсчитанное"));
+    for (const CountedRun &figures : counted) {
+        update.addBindValue(figures.copies);
+        update.addBindValue(figures.linearHundredths);
+        update.addBindValue(figures.squareHundredths);
+        update.addBindValue(figures.id);
+        execLocal(update, QStringLiteral("не записать отсчитанное"));
+    }
+}
+
+} // namespace
+
+void migrateLocalJournalTo(QSqlDatabase &db, int version)
+{
+    for (const QString &sql : sqlSteps[version - 1])
+        execLocal(db, sql, QStringLiteral("не обновить до версии %1").arg(version));
+    if (version == 3) {
+        countStoredRuns(db);
+        endTimelinesAtRecords(db, sessionEndKey(SessionEnd::Interrupted));
+    }
+}
+
+void endTimelinesAtRecords(QSqlDatabase &db, const QString &endReasonKey)
+{
+    QSqlQuery query(db);
+    // A point at the very moment of the end that says otherwise gives way to the record.
+    prepareLocal(query,
+                 QStringLiteral("INSERT OR REPLACE INTO samples (run_id, at, at_utc, count, linear)"
+                                " SELECT r.id, r.ended_at, r.ended_utc, r.count_end, coalesce(r.linear, 0) FROM runs r"
+                                " WHERE r.end_reason = ? AND r.count_end IS NOT NULL AND NOT EXISTS ("
+                                "  SELECT 1 FROM samples s WHERE s.run_id = r.id"
+                                "  AND s.count = r.count_end AND s.linear = coalesce(r.linear, 0)"
+                                "  AND s.at_utc = (SELECT max(at_utc) FROM samples WHERE run_id = r.id))"),
+                 QStringLiteral("не дописать ход прерванных сеансов"));
+    query.addBindValue(endReasonKey);
+    execLocal(query, QStringLiteral("не дописать ход прерванных сеансов"));
+}

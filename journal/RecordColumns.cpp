@@ -1,0 +1,278 @@
+#include "journal/RecordColumns.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace {
+
+const char *const text = "TEXT NOT NULL";
+
+// A text as kept: never NULL, so an empty field reads back as an empty text.
+QVariant storedText(const QString &fieldText)
+{
+    return QVariant(fieldText.isNull() ? QStringLiteral("") : fieldText);
+}
+
+template <QString RunRecord::*field>
+QVariant textOf(const RunRecord &r)
+{
+    return storedText(r.*field);
+}
+
+template <QString RunRecord::*field>
+void setText(RunRecord &r, const QVariant &value)
+{
+    r.*field = value.toString();
+}
+
+// The number behind a field's text, NULL where the text is none.
+template <QString RunRecord::*field>
+QVariant integerBehind(const RunRecord &r)
+{
+    const auto value = integerOf(r.*field);
+    return value ? QVariant(*value) : QVariant(QMetaType(QMetaType::LongLong));
+}
+
+template <QString RunRecord::*field>
+QVariant realBehind(const RunRecord &r)
+{
+    const auto value = realOf(r.*field);
+    return value ? QVariant(*value) : QVariant(QMetaType(QMetaType::Double));
+}
+
+template <typename Item, auto field>
+QVariant numberOf(const Item &item)
+{
+    return QVariant(qint64(item.*field));
+}
+
+template <typename Item, auto field>
+void setNumber(Item &item, const QVariant &value)
+{
+    item.*field = value.toLongLong();
+}
+
+template <QDateTime RunRecord::*field>
+QVariant localTimeOf(const RunRecord &r)
+{
+    return storedTime(r.*field);
+}
+
+template <QDateTime RunRecord::*field>
+void setLocalTime(RunRecord &r, const QVariant &value)
+{
+    r.*field = QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
+}
+
+template <QDateTime RunRecord::*field>
+QVariant instantOf(const RunRecord &r)
+{
+    return (r.*field).toMSecsSinceEpoch();
+}
+
+// An instant is bound as milliseconds since 1970; the server keeps it as its own type.
+const char *const fromMilliseconds = "to_timestamp(? / 1000.0)";
+
+const JournalTable<RunRecord> runs = {
+    "runs",
+    "dravo_runs",
+    true,
+    "id",
+    {
+        {{"id", "TEXT PRIMARY KEY"}, {"id", "TEXT PRIMARY KEY"}, textOf<&RunRecord::id>, setText<&RunRecord::id>},
+        {{"press", text}, {"press", text}, textOf<&RunRecord::press>, setText<&RunRecord::press>},
+        // Each time twice: as the press's clock showed it, with its offset from UTC, and as
+        // an instant to order and choose by.
+        {{"started_at", text}, {"started_local", text}, localTimeOf<&RunRecord::startedAt>,
+         setLocalTime<&RunRecord::startedAt>},
+        {{"started_utc", "INTEGER NOT NULL"}, {"started_at", "TIMESTAMPTZ NOT NULL", fromMilliseconds},
+         instantOf<&RunRecord::startedAt>},
+        {{"ended_at", text}, {"ended_local", text}, localTimeOf<&RunRecord::endedAt>, setLocalTime<&RunRecord::endedAt>},
+        {{"ended_utc", "INTEGER NOT NULL"}, {"ended_at", "TIMESTAMPTZ NOT NULL", fromMilliseconds},
+         instantOf<&RunRecord::endedAt>},
+        {{"end_reason", text}, {"end_reason", text}, [](const RunRecord &r) { return QVariant(sessionEndKey(r.end)); },
+         [](RunRecord &r, const QVariant &value) {
+             r.end = sessionEndFromKey(value.toString()).value_or(SessionEnd::Interrupted);
+         }},
+        {{"port", text}, {"port", text}, textOf<&RunRecord::portName>, setText<&RunRecord::portName>},
+        {{"device", text}, {"device", text}, textOf<&RunRecord::devicePath>, setText<&RunRecord::devicePath>},
+        // Each figure as the window showed it, and the number behind it where the press's
+        // own file or the server sums it.
+        {{"run_text", text}, {"run_text", text}, textOf<&RunRecord::runText>, setText<&RunRecord::runText>},
+        {{"run", "INTEGER"}, {}, integerBehind<&RunRecord::runText>},
+        {{"bundle_size", text}, {"bundle_size", text}, textOf<&RunRecord::bundleSize>, setText<&RunRecord::bundleSize>},
+        {{"format", text}, {"format", text}, textOf<&RunRecord::format>, setText<&RunRecord::format>},
+        {{"count_start_text", text}, {"count_start_text", text}, textOf<&RunRecord::countAtStart>,
+         setText<&RunRecord::countAtStart>},
+        {{"count_start", "INTEGER"}, {"count_start", "BIGINT"}, integerBehind<&RunRecord::countAtStart>},
+        {{"count_end_text", text}, {"count_end_text", text}, textOf<&RunRecord::countAtEnd>,
+         setText<&RunRecord::countAtEnd>},
+        {{"count_end", "INTEGER"}, {"count_end", "BIGINT"}, integerBehind<&RunRecord::countAtEnd>},
+        {{"linear_text", text}, {"linear_text", text}, textOf<&RunRecord::linearMetres>, setText<&RunRecord::linearMetres>},
+        {{"linear", "REAL"}, {"linear", "DOUBLE PRECISION"}, realBehind<&RunRecord::linearMetres>},
+        {{"square_text", text}, {"square_text", text}, textOf<&RunRecord::squareMetres>, setText<&RunRecord::squareMetres>},
+        {{"square", "REAL"}, {"square", "DOUBLE PRECISION"}, realBehind<&RunRecord::squareMetres>},
+        {{"remaining_text", text}, {"remaining_text", text}, textOf<&RunRecord::remaining>, setText<&RunRecord::remaining>},
+        {{"remaining", "INTEGER"}, {}, integerBehind<&RunRecord::remaining>},
+        // The rows' names are kept whole with each row; the list of them is enough for a listing.
+        {{"destinations", text}, {"destinations", text}, [](const RunRecord &r) { return storedText(r.destinations()); },
+         [](RunRecord &r, const QVariant &value) {
+             const QStringList names = value.toString().split(QStringLiteral(", "), Qt::SkipEmptyParts);
+             for (int i = 0; i < names.size() && i < int(r.rows.size()); ++i)
+                 r.rows[i].name = names[i];
+         }},
+        {{"total_text", text}, {"total_text", text}, textOf<&RunRecord::total>, setText<&RunRecord::total>},
+        {{"difference_text", text}, {"difference_text", text}, textOf<&RunRecord::difference>,
+         setText<&RunRecord::difference>},
+        {{"device_errors", "INTEGER NOT NULL"}, {"device_errors", "INTEGER NOT NULL"},
+         numberOf<RunRecord, &RunRecord::deviceErrors>, setNumber<RunRecord, &RunRecord::deviceErrors>},
+        {{"counted_copies", "INTEGER NOT NULL DEFAULT 0"}, {"counted_copies", "BIGINT NOT NULL DEFAULT 0"},
+         numberOf<RunRecord, &RunRecord::countedCopies>, setNumber<RunRecord, &RunRecord::countedCopies>},
+        {{"counted_linear_hundredths", "INTEGER NOT NULL DEFAULT 0"},
+         {"counted_linear_hundredths", "BIGINT NOT NULL DEFAULT 0"},
+         numberOf<RunRecord, &RunRecord::countedLinearHundredths>,
+         setNumber<RunRecord, &RunRecord::countedLinearHundredths>},
+        {{"counted_square_hundredths", "INTEGER NOT NULL DEFAULT 0"},
+         {"counted_square_hundredths", "BIGINT NOT NULL DEFAULT 0"},
+         numberOf<RunRecord, &RunRecord::countedSquareHundredths>,
+         setNumber<RunRecord, &RunRecord::countedSquareHundredths>},
+    },
+};
+
+const JournalTable<RecordRow> rows = {
+    "run_rows",
+    "dravo_run_rows",
+    true,
+    "run_id, row",
+    {
+        {{"run_id", text}, {"run_id", "TEXT NOT NULL REFERENCES dravo_runs (id)"},
+         [](const RecordRow &r) { return QVariant(r.runId); }},
+        {{"row", "INTEGER NOT NULL"}, {"row", "INTEGER NOT NULL"}, numberOf<RecordRow, &RecordRow::row>,
+         setNumber<RecordRow, &RecordRow::row>},
+        {{"name", text}, {"name", text}, [](const RecordRow &r) { return storedText(r.destination.name); },
+         [](RecordRow &r, const QVariant &value) { r.destination.name = value.toString(); }},
+        {{"quantity", text}, {"quantity", text}, [](const RecordRow &r) { return storedText(r.destination.quantity); },
+         [](RecordRow &r, const QVariant &value) { r.destination.quantity = value.toString(); }},
+        {{"done", "INTEGER NOT NULL"}, {"done", "BOOLEAN NOT NULL"},
+         [](const RecordRow &r) { return QVariant(r.destination.done); },
+         [](RecordRow &r, const QVariant &value) { r.destination.done = value.toBool(); }},
+    },
+};
+
+const JournalTable<RecordPoint> samples = {
+    "samples",
+    "dravo_samples",
+    // A point once kept stays as it is.
+    false,
+    "run_id, at",
+    {
+        {{"run_id", text}, {"run_id", "TEXT NOT NULL REFERENCES dravo_runs (id)"},
+         [](const RecordPoint &p) { return QVariant(p.runId); }},
+        {{"at", text}, {"at_local", text}, [](const RecordPoint &p) { return QVariant(storedTime(p.sample.at)); },
+         [](RecordPoint &p, const QVariant &value) {
+             p.sample.at = QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
+         }},
+        {{"at_utc", "INTEGER NOT NULL"}, {"at", "TIMESTAMPTZ NOT NULL", fromMilliseconds},
+         [](const RecordPoint &p) { return QVariant(p.sample.at.toMSecsSinceEpoch()); }},
+        {{"count", "INTEGER NOT NULL"}, {"count", "BIGINT NOT NULL"},
+         [](const RecordPoint &p) { return QVariant(p.sample.count); },
+         [](RecordPoint &p, const QVariant &value) { p.sample.count = value.toLongLong(); }},
+        {{"linear", "REAL NOT NULL"}, {"linear", "DOUBLE PRECISION NOT NULL"},
+         [](const RecordPoint &p) { return QVariant(p.sample.linearMetres); },
+         [](RecordPoint &p, const QVariant &value) { p.sample.linearMetres = value.toDouble(); }},
+    },
+};
+
+template <typename Item>
+const ColumnPlace &placeIn(JournalStore store, const JournalColumn<Item> &column)
+{
+    return store == JournalStore::Local ? column.local : column.server;
+}
+
+} // namespace
+
+const JournalTable<RunRecord> &runsTable()
+{
+    return runs;
+}
+
+const JournalTable<RecordRow> &rowsTable()
+{
+    return rows;
+}
+
+const JournalTable<RecordPoint> &samplesTable()
+{
+    return samples;
+}
+
+QString storedTime(const QDateTime &time)
+{
+    return time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODateWithMs);
+}
+
+template <typename Item>
+QString insertStatement(JournalStore store, const JournalTable<Item> &table)
+{
+    QStringList names;
+    QStringList placeholders;
+    for (const JournalColumn<Item> &column : table.columns) {
+        const ColumnPlace &place = placeIn(store, column);
+        if (!place.name)
+            continue;
+        names << QLatin1String(place.name);
+        placeholders << QLatin1String(place.placeholder);
+    }
+    const QString columns = QStringLiteral("%1 (%2) VALUES (%3)")
+                                .arg(QLatin1String(table.name(store)), names.join(QStringLiteral(", ")),
+                                     placeholders.join(QStringLiteral(", ")));
+    if (store == JournalStore::Server)
+        return QStringLiteral("INSERT INTO %1 ON CONFLICT (%2) DO NOTHING").arg(columns, QLatin1String(table.serverKey));
+    return (table.localReplaces ? QStringLiteral("INSERT OR REPLACE INTO ") : QStringLiteral("INSERT OR IGNORE INTO "))
+        + columns;
+}
+
+template <typename Item>
+void bindValues(QSqlQuery &query, JournalStore store, const JournalTable<Item> &table, const Item &item)
+{
+    for (const JournalColumn<Item> &column : table.columns) {
+        if (placeIn(store, column).name)
+            query.addBindValue(column.value(item));
+    }
+}
+
+template <typename Item>
+QString readColumns(JournalStore store, const JournalTable<Item> &table)
+{
+    QStringList names;
+    for (const JournalColumn<Item> &column : table.columns) {
+        if (column.readBack && placeIn(store, column).name)
+            names << QLatin1String(placeIn(store, column).name);
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+template <typename Item>
+Item readItem(JournalStore store, const JournalTable<Item> &table, const QSqlQuery &query)
+{
+    Item item;
+    int index = 0;
+    for (const JournalColumn<Item> &column : table.columns) {
+        if (column.readBack && placeIn(store, column).name)
+            column.readBack(item, query.value(index++));
+    }
+    return item;
+}
+
+template QString insertStatement(JournalStore, const JournalTable<RunRecord> &);
+template QString insertStatement(JournalStore, const JournalTable<RecordRow> &);
+template QString insertStatement(JournalStore, const JournalTable<RecordPoint> &);
+template void bindValues(QSqlQuery &, JournalStore, const JournalTable<RunRecord> &, const RunRecord &);
+template void bindValues(QSqlQuery &, JournalStore, const JournalTable<RecordRow> &, const RecordRow &);
+template void bindValues(QSqlQuery &, JournalStore, const JournalTable<RecordPoint> &, const RecordPoint &);
+template QString readColumns(JournalStore, const JournalTable<RunRecord> &);
+template QString readColumns(JournalStore, const JournalTable<RecordRow> &);
+template QString readColumns(JournalStore, const JournalTable<RecordPoint> &);
+template RunRecord readItem(JournalStore, const JournalTable<RunRecord> &, const QSqlQuery &);
+template RecordRow readItem(JournalStore, const JournalTable<RecordRow> &, const QSqlQuery &);
+template RecordPoint readItem(JournalStore, const JournalTable<RecordPoint> &, const QSqlQuery &);

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "journal/RunRecord.h"
+
+#include <QList>
+#include <QVariant>
+
+class QSqlQuery;
+
+// The two databases a record is kept in: the press's own SQLite file and the works's shared
+// PostgreSQL journal.
+enum class JournalStore { Local, Server };
+
+// A column as one of the databases keeps it; no name where that database has no such column.
+struct ColumnPlace
+{
+    const char *name = nullptr;
+    const char *type = nullptr;
+    // How its bound value is written in a statement.
+    const char *placeholder = "?";
+};
+
+// A column of a journal table, described once for both databases: where each keeps it, the
+// value it takes from what is kept and, for a column read back, how the value goes back.
+// Every statement that writes or lists a table is made from its columns, so the two
+// databases cannot keep a record differently.
+template <typename Item>
+struct JournalColumn
+{
+    ColumnPlace local;
+    ColumnPlace server;
+    QVariant (*value)(const Item &);
+    void (*readBack)(Item &, const QVariant &) = nullptr;
+};
+
+template <typename Item>
+struct JournalTable
+{
+    const char *localName;
+    const char *serverName;
+    // Locally a later state of a row replaces the one kept (a session is rewritten as it
+    // goes), or the kept one stays; on the server the first copy always stays, by this key.
+    bool localReplaces;
+    const char *serverKey;
+    QList<JournalColumn<Item>> columns;
+
+    const char *name(JournalStore store) const { return store == JournalStore::Local ? localName : serverName; }
+};
+
+// A destination row of a record, numbered from 1, and a point of its timeline.
+struct RecordRow
+{
+    QString runId;
+    int row = 0;
+    DestinationRowRecord destination;
+};
+
+struct RecordPoint
+{
+    QString runId;
+    CountSample sample;
+};
+
+const JournalTable<RunRecord> &runsTable();
+const JournalTable<RecordRow> &rowsTable();
+const JournalTable<RecordPoint> &samplesTable();
+
+// The statement that keeps an item, with a placeholder for each bound value.
+template <typename Item>
+QString insertStatement(JournalStore store, const JournalTable<Item> &table);
+template <typename Item>
+void bindValues(QSqlQuery &query, JournalStore store, const JournalTable<Item> &table, const Item &item);
+// The columns read back, in order ("id, press, started_at, ..."), and an item read from them;
+// a record listed this way has only the chosen names in its rows.
+template <typename Item>
+QString readColumns(JournalStore store, const JournalTable<Item> &table);
+template <typename Item>
+Item readItem(JournalStore store, const JournalTable<Item> &table, const QSqlQuery &query);
+
+// A local time as kept: ISO 8601 with milliseconds and its offset from UTC.
+QString storedTime(const QDateTime &time);

@@ -1,0 +1,140 @@
+#include "journal/ServerSchema.h"
+
+#include "journal/ServerSql.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+
+namespace {
+
+const QList<QStringList> steps = {
+    // 1: the records, their destination rows and their timelines.
+    {
+        QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS dravo_runs ("
+            " id TEXT PRIMARY KEY, press TEXT NOT NULL,"
+            " started_at TIMESTAMPTZ NOT NULL, started_local TEXT NOT NULL,"
+            " ended_at TIMESTAMPTZ NOT NULL, ended_local TEXT NOT NULL, end_reason TEXT NOT NULL,"
+            " port TEXT NOT NULL, device TEXT NOT NULL, run_text TEXT NOT NULL, bundle_size TEXT NOT NULL,"
+            " format TEXT NOT NULL, count_start_text TEXT NOT NULL, count_start BIGINT,"
+            " count_end_text TEXT NOT NULL, count_end BIGINT, linear_text TEXT NOT NULL, linear DOUBLE PRECISION,"
+            " square_text TEXT NOT NULL, square DOUBLE PRECISION, remaining_text TEXT NOT NULL,"
+            " destinations TEXT NOT NULL, total_text TEXT NOT NULL, difference_text TEXT NOT NULL,"
+            " device_errors INTEGER NOT NULL, received_at TIMESTAMPTZ NOT NULL DEFAULT now())"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS dravo_runs_by_start ON dravo_runs (started_at)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS dravo_run_rows ("
+                       " run_id TEXT NOT NULL REFERENCES dravo_runs (id), row INTEGER NOT NULL, name TEXT NOT NULL,"
+                       " quantity TEXT NOT NULL, done BOOLEAN NOT NULL, PRIMARY KEY (run_id, row))"),
+        QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS dravo_samples ("
+            " run_id TEXT NOT NULL REFERENCES dravo_runs (id), at TIMESTAMPTZ NOT NULL, at_local TEXT NOT NULL,"
+            " count BIGINT NOT NULL, linear DOUBLE PRECISION NOT NULL, PRIMARY KEY (run_id, at))"),
+    },
+    // 2: what the counter moved in each session, in copies and hundredths of metres. The
+    // records already there are counted from their timelines as the press counts: the sum
+    // of the rises along the count at the start, the points in time order and the count at
+    // the end (a drop is the counter starting again and adds nothing); the linear metres
+    // likewise from the points and the end; the square metres from those across the
+    // format's width in centimetres, rounded half up.
+    {
+        QStringLiteral("ALTER TABLE dravo_runs ADD COLUMN counted_copies BIGINT NOT NULL DEFAULT 0,"
+                       " ADD COLUMN counted_linear_hundredths BIGINT NOT NULL DEFAULT 0,"
+                       " ADD COLUMN counted_square_hundredths BIGINT NOT NULL DEFAULT 0"),
+        QStringLiteral(
+            "UPDATE dravo_runs AS r SET counted_copies = c.copies, counted_linear_hundredths = c.linear,"
+            " counted_square_hundredths = CASE WHEN r.format ~ '^ *[0-9]{1,9} *$'"
+            "  THEN (c.linear * trim(r.format)::bigint + 50) / 100 ELSE 0 END"
+            // Sums of integers as integers, so that the division cuts as the press's does.
+            " FROM (SELECT run_id, coalesce(sum(greatest(count - previous_count, 0)), 0)::bigint AS copies,"
+            "        coalesce(sum(greatest(hundredths - previous_hundredths, 0)), 0)::bigint AS linear"
+            "       FROM (SELECT run_id, count, lag(count) OVER w AS previous_count,"
+            "              hundredths, lag(hundredths) OVER w AS previous_hundredths"
+            "             FROM (SELECT id AS run_id, 0 AS place, NULL::timestamptz AS at, count_start AS count,"
+            "                    NULL::bigint AS hundredths FROM dravo_runs"
+            "                   UNION ALL SELECT run_id, 1, at, count, round(linear::numeric * 100)::bigint"
+            "                    FROM dravo_samples"
+            "                   UNION ALL SELECT id, 2, NULL, count_end, round(linear::numeric * 100)::bigint"
+            "                    FROM dravo_runs) AS points"
+            "             WINDOW w AS (PARTITION BY run_id ORDER BY place, at)) AS steps"
+            "       GROUP BY run_id) AS c"
+            " WHERE r.id = c.run_id"),
+    },
+};
+
+// The key of the lock presses take turns by while migrating ("dravo" in ASCII).
+const QString migrationLock = QStringLiteral("SELECT pg_advisory_xact_lock(431197335151)");
+
+void refuseNewer(int version, const QString &host)
+{
+    if (version > serverJournalVersion)
+        throw Exception(
+            QStringLiteral("Общий журнал на сервере %1 ведет более новая версия программы (версия таблиц %2);"
+                           " записи ждут в журнале этого пресса")
+                .arg(host)
+                .arg(version));
+}
+
+// The version the server's tables are at; 0 where there are none.
+int serverTablesVersion(QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    // From the catalog's table, not from the server's caches of it: a press that has waited
+    // for another one's update sees the tables that one made.
+    execOnServer(query,
+                 QStringLiteral("SELECT count(*) FILTER (WHERE tablename = 'dravo_schema'),"
+                                " count(*) FILTER (WHERE tablename = 'dravo_runs')"
+                                " FROM pg_tables WHERE schemaname = current_schema()"),
+                 QStringLiteral("не прочесть версию таблиц"));
+    query.next();
+    const bool versioned = query.value(0).toInt() > 0;
+    const bool hasTables = query.value(1).toInt() > 0;
+    if (!versioned)
+        return hasTables ? 1 : 0;
+    execOnServer(query, QStringLiteral("SELECT max(version) FROM dravo_schema"),
+                 QStringLiteral("не прочесть версию таблиц"));
+    query.next();
+    return query.value(0).toInt();
+}
+
+} // namespace
+
+void bringServerTablesUpToDate(QSqlDatabase &db, const QString &host)
+{
+    int version = serverTablesVersion(db);
+    refuseNewer(version, host);
+    if (version == serverJournalVersion)
+        return;
+    QSqlQuery query(db);
+    execOnServer(query, QStringLiteral("BEGIN"), QStringLiteral("не начать обновление таблиц"));
+    try {
+        // Counting every stored record takes longer than a press's statement may; and a press
+        // that finds another one migrating waits its turn.
+        execOnServer(query, QStringLiteral("SET LOCAL statement_timeout = '10min'"),
+                     QStringLiteral("не начать обновление таблиц"));
+        execOnServer(query, QStringLiteral("SET LOCAL lock_timeout = '1min'"),
+                     QStringLiteral("не начать обновление таблиц"));
+        execOnServer(query, migrationLock, QStringLiteral("не дождаться обновления таблиц другим прессом"));
+        version = serverTablesVersion(db);
+        refuseNewer(version, host);
+        for (int next = version + 1; next <= serverJournalVersion; ++next) {
+            for (const QString &sql : steps[next - 1])
+                execOnServer(query, sql, QStringLiteral("не обновить таблицы до версии %1").arg(next));
+        }
+        if (version < serverJournalVersion) {
+            execOnServer(query, QStringLiteral("CREATE TABLE IF NOT EXISTS dravo_schema (version INTEGER NOT NULL)"),
+                         QStringLiteral("не записать версию таблиц"));
+            execOnServer(query, QStringLiteral("DELETE FROM dravo_schema"),
+                         QStringLiteral("не записать версию таблиц"));
+            execOnServer(query,
+                         QStringLiteral("INSERT INTO dravo_schema (version) VALUES (%1)").arg(serverJournalVersion),
+                         QStringLiteral("не записать версию таблиц"));
+        }
+        execOnServer(query, QStringLiteral("COMMIT"), QStringLiteral("не завершить обновление таблиц"));
+    } catch (...) {
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+}
