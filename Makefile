@@ -6,7 +6,7 @@
 RUN_PACKAGES := cmake ninja-build g++ make qt6-base-dev qt6-serialport-dev libgl-dev \
                 fonts-dejavu-core fonts-dejavu-extra libqt6sql6-sqlite libqt6sql6-psql qt6-translations-l10n
 # The shared journal's tests make PostgreSQL servers of their own.
-TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev postgresql
+TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev postgresql poppler-utils
 CHECK_PACKAGES := $(TEST_PACKAGES) clang libclang-rt-dev
 BENCH_PACKAGES := $(TEST_PACKAGES) libbenchmark-dev xvfb
 PACKAGE_PACKAGES := $(RUN_PACKAGES) dpkg-dev file lintian appstream desktop-file-utils

@@ -61,8 +61,11 @@ protected:
         if (!kept.isEmpty() && m_field->m_typeOverShown && text() == m_field->m_typedOver)
             selectAll();
         if (kept == event->text()) {
+            // As typed: the line edit decides what it takes (Enter goes on to the dialog).
             QLineEdit::keyPressEvent(event);
-        } else if (!kept.isEmpty()) {
+            return;
+        }
+        if (!kept.isEmpty()) {
             QKeyEvent changed(event->type(), event->key(), event->modifiers(), kept, event->isAutoRepeat());
             QLineEdit::keyPressEvent(&changed);
         }

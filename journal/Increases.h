@@ -2,11 +2,13 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <optional>
 
 // What a figure of the counter has counted: the sum of its increases. A drop is the counter
-// starting again from a lower number; it adds nothing, and counting goes on from there.
-// Cheap enough for every counter message.
+// started again: it counted from zero to the new number since, which is added, and counting
+// goes on from there; the copies before the drop stay counted. Cheap enough for every
+// counter message.
 class Increases
 {
 public:
@@ -16,10 +18,12 @@ public:
     std::optional<qint64> moveTo(qint64 value)
     {
         std::optional<qint64> droppedFrom;
-        if (m_last && value > *m_last)
+        if (m_last && value > *m_last) {
             m_total += value - *m_last;
-        else if (m_last && value < *m_last)
+        } else if (m_last && value < *m_last) {
             droppedFrom = m_last;
+            m_total += std::max<qint64>(value, 0);
+        }
         m_last = value;
         return droppedFrom;
     }

@@ -50,8 +50,9 @@ struct RunRecord
     QString difference;
     int deviceErrors = 0;
     // What the counter moved in this session: the sum of the count's increases from the
-    // count at its start (a drop is the counter starting again and adds nothing, counting
-    // goes on from the new number), and the same of the two metres fields, in hundredths.
+    // count at its start (a drop is the counter started again from zero: the new number is
+    // what it counted since, and counting goes on from there), and the same of the two
+    // metres fields, in hundredths.
     qint64 countedCopies = 0;
     qint64 countedLinearHundredths = 0;
     qint64 countedSquareHundredths = 0;

@@ -48,8 +48,13 @@ const QList<QStringList> steps = {
             " counted_square_hundredths = CASE WHEN r.format ~ '^ *[0-9]{1,9} *$'"
             "  THEN (c.linear * trim(r.format)::bigint + 50) / 100 ELSE 0 END"
             // Sums of integers as integers, so that the division cuts as the press's does.
-            " FROM (SELECT run_id, coalesce(sum(greatest(count - previous_count, 0)), 0)::bigint AS copies,"
-            "        coalesce(sum(greatest(hundredths - previous_hundredths, 0)), 0)::bigint AS linear"
+            // A drop is the counter started again: the new figure is what it counted since.
+            " FROM (SELECT run_id, coalesce(sum(CASE WHEN count IS NULL OR previous_count IS NULL THEN 0"
+            "                                   WHEN count >= previous_count THEN count - previous_count"
+            "                                   ELSE greatest(count, 0) END), 0)::bigint AS copies,"
+            "        coalesce(sum(CASE WHEN hundredths IS NULL OR previous_hundredths IS NULL THEN 0"
+            "                     WHEN hundredths >= previous_hundredths THEN hundredths - previous_hundredths"
+            "                     ELSE greatest(hundredths, 0) END), 0)::bigint AS linear"
             "       FROM (SELECT run_id, count, lag(count) OVER w AS previous_count,"
             "              hundredths, lag(hundredths) OVER w AS previous_hundredths"
             "             FROM (SELECT id AS run_id, 0 AS place, NULL::timestamptz AS at, count_start AS count,"

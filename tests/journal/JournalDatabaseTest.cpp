@@ -233,7 +233,7 @@ QList<StoredRun> storedRuns()
     add("begun above zero", storedRun("above", "150", "12480", "7398,40", "60"), {{150, 0}, {6000, 3542.5}}, 12330,
         739840, 443904);
     add("a counter that started again between two points", storedRun("again", "0", "50", "19,37", "84"),
-        {{0, 0}, {180, 69.72}, {30, 11.62}}, 200, 7747, 6507);
+        {{0, 0}, {180, 69.72}, {30, 11.62}}, 230, 8909, 7484);
     add("no count at the start", storedRun("blank", "", "30", "11,62", "84"), {{10, 3.87}, {20, 7.75}}, 20, 775, 651);
     add("no format: no square metres", storedRun("no-format", "0", "100", "38,74", ""), {{0, 0}, {100, 38.74}}, 100,
         3874, 0);

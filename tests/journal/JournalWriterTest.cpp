@@ -204,8 +204,10 @@ std::string caseName(const ::testing::TestParamInfo<CountedCase> &info)
 const CountedCase countCases[] = {
     {"from zero", "0", {"1", "2", "200"}, 200, {}},
     {"on from where the last session stopped", "150", {"151", "320"}, 170, {}},
-    {"a counter that starts again", "0", {"100", "200", "5", "50"}, 245, {{200, 5}}},
-    {"starting again twice", "0", {"200", "5", "50", "3", "10"}, 252, {{200, 5}, {50, 3}}},
+    // Started again: what it counted since is the new number.
+    {"a counter that starts again", "0", {"100", "200", "5", "50"}, 250, {{200, 5}}},
+    {"starting again twice", "0", {"200", "5", "50", "3", "10"}, 260, {{200, 5}, {50, 3}}},
+    {"a drop below zero adds nothing", "0", {"30", "-5", "2"}, 37, {{30, -5}}},
     {"a text that is no number is skipped", "0", {"100", "", "1O0", "150"}, 150, {}},
     {"no number at the start: counting from the first", "", {"10", "30"}, 20, {}},
 };
@@ -213,7 +215,7 @@ const CountedCase countCases[] = {
 const CountedCase metresCases[] = {
     {"from zero", "0,00", {"0,39", "77,47"}, 7747, {}},
     {"on from where the last session stopped", "605,83", {"606,22", "700,00"}, 9417, {}},
-    {"a counter that starts again", "0,00", {"100,00", "0,39", "5,00"}, 10461, {}},
+    {"a counter that starts again", "0,00", {"100,00", "0,39", "5,00"}, 10500, {}},
     {"a text that is no number is skipped", "1,00", {"2,50", "", "3,00"}, 200, {}},
 };
 

@@ -145,11 +145,12 @@ TEST(SessionJournal, ACounterThatStartsAgainKeepsWhatWasCountedBeforeItAndIsTold
     ASSERT_EQ(records.size(), 1);
     const RunRecord &run = records.first();
     EXPECT_EQ(run.countAtEnd, QStringLiteral("50"));
-    EXPECT_EQ(run.countedCopies, 200 + 45);
+    // 200 before the counter started again, 5 it had counted since when it said so, 45 after.
+    EXPECT_EQ(run.countedCopies, 200 + 5 + 45);
     // 0,00 to 774,72 metres, then 38,74 to 116,21; across 84 cm, 0,00 to 650,76, then 32,54 to 97,62.
     EXPECT_EQ(shownMetres, (QStringList{QStringLiteral("116,21"), QStringLiteral("97,62")}));
-    EXPECT_EQ(run.countedLinearHundredths, 77472 + 7747);
-    EXPECT_EQ(run.countedSquareHundredths, 65076 + 6508);
+    EXPECT_EQ(run.countedLinearHundredths, 77472 + 3874 + 7747);
+    EXPECT_EQ(run.countedSquareHundredths, 65076 + 3254 + 6508);
 }
 
 TEST(SessionJournal, ASessionBegunAboveZeroCountsOnlyItsOwnIncreases)

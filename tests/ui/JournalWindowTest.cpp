@@ -439,6 +439,8 @@ TEST(ShiftReport, PrintsTheSameReportOnThePrinterGiven)
     journal.save(runs, {{}, {}, {}, steadyTimeline(runs[3].startedAt, 5, 100, 250)});
     auto window = historyOf(journal.file());
     QPrinter printer(QPrinter::HighResolution);
+    // Set up as the print dialog is offered it: A4 across.
+    printer.setPageLayout(shiftReportPageLayout());
     printer.setOutputFormat(QPrinter::PdfFormat);
     const QString path = journal.path() + QStringLiteral("/printed.pdf");
     printer.setOutputFileName(path);
