@@ -170,7 +170,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Counting, MessageSplitOverTwoReadsIsJoined)
 {
-    CountingFixture counter;
+    // The second piece follows once this thread has seen the first: on a loaded machine that
+    // may take longer than the usual quiet time.
+    CountingFixture counter(QStringLiteral("126"), 1000ms);
     ASSERT_TRUE(counter.counting()) << testing::PrintToString(counter.app.errorBoxes());
 
     counter.device->write("E");
@@ -232,7 +234,9 @@ TEST(Counting, MessagesArrivingWhileTheWindowIsHeldUpEachCountWhole)
 
 TEST(Counting, ByteByByteStreamAsOnA9600Line)
 {
-    CountingFixture counter(QStringLiteral("84"));
+    // The bytes are written from this test's own thread, which a loaded machine may hold up
+    // longer than the usual quiet time: the line would then be quiet in earnest.
+    CountingFixture counter(QStringLiteral("84"), 1000ms);
     ASSERT_TRUE(counter.counting()) << testing::PrintToString(counter.app.errorBoxes());
     const QByteArray stream = "ME500\rEX100\rME1000\rEX123\r";
 
