@@ -108,10 +108,13 @@ void CounterChannel::handOver(Arrival arrival)
     while (!m_backlog.empty()) {
         const Arrival next = std::move(m_backlog.front());
         m_backlog.pop_front();
+        const auto *read = std::get_if<LineRead>(&next.what);
+        if (read)
+            m_reader->handedOver(LineReader::weightOf(*read));
         // A session closed meanwhile takes nothing more.
         if (next.epoch != m_epoch)
             continue;
-        if (const auto *read = std::get_if<LineRead>(&next.what)) {
+        if (read) {
             emit this->read(*read);
         } else {
             m_open = false;

@@ -71,8 +71,26 @@ void LineReader::take(const QByteArray &bytes)
     read.readings.reserve(framed.messages.size());
     for (const QByteArray &message : framed.messages)
         read.readings.append(decodeCounterMessage(message));
+    m_inFlight.fetch_add(weightOf(read));
     emit this->read(m_epoch, read);
+    if (m_inFlight.load() >= HoldReadingAt && m_port && !m_holding.exchange(true)) {
+        m_port->holdReading(true);
+        // The window may have caught up between the count and the hold, and found no hold.
+        if (m_inFlight.load() <= HoldReadingAt / 2 && m_holding.exchange(false))
+            m_port->holdReading(false);
+    }
     armQuietTimer();
+}
+
+void LineReader::handedOver(int weight)
+{
+    const int inFlight = m_inFlight.fetch_sub(weight) - weight;
+    if (inFlight <= HoldReadingAt / 2 && m_holding.exchange(false)) {
+        QMetaObject::invokeMethod(this, [this] {
+            if (m_port)
+                m_port->holdReading(false);
+        }, Qt::QueuedConnection);
+    }
 }
 
 void LineReader::armQuietTimer()
@@ -95,8 +113,10 @@ void LineReader::releaseIfQuiet()
         return;
     }
     const Clock::time_point now = Clock::now();
-    if (const auto message = m_framer.releaseIfQuiet(now))
+    if (const auto message = m_framer.releaseIfQuiet(now)) {
+        m_inFlight.fetch_add(1);
         emit read(m_epoch, LineRead{now, 0, {decodeCounterMessage(*message)}});
+    }
     else
         armQuietTimer();
 }

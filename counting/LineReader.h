@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
 
 class CounterPort;
@@ -33,6 +34,16 @@ public:
     // Bytes as the line read them, arriving now.
     void take(const QByteArray &bytes);
 
+    // Messages handed over but not yet taken by the window beyond which the line is left
+    // unread until it has caught up: the window may be held up for a minute of a full
+    // 9600 bit/s line, and a faster writer (a pseudo-terminal) waits rather than growing
+    // the queue without end.
+    static constexpr int HoldReadingAt = 8192;
+    // The weight of a read in that count.
+    static int weightOf(const LineRead &read) { return std::max<int>(1, int(read.readings.size())); }
+    // The window took a read (or dropped it): safe from any thread.
+    void handedOver(int weight);
+
 signals:
     void read(quint64 epoch, const LineRead &read);
     // The device vanished; the port is already closed.
@@ -49,4 +60,6 @@ private:
     MessageFramer m_framer;
     QTimer m_quietTimer{this};
     quint64 m_epoch = 0;
+    std::atomic<int> m_inFlight{0};
+    std::atomic<bool> m_holding{false};
 };

@@ -149,9 +149,16 @@ void CounterPort::close()
     m_line->close();
 }
 
+void CounterPort::holdReading(bool held)
+{
+    m_holding = held;
+    if (!held)
+        QMetaObject::invokeMethod(this, &CounterPort::deliverReceived, Qt::QueuedConnection);
+}
+
 void CounterPort::deliverReceived()
 {
-    if (!isOpen())
+    if (!isOpen() || m_holding)
         return;
     // A receiver may run a nested event loop (a modal box); what arrives meanwhile waits
     // for it to return instead of reaching it again from inside.

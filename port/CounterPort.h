@@ -33,6 +33,9 @@ public:
     bool isOpen() const;
     // Bytes have arrived that received() has not carried yet.
     bool holdsUnreadBytes() const;
+    // While held, nothing more is taken from the device: what it sends waits in the line,
+    // and a writer on the other end waits in turn once the line is full.
+    void holdReading(bool held);
 
 signals:
     // Bytes from the device, in order, on the main thread. Never emitted again while a
@@ -55,4 +58,5 @@ private:
     bool m_lossPending = false;     // the device vanished; the port is released on the next turn
     bool m_delivering = false;
     bool m_deliverAgain = false;
+    bool m_holding = false;
 };

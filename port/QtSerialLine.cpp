@@ -11,6 +11,8 @@ std::unique_ptr<SerialLine> makeSerialLine()
 
 QtSerialLine::QtSerialLine()
 {
+    // Bounded, so that a reader holding off stops the reading from the device.
+    m_serial.setReadBufferSize(64 * 1024);
     connect(&m_serial, &QSerialPort::readyRead, this, &SerialLine::readyRead);
     connect(&m_serial, &QSerialPort::errorOccurred, this, &QtSerialLine::noticeError);
 }

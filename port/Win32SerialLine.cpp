@@ -13,6 +13,8 @@ bool unsupported(DWORD error)
     return error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION;
 }
 
+constexpr qsizetype receivedBound = 64 * 1024;
+
 bool timedOut(DWORD error)
 {
     return error == ERROR_TIMEOUT || error == WAIT_TIMEOUT || error == ERROR_SEM_TIMEOUT;
@@ -105,7 +107,11 @@ bool Win32SerialLine::switchControlLines(bool on)
 
 QByteArray Win32SerialLine::readAll()
 {
-    return std::exchange(m_received, QByteArray());
+    QByteArray received = std::exchange(m_received, QByteArray());
+    // Reading stopped while what came waited untaken; it goes on now.
+    if (!m_reading && m_device != INVALID_HANDLE_VALUE)
+        startRead();
+    return received;
 }
 
 bool Win32SerialLine::holdsUnreadBytes() const
@@ -171,7 +177,9 @@ void Win32SerialLine::finishRead()
         return;
     }
     m_received.append(m_chunk.data(), qsizetype(count));
-    startRead();
+    // What is taken in waits for readAll(); past a bound the device waits instead.
+    if (m_received.size() < receivedBound)
+        startRead();
     if (count > 0)
         emit readyRead();
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -61,4 +63,41 @@ TEST_F(LineReading, AnUnterminatedMessageIsReleasedByTheQuietLine)
     ASSERT_TRUE(device.write("EX8\r"));
     EXPECT_TRUE(eventually([&] { return countsOf(reads).size() == 2; }));
     EXPECT_EQ(countsOf(reads), (QStringList{QStringLiteral("7"), QStringLiteral("8")}));
+}
+
+// A window far behind (held up, or slower than a fast writer) holds the line: the reader
+// stops taking bytes once a bound of messages waits for the window, the writer waits in
+// turn, and once the window catches up every message arrives, once and in order.
+TEST_F(LineReading, AWindowFarBehindHoldsTheLineAndNothingIsLost)
+{
+    constexpr int sent = 3 * LineReader::HoldReadingAt;
+    QByteArray stream;
+    for (int copy = 1; copy <= sent; ++copy)
+        stream += "EX" + QByteArray::number(copy) + '\r';
+    ASSERT_TRUE(device.write(stream));
+    const auto messages = [&] {
+        qsizetype count = 0;
+        for (const LineRead &read : reads)
+            count += read.readings.size();
+        return count;
+    };
+
+    ASSERT_TRUE(eventually([&] { return messages() >= LineReader::HoldReadingAt; }));
+    EXPECT_FALSE(QTest::qWaitFor([&] { return messages() == sent; }, 300)) << "the line was not held";
+    EXPECT_FALSE(device.allWritten()) << "the writer did not have to wait";
+
+    // The window takes what waited; the line is read on.
+    int handed = 0;
+    QObject::connect(&reader, &LineReader::read, [&](quint64, const LineRead &read) {
+        reader.handedOver(LineReader::weightOf(read));
+    });
+    for (; handed < reads.size(); ++handed)
+        reader.handedOver(LineReader::weightOf(reads[handed]));
+    EXPECT_TRUE(eventually([&] { return messages() == sent; })) << messages() << " of " << sent;
+    int expected = 1;
+    for (const LineRead &read : reads) {
+        for (const CounterReading &reading : read.readings)
+            ASSERT_EQ(reading.copies, expected++);
+    }
+    EXPECT_TRUE(device.allWritten());
 }
