@@ -1,10 +1,12 @@
 // A long run through the counter simulator's pseudo-terminal with line faults mixed in:
-// garbage lines, messages split in two, hang-ups with a new line opened each time. The
-// program stays in Counting mode, and after each hang-up the operator's way back is
-// followed: COM1 is pointed at the new line and the mode button pressed twice.
-// Exits 0 only when nothing crashed, the count shown equals the last count sent, no error
-// left the status line, and resident memory grew by less than 1 MB between the first and
-// the last 100,000 messages. When a PostgreSQL server can be made, the shared journal is
+// garbage lines, messages split in two, hang-ups with a new line opened each time, and the
+// counter starting again from zero once. The program stays in Counting mode; after each
+// hang-up COM1 is pointed at the new line, as a replugged adapter's stable name would be,
+// and the program opens it again by itself.
+// Exits 0 only when nothing crashed, the count shown equals the last count sent, the
+// counter's new start was told once, no error box opened, every copy was counted once in
+// the records, and resident memory grew by less than 1 MB between the first and the last
+// 100,000 messages. When a PostgreSQL server can be made, the shared journal is
 // on and its server goes away for part of the run (see ServerOutage).
 
 #include "bench/Resident.h"
@@ -55,7 +57,7 @@ SoakOptions parseOptions(const QApplication &application)
 // The press's own journal after the run: one record for each line the program counted on,
 // all of them ended, the last count the count sent, each timeline ending at its record, and
 // the copies the records counted adding up to the copies sent.
-bool journalAgrees(const QString &journalFile, const QDateTime &soakBegan, qint64 copies, int sessions)
+bool journalAgrees(const QString &journalFile, const QDateTime &soakBegan, qint64 copies, qint64 lastCount, int sessions)
 {
     JournalDatabase journal(journalFile);
     QList<RunRecord> records;
@@ -78,7 +80,7 @@ bool journalAgrees(const QString &journalFile, const QDateTime &soakBegan, qint6
         if (samples.isEmpty() || QString::number(samples.last().count) != record.countAtEnd)
             problems << QStringLiteral("a timeline that ends elsewhere than its record (%1)").arg(record.countAtEnd);
     }
-    if (!records.isEmpty() && records.last().countAtEnd != QString::number(copies))
+    if (!records.isEmpty() && records.last().countAtEnd != QString::number(lastCount))
         problems << QStringLiteral("last count %1").arg(records.last().countAtEnd);
     // Every copy counted once, though the sessions begin where the last one stopped.
     qint64 counted = 0;
@@ -102,6 +104,10 @@ int main(int argc, char **argv)
     const SoakOptions options = parseOptions(application);
     const qint64 copies = options.messages / 2;
     const qint64 hangupAfter = std::max<qint64>(options.messages * 2 / 5, 2);
+    // The counter starts again from zero once, between the hang-ups: the last count it sends
+    // is what it counted since, while every copy still counts once in the records.
+    const qint64 restartAfter = std::max<qint64>(copies * 7 / 10, 1);
+    const qint64 lastCount = copies - restartAfter;
     // A line hung up after the last message is not opened again.
     const qint64 expectedReopens = (options.messages - 1) / hangupAfter;
 
@@ -113,7 +119,8 @@ int main(int argc, char **argv)
                     {QStringLiteral("--burst"), QStringLiteral("--count"), QString::number(copies),
                      QStringLiteral("--garbage-every"), QStringLiteral("997"),
                      QStringLiteral("--split-every"), QStringLiteral("1009"),
-                     QStringLiteral("--hangup-after"), QString::number(hangupAfter), QStringLiteral("--reopen")});
+                     QStringLiteral("--hangup-after"), QString::number(hangupAfter), QStringLiteral("--reopen"),
+                     QStringLiteral("--restart-after"), QString::number(restartAfter)});
     if (!simulator.waitForStarted() || !simulator.waitForReadyRead(10'000) || !simulator.canReadLine()) {
         std::fprintf(stderr, "dravo-soak: the simulator did not start: %s\n", qPrintable(simulator.errorString()));
         return 1;
@@ -128,15 +135,23 @@ int main(int argc, char **argv)
         while (simulator.canReadLine())
             pendingLines << QString::fromLocal8Bit(simulator.readLine().trimmed());
     });
-    // A new line is taken up once the operator has seen the hang-up of the old one.
+    // Once the hang-up shows, COM1 leads to the new line, as a replugged adapter's stable
+    // name does; the program opens it again by itself.
     QTimer reopenWatch;
+    bool wasOpen = true;
     QObject::connect(&reopenWatch, &QTimer::timeout, [&] {
-        if (pendingLines.isEmpty() || !app.statusLine().lastMessage().contains(QStringLiteral("потеряна")))
+        const bool open = app.port().isOpen();
+        if (open && !wasOpen)
+            ++reopens;
+        wasOpen = open;
+        if (open || pendingLines.isEmpty())
             return;
-        app.linkPort(1, pendingLines.takeFirst());
-        app.clickMode();
-        app.clickMode();
-        ++reopens;
+        // Another message (the shared journal's server away) may have followed the hang-up's.
+        int hangupsShown = 0;
+        for (const StatusLine::Entry &entry : app.statusLine().lastMessages())
+            hangupsShown += entry.message.contains(QStringLiteral("потеряна"));
+        if (hangupsShown > reopens)
+            app.linkPort(1, pendingLines.takeFirst());
     });
     reopenWatch.start(5);
 
@@ -146,11 +161,11 @@ int main(int argc, char **argv)
         lastShown = app.countField().text().toLongLong();
         if (firstWindowKb < 0 && 2 * lastShown >= windowMessages)
             firstWindowKb = residentKilobytes();
-        if (lastShown == copies && simulator.state() == QProcess::NotRunning)
+        if (lastShown == lastCount && simulator.state() == QProcess::NotRunning)
             application.quit();
     });
     QObject::connect(&simulator, &QProcess::finished, [&] {
-        if (lastShown == copies)
+        if (lastShown == lastCount)
             application.quit();
     });
     QObject::connect(&app.countField(), &TextField::changed,
@@ -169,7 +184,12 @@ int main(int argc, char **argv)
     }
 
     const QString countShown = app.countField().text();
-    const bool countRight = countShown == QString::number(copies);
+    const bool countRight = countShown == QString::number(lastCount);
+    const QString restarted = QStringLiteral("Счетчик начал заново: %1 → 1").arg(restartAfter);
+    qint64 restartsTold = 0;
+    for (const StatusLine::Entry &entry : app.statusLine().lastMessages())
+        restartsTold += entry.message == restarted ? entry.repeats : 0;
+    const bool restartTold = restartsTold == 1;
     const bool noErrorBox = app.errorBoxes().isEmpty();
     // Every hang-up was shown before its new line was taken up.
     const bool hangupsSeen = reopens > 0 && reopens == expectedReopens;
@@ -177,17 +197,18 @@ int main(int argc, char **argv)
     const bool memoryHeld = firstWindowKb > 0 && growthKb < allowedGrowthKb;
     std::printf("soak: %lld messages in %.1f s (%.0f messages/s), %d re-opens\n", options.messages, elapsed.count(),
                 options.messages / elapsed.count(), reopens);
-    std::printf("  count shown %s, last sent %lld: %s\n", qPrintable(countShown), copies, countRight ? "ok" : "FAILED");
+    std::printf("  count shown %s, last sent %lld: %s\n", qPrintable(countShown), lastCount, countRight ? "ok" : "FAILED");
+    std::printf("  the counter starting again after %lld told once: %s\n", restartAfter, restartTold ? "ok" : "FAILED");
     std::printf("  error boxes %lld: %s\n", qint64(app.errorBoxes().size()), noErrorBox ? "ok" : "FAILED");
     for (const QString &message : app.errorBoxes())
         std::printf("    %s\n", qPrintable(message));
-    std::printf("  hang-ups shown in the status line before re-opening: %d of %lld: %s\n", reopens, expectedReopens,
+    std::printf("  hang-ups shown, then the new line opened by the program itself: %d of %lld: %s\n", reopens, expectedReopens,
                 hangupsSeen ? "ok" : "FAILED");
     std::printf("  resident memory %lld kB after the first %lld messages, %lld kB at the end, growth %lld kB: %s\n",
                 firstWindowKb, windowMessages, lastWindowKb, growthKb, memoryHeld ? "ok" : "FAILED");
     const bool journalArrived = outage.finish();
     app.stop();
-    const bool journalRight = journalAgrees(app.dataFolder().journalFile(), soakBegan, copies, reopens + 1);
+    const bool journalRight = journalAgrees(app.dataFolder().journalFile(), soakBegan, copies, lastCount, reopens + 1);
     std::fflush(stdout);
-    return countRight && noErrorBox && hangupsSeen && memoryHeld && journalArrived && journalRight ? 0 : 1;
+    return countRight && restartTold && noErrorBox && hangupsSeen && memoryHeld && journalArrived && journalRight ? 0 : 1;
 }

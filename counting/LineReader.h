@@ -35,10 +35,10 @@ public:
     void take(const QByteArray &bytes);
 
     // Messages handed over but not yet taken by the window beyond which the line is left
-    // unread until it has caught up: the window may be held up for a minute of a full
-    // 9600 bit/s line, and a faster writer (a pseudo-terminal) waits rather than growing
-    // the queue without end.
-    static constexpr int HoldReadingAt = 8192;
+    // unread until the window has caught up: a writer faster than the window (a
+    // pseudo-terminal) then waits instead of growing the queue without end. What a real
+    // 9600 bit/s line sends meanwhile waits in the line's own buffer, a minute and more of it.
+    static constexpr int HoldReadingAt = 1024;
     // The weight of a read in that count.
     static int weightOf(const LineRead &read) { return std::max<int>(1, int(read.readings.size())); }
     // The window took a read (or dropped it): safe from any thread.

@@ -70,7 +70,8 @@ TEST_F(LineReading, AnUnterminatedMessageIsReleasedByTheQuietLine)
 // turn, and once the window catches up every message arrives, once and in order.
 TEST_F(LineReading, AWindowFarBehindHoldsTheLineAndNothingIsLost)
 {
-    constexpr int sent = 3 * LineReader::HoldReadingAt;
+    // More than the bound, the line's buffer and the system's together can hold.
+    constexpr int sent = 20'000;
     QByteArray stream;
     for (int copy = 1; copy <= sent; ++copy)
         stream += "EX" + QByteArray::number(copy) + '\r';
