@@ -5,6 +5,7 @@
 #include "textconv/Exception.h"
 
 #include <QFile>
+#include <QHash>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -229,8 +230,30 @@ QList<RunRecord> JournalDatabase::runsWhere(const QString &condition, const QVar
 
 QList<RunRecord> JournalDatabase::runsStartedBetween(const QDateTime &from, const QDateTime &to)
 {
-    return runsWhere(QStringLiteral("started_utc >= ? AND started_utc < ?"),
-                     {from.toMSecsSinceEpoch(), to.toMSecsSinceEpoch()});
+    const QString started = QStringLiteral("started_utc >= ? AND started_utc < ?");
+    const QVariantList range = {from.toMSecsSinceEpoch(), to.toMSecsSinceEpoch()};
+    QList<RunRecord> runs = runsWhere(started, range);
+    // The rows' quantities beside their names, read as one text a run: a job goes on only
+    // with the same destinations and quantities.
+    QHash<QString, qsizetype> listed;
+    for (qsizetype i = 0; i < runs.size(); ++i)
+        listed.insert(runs[i].id, i);
+    QSqlQuery quantities(m_db);
+    quantities.setForwardOnly(true);
+    prepareLocal(quantities,
+                 QStringLiteral("SELECT run_id, group_concat(row || '=' || quantity, char(31)) FROM run_rows"
+                                " WHERE run_id IN (SELECT id FROM runs WHERE %1) GROUP BY run_id")
+                     .arg(started),
+                 QStringLiteral("не прочесть строки направлений"));
+    for (const QVariant &value : range)
+        quantities.addBindValue(value);
+    execLocal(quantities, QStringLiteral("не прочесть строки направлений"));
+    while (quantities.next()) {
+        const auto run = listed.constFind(quantities.value(0).toString());
+        if (run != listed.cend())
+            setRowQuantities(runs[*run], quantities.value(1).toString());
+    }
+    return runs;
 }
 
 RunRecord JournalDatabase::record(const QString &runId)

@@ -146,7 +146,8 @@ const JournalTable<RecordRow> rows = {
     "run_id, row",
     {
         {{"run_id", text}, {"run_id", "TEXT NOT NULL REFERENCES dravo_runs (id)"},
-         [](const RecordRow &r) { return QVariant(r.runId); }},
+         [](const RecordRow &r) { return QVariant(r.runId); },
+         [](RecordRow &r, const QVariant &value) { r.runId = value.toString(); }},
         {{"row", "INTEGER NOT NULL"}, {"row", "INTEGER NOT NULL"}, numberOf<RecordRow, &RecordRow::row>,
          setNumber<RecordRow, &RecordRow::row>},
         {{"name", text}, {"name", text}, [](const RecordRow &r) { return storedText(r.destination.name); },
@@ -276,3 +277,13 @@ template QString readColumns(JournalStore, const JournalTable<RecordPoint> &);
 template RunRecord readItem(JournalStore, const JournalTable<RunRecord> &, const QSqlQuery &);
 template RecordRow readItem(JournalStore, const JournalTable<RecordRow> &, const QSqlQuery &);
 template RecordPoint readItem(JournalStore, const JournalTable<RecordPoint> &, const QSqlQuery &);
+
+void setRowQuantities(RunRecord &record, const QString &rowQuantities)
+{
+    for (const QString &part : rowQuantities.split(QChar(31), Qt::SkipEmptyParts)) {
+        const qsizetype equals = part.indexOf(u'=');
+        const int row = part.left(equals).toInt();
+        if (equals > 0 && row >= 1 && row <= int(record.rows.size()))
+            record.rows[row - 1].quantity = part.mid(equals + 1);
+    }
+}

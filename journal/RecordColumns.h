@@ -62,6 +62,8 @@ struct RecordPoint
 };
 
 const JournalTable<RunRecord> &runsTable();
+// A listed record's rows get their quantities from "<row>=<quantity>" texts apart by code 31.
+void setRowQuantities(RunRecord &record, const QString &rowQuantities);
 const JournalTable<RecordRow> &rowsTable();
 const JournalTable<RecordPoint> &samplesTable();
 

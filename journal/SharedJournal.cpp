@@ -4,6 +4,7 @@
 #include "journal/RecordColumns.h"
 #include "journal/ServerSchema.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
@@ -169,8 +170,31 @@ QList<RunRecord> SharedJournal::runsStartedBetween(const QDateTime &from, const 
             query.addBindValue(m_press);
         execOnServer(query, QStringLiteral("не прочесть записи"));
         QList<RunRecord> runs;
-        while (query.next())
+        QHash<QString, qsizetype> listed;
+        while (query.next()) {
             runs << readItem(JournalStore::Server, runsTable(), query);
+            listed.insert(runs.last().id, runs.size() - 1);
+        }
+        // The rows' quantities beside their names, read as one text a run: a job goes on only
+        // with the same destinations and quantities.
+        QSqlQuery quantities(m_db);
+        quantities.setForwardOnly(true);
+        prepareOnServer(quantities,
+                        QStringLiteral("SELECT run_id, string_agg(row || '=' || quantity, chr(31)) FROM dravo_run_rows"
+                                       " WHERE run_id IN (SELECT id FROM dravo_runs WHERE started_at >= ?::timestamptz"
+                                       " AND started_at < ?::timestamptz%1) GROUP BY run_id")
+                            .arg(allPresses ? QString() : QStringLiteral(" AND press = ?")),
+                        QStringLiteral("не прочесть строки направлений"));
+        quantities.addBindValue(storedTime(from));
+        quantities.addBindValue(storedTime(to));
+        if (!allPresses)
+            quantities.addBindValue(m_press);
+        execOnServer(quantities, QStringLiteral("не прочесть строки направлений"));
+        while (quantities.next()) {
+            const auto run = listed.constFind(quantities.value(0).toString());
+            if (run != listed.cend())
+                setRowQuantities(runs[*run], quantities.value(1).toString());
+        }
         return runs;
     });
 }

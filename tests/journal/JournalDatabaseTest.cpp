@@ -105,6 +105,11 @@ TEST_F(JournalDatabaseTest, ARecordComesBackWholeWithItsRowsTimelineAndOffsets)
     EXPECT_EQ(listed.first().destinations(), QStringLiteral("ЦЕНТР, СЕВЕР, ЮГ"));
     EXPECT_EQ(listed.first().countAtEnd, QStringLiteral("1010"));
     EXPECT_EQ(listed.first().countedCopies, 1010) << "what the history adds up";
+    for (int row = 0; row < 10; ++row) {
+        EXPECT_EQ(listed.first().rows[row].name, run.rows[row].name) << "row " << row + 1;
+        EXPECT_EQ(listed.first().rows[row].quantity, run.rows[row].quantity)
+            << "row " << row + 1 << ": a job goes on only with the same quantities";
+    }
     EXPECT_TRUE(journal.runsStartedBetween(moscowTime(15, 22, 11), moscowTime(16, 0, 0)).isEmpty());
     EXPECT_EQ(journal.queuedForServer(), QList<QString>{QStringLiteral("a1")});
 }

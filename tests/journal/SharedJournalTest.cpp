@@ -123,6 +123,11 @@ TEST_F(SharedJournalTest, WhatArrivedReadsBackWithTheOffsetsItWasRecordedIn)
     EXPECT_EQ(run.startedAt, session.run.startedAt);
     EXPECT_EQ(run.startedAt.offsetFromUtc(), 3 * 3600);
     EXPECT_EQ(run.endedAt, session.run.endedAt);
+    for (int row = 0; row < 10; ++row) {
+        EXPECT_EQ(run.rows[row].name, session.run.rows[row].name) << "row " << row + 1;
+        EXPECT_EQ(run.rows[row].quantity, session.run.rows[row].quantity)
+            << "row " << row + 1 << ": a job goes on only with the same quantities";
+    }
     EXPECT_EQ(run.endedAt.offsetFromUtc(), 4 * 3600);
     EXPECT_EQ(run.end, SessionEnd::Operator);
     EXPECT_EQ(run.countAtEnd, session.run.countAtEnd);
