@@ -14,8 +14,9 @@
 
 namespace {
 
-// Enough distinct counts that every message changes the fields it writes.
-constexpr int ringSize = 4096;
+// Enough rising counts that every message changes the fields it writes and the counter
+// is seldom seen to start again.
+constexpr int ringSize = 1 << 16;
 
 enum class Messages { CopiesOnly, LengthOnly, Pair };
 

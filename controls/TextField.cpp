@@ -177,6 +177,9 @@ void TextField::typeOver(const QString &text)
 void TextField::setBackground(Colour colour)
 {
     m_background = colour;
+    // Unchanged colours are set again on every count; a palette change is not cheap.
+    if (m_edit->palette().color(QPalette::Active, QPalette::Base) == toQColor(colour))
+        return;
     QPalette p = m_edit->palette();
     p.setColor(QPalette::Base, toQColor(colour));
     m_edit->setPalette(p);
@@ -185,6 +188,8 @@ void TextField::setBackground(Colour colour)
 
 void TextField::setTextColour(Colour colour)
 {
+    if (m_edit->palette().color(QPalette::Active, QPalette::Text) == toQColor(colour))
+        return;
     QPalette p = m_edit->palette();
     p.setColor(QPalette::Text, toQColor(colour));
     m_edit->setPalette(p);

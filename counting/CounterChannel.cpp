@@ -3,7 +3,6 @@
 #include "counting/LineReader.h"
 #include "port/PortError.h"
 
-#include <QCoreApplication>
 #include <QScopeGuard>
 
 CounterChannel::CounterChannel(PortDevices devices, std::chrono::milliseconds quietTime, QObject *parent)
@@ -13,16 +12,17 @@ CounterChannel::CounterChannel(PortDevices devices, std::chrono::milliseconds qu
     // On the line's thread before its first use: its port and timer are made and run there.
     m_reader->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_reader, &QObject::deleteLater);
-    connect(m_reader, &LineReader::read, this,
-            [this](quint64 epoch, const LineRead &read) { handOver({epoch, read}); }, Qt::QueuedConnection);
-    connect(m_reader, &LineReader::lost, this,
-            [this](quint64 epoch, const QString &message) { handOver({epoch, Loss{message}}); }, Qt::QueuedConnection);
+    // Direct: these run on the line's thread and only fill the mailbox.
+    connect(m_reader, &LineReader::read, m_reader,
+            [this](quint64 epoch, const LineRead &read) { post({epoch, read}); }, Qt::DirectConnection);
+    connect(m_reader, &LineReader::lost, m_reader,
+            [this](quint64 epoch, const QString &message) { post({epoch, Loss{message}}); }, Qt::DirectConnection);
     m_thread.start();
 }
 
 CounterChannel::~CounterChannel()
 {
-    disconnect(m_reader, nullptr, this, nullptr);
+    disconnect(m_reader, nullptr, m_reader, nullptr);
     // The reader goes with its thread; its port drops the lines as it goes.
     m_thread.quit();
     m_thread.wait();
@@ -91,14 +91,34 @@ void CounterChannel::waitForReads()
     deliverPosted();
 }
 
-void CounterChannel::deliverPosted()
+void CounterChannel::post(Arrival arrival)
 {
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    bool wake = false;
+    {
+        const QMutexLocker locker(&m_mailboxLock);
+        m_mailbox.push_back(std::move(arrival));
+        wake = !std::exchange(m_woken, true);
+    }
+    if (wake)
+        QMetaObject::invokeMethod(this, &CounterChannel::deliverPosted, Qt::QueuedConnection);
 }
 
-void CounterChannel::handOver(Arrival arrival)
+void CounterChannel::deliverPosted()
 {
-    m_backlog.push_back(std::move(arrival));
+    std::deque<Arrival> arrived;
+    {
+        const QMutexLocker locker(&m_mailboxLock);
+        arrived.swap(m_mailbox);
+        m_woken = false;
+    }
+    if (!arrived.empty())
+        handOver(std::move(arrived));
+}
+
+void CounterChannel::handOver(std::deque<Arrival> arrivals)
+{
+    for (Arrival &arrival : arrivals)
+        m_backlog.push_back(std::move(arrival));
     // A receiver may run a nested event loop (a modal box); what arrives meanwhile waits
     // for it to return instead of reaching it again from inside.
     if (m_delivering)

@@ -4,6 +4,7 @@
 #include "counting/MessageFramer.h"
 #include "port/PortDevices.h"
 
+#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QThread>
@@ -69,8 +70,12 @@ private:
 
     template <typename Work>
     auto onLineThread(Work work);
-    void handOver(Arrival arrival);
+    // On the line's thread: the arrival waits in the mailbox; only the first of a batch
+    // wakes the window, which then takes all that has come. One wake per batch, not per read,
+    // keeps the hop's cost off each message when the window is busy.
+    void post(Arrival arrival);
     void deliverPosted();
+    void handOver(std::deque<Arrival> arrivals);
 
     PortDevices m_devices;
     QString m_portName = QStringLiteral("COM2");
@@ -80,4 +85,7 @@ private:
     bool m_open = false;
     bool m_delivering = false;
     std::deque<Arrival> m_backlog;
+    QMutex m_mailboxLock;
+    std::deque<Arrival> m_mailbox; // guarded by m_mailboxLock
+    bool m_woken = false;          // guarded by m_mailboxLock
 };

@@ -46,7 +46,7 @@ constexpr int clientHeight = 380;
 } // namespace
 
 MainWindow::MainWindow(const MainWindowSetup &setup)
-    : m_dataFolder(setup.dataFolder), m_ports(setup.ports), m_clock(setup.clock)
+    : m_dataFolder(setup.dataFolder), m_clock(setup.clock), m_ports(setup.ports)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("DRAVO <1.0>"));
@@ -323,7 +323,10 @@ void MainWindow::refreshBigFigures()
     if (!m_bigFigures || !m_bigFigures->isVisible())
         return;
     const MainControls &c = m_controls;
-    BigFigures figures{c.countField->text(), c.remainingField->text(), c.remainingField->background() == Colour::Red};
+    BigFigures figures;
+    figures.count = c.countField->text();
+    figures.remaining = c.remainingField->text();
+    figures.nearTheEnd = c.remainingField->background() == Colour::Red;
     if (const auto need = m_destinationRows->currentNeed()) {
         figures.destination = need->name;
         figures.destinationNeeds = need->copies;
