@@ -73,6 +73,11 @@ bool DestinationRows::isDone(int row) const
     return m_fields.quantities[row]->background() == done;
 }
 
+void DestinationRows::markDone(int row)
+{
+    m_fields.quantities[row]->setBackground(done);
+}
+
 std::optional<DestinationRows::Need> DestinationRows::currentNeed() const
 {
     const DestinationRowFields &f = m_fields;

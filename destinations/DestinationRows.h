@@ -52,6 +52,8 @@ public:
 
     // A row whose cumulative quantity the count has reached (0-based).
     bool isDone(int row) const;
+    // A continued job's row as it was left: done, its quantity already in the total.
+    void markDone(int row);
     // The first pending row with a destination chosen; none when every chosen row is done
     // or a figure it needs is no number.
     std::optional<Need> currentNeed() const;

@@ -14,6 +14,7 @@ Journal::Journal(QString file, JournalSettings settings, Clock clock, std::chron
     m_writer->moveToThread(m_writerThread);
     connect(m_writerThread, &QThread::finished, m_writer, &QObject::deleteLater);
     connect(m_writer, &JournalWriter::problem, this, &Journal::problem, Qt::QueuedConnection);
+    connect(m_writer, &JournalWriter::unfinishedJobFound, this, &Journal::unfinishedJobFound, Qt::QueuedConnection);
     if (m_settings.server) {
         auto *sender = new JournalSender(m_file, *m_settings.server, m_settings.press, retryAfter);
         connect(sender, &JournalSender::problem, this, &Journal::problem, Qt::QueuedConnection);

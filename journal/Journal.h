@@ -42,6 +42,8 @@ public:
 
 signals:
     void problem(const QString &message);
+    // Soon after the start, when the journal's last session left its job unfinished.
+    void unfinishedJobFound(const RunRecord &lastSession);
 
 private:
     QString m_file;

@@ -278,6 +278,21 @@ RunRecord JournalDatabase::record(const QString &runId)
     return record;
 }
 
+std::optional<RunRecord> JournalDatabase::unfinishedJob()
+{
+    const QList<RunRecord> last =
+        runsWhere(QStringLiteral("started_utc = (SELECT max(started_utc) FROM runs)"), {});
+    if (last.isEmpty())
+        return std::nullopt;
+    const RunRecord &session = last.last();
+    const auto count = integerOf(session.countAtEnd);
+    const auto remaining = integerOf(session.remaining);
+    // Begun and not done: some of the run counted, some still to go.
+    if (session.end == SessionEnd::Open || !count || *count <= 0 || !remaining || *remaining <= 0)
+        return std::nullopt;
+    return record(session.id);
+}
+
 QList<CountSample> JournalDatabase::samplesOf(const QString &runId)
 {
     QSqlQuery query(m_db);

@@ -7,6 +7,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <optional>
+
 // The press's own journal: an SQLite file in the data folder, kept in WAL mode and
 // versioned by its user_version, from which every earlier version is migrated. A file
 // that is not a readable database is moved aside, never written over; a journal of a
@@ -48,6 +50,9 @@ public:
     // The finished records the shared journal has not confirmed, oldest first.
     QList<QString> queuedForServer();
     RunRecord record(const QString &runId);
+    // The last session, with its rows, when it left its job begun and not done (whatever
+    // ended it: the operator, the device, the program's close, a crash); none otherwise.
+    std::optional<RunRecord> unfinishedJob();
     void confirmSent(const QString &runId);
 
     // Folds the write-ahead log into the file, so that the file alone is the whole journal

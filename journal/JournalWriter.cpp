@@ -41,6 +41,10 @@ bool JournalWriter::openLocal()
             return false;
         }
         m_local->closeInterruptedSessions();
+        if (!std::exchange(m_lookedForUnfinishedJob, true)) {
+            if (const auto job = m_local->unfinishedJob())
+                emit unfinishedJobFound(*job);
+        }
         emit recordsQueued();
         return true;
     } catch (const Exception &e) {

@@ -49,6 +49,11 @@ const QList<QStringList> sqlSteps = {
         QStringLiteral("ALTER TABLE runs ADD COLUMN counted_linear_hundredths INTEGER NOT NULL DEFAULT 0"),
         QStringLiteral("ALTER TABLE runs ADD COLUMN counted_square_hundredths INTEGER NOT NULL DEFAULT 0"),
     },
+    // 4: the job's name and order number, as the operator gave them; none for those before.
+    {
+        QStringLiteral("ALTER TABLE runs ADD COLUMN job_name TEXT NOT NULL DEFAULT ''"),
+        QStringLiteral("ALTER TABLE runs ADD COLUMN order_number TEXT NOT NULL DEFAULT ''"),
+    },
 };
 
 std::optional<qint64> integerIn(const QVariant &value)

@@ -48,6 +48,9 @@ struct RunRecord
     QString destinations() const;
     QString total;
     QString difference;
+    // The job's name and order number as the operator gave them ("Задание…"); may be empty.
+    QString jobName;
+    QString orderNumber;
     int deviceErrors = 0;
     // What the counter moved in this session: the sum of the count's increases from the
     // count at its start (a drop is the counter started again from zero: the new number is

@@ -67,6 +67,11 @@ const QList<QStringList> steps = {
             "       GROUP BY run_id) AS c"
             " WHERE r.id = c.run_id"),
     },
+    // 3: the job's name and order number, as the operator gave them.
+    {
+        QStringLiteral("ALTER TABLE dravo_runs ADD COLUMN job_name TEXT NOT NULL DEFAULT '',"
+                       " ADD COLUMN order_number TEXT NOT NULL DEFAULT ''"),
+    },
 };
 
 // The key of the lock presses take turns by while migrating ("dravo" in ASCII).

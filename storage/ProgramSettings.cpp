@@ -5,6 +5,8 @@
 namespace {
 
 const QString beepKey = QStringLiteral("signal/beep");
+const QString jobNameKey = QStringLiteral("job/name");
+const QString orderNumberKey = QStringLiteral("job/order");
 
 } // namespace
 
@@ -19,4 +21,17 @@ void ProgramSettings::setBeep(bool on)
 {
     QSettings settings(m_file, QSettings::IniFormat);
     settings.setValue(beepKey, on);
+}
+
+JobIdentity ProgramSettings::job() const
+{
+    const QSettings settings(m_file, QSettings::IniFormat);
+    return {settings.value(jobNameKey).toString(), settings.value(orderNumberKey).toString()};
+}
+
+void ProgramSettings::setJob(const JobIdentity &job)
+{
+    QSettings settings(m_file, QSettings::IniFormat);
+    settings.setValue(jobNameKey, job.name);
+    settings.setValue(orderNumberKey, job.orderNumber);
 }

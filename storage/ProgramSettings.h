@@ -2,6 +2,15 @@
 
 #include <QString>
 
+// The job under way as the operator named it ("Файл → Задание…"); either may be empty.
+struct JobIdentity
+{
+    QString name;
+    QString orderNumber;
+
+    bool operator==(const JobIdentity &) const = default;
+};
+
 // The program's own settings beyond the six lines of lastparams.ini, which stay as they
 // are: dravo.ini in the data folder, UTF-8, written whole each time.
 class ProgramSettings
@@ -12,6 +21,10 @@ public:
     // "Настройки → Сигнал": a beep when a destination is done and when ten copies are left.
     bool beep() const;
     void setBeep(bool on);
+
+    // Kept until the operator gives another, across the program's starts.
+    JobIdentity job() const;
+    void setJob(const JobIdentity &job);
 
     const QString &file() const { return m_file; }
 

@@ -182,6 +182,10 @@ void buildMenu(QWidget &window, MainControls &c)
     QMenu *fileMenu = c.menuBar->addMenu(QStringLiteral("Файл"));
     fileMenu->setObjectName(QStringLiteral("Filemenu"));
     c.journalItem = menuItem(window, fileMenu, QStringLiteral("Journalmenu"), QStringLiteral("Журнал тиражей"));
+    c.jobItem = menuItem(window, fileMenu, QStringLiteral("Jobmenu"), QStringLiteral("Задание…"));
+    // Only when the journal's last session left a job unfinished, until counting begins.
+    c.continueJobItem = menuItem(window, fileMenu, QStringLiteral("ContinueJobmenu"), QStringLiteral("Продолжить тираж"));
+    c.continueJobItem->setEnabled(false);
     c.exitItem = menuItem(window, fileMenu, QStringLiteral("Exitmenu"), QStringLiteral("Выход"));
 
     QMenu *settingsMenu = c.menuBar->addMenu(QStringLiteral("Настройки"));

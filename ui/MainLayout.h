@@ -47,6 +47,8 @@ struct MainControls
 
     QMenuBar *menuBar;
     QAction *journalItem;
+    QAction *jobItem;
+    QAction *continueJobItem;
     QAction *exitItem;
     QMenu *portMenu;
     CheckMenuItem *com1Item;

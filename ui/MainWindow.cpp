@@ -23,6 +23,7 @@
 #include "ui/AboutBox.h"
 #include "ui/BigFiguresWindow.h"
 #include "ui/DestinationsDialog.h"
+#include "ui/JobDialog.h"
 #include "ui/JournalWindow.h"
 #include "ui/MessagesDialog.h"
 #include "ui/OperatorGuide.h"
@@ -143,6 +144,7 @@ MainWindow::MainWindow(const MainWindowSetup &setup)
     connectWindowHandlers();
     runStartUpSequence();
     c.signalItem->setOn(m_programSettings->beep());
+    m_job = m_programSettings->job();
     startJournal();
 }
 
@@ -155,7 +157,12 @@ void MainWindow::startJournal()
     m_journal = std::make_unique<Journal>(m_dataFolder.journalFile(), settings, m_clock);
     m_recorder = std::make_unique<SessionRecorder>(*m_journal, [this] { return shownFigures(); }, m_clock);
     connect(m_journal.get(), &Journal::problem, this, [this](const QString &message) { m_statusLine->showError(message); });
+    connect(m_journal.get(), &Journal::unfinishedJobFound, this,
+            [this](const RunRecord &lastSession) { offerToContinue(lastSession); });
     connect(m_modes.get(), &Modes::countingStarted, this, [this](const QString &portName, const QString &devicePath) {
+        // A job begun now is this one: the earlier one is no longer offered.
+        m_unfinishedJob.reset();
+        m_controls.continueJobItem->setEnabled(false);
         m_recorder->sessionOpened(portName, devicePath);
         m_pressSpeed->start();
     });
@@ -195,6 +202,8 @@ RunRecord MainWindow::shownFigures() const
                             m_destinationRows->isDone(row)};
     record.total = c.totalField->text();
     record.difference = c.differenceField->text();
+    record.jobName = m_job.name;
+    record.orderNumber = m_job.orderNumber;
     return record;
 }
 
@@ -210,6 +219,8 @@ void MainWindow::connectWindowHandlers()
     connectHandler(c.exitItem, &QAction::triggered, this, [this] { close(); });
     connectHandler(c.aboutItem, &QAction::triggered, this, [this] { showAboutBox(); });
     connectHandler(c.journalItem, &QAction::triggered, this, [this] { showJournalWindow(); });
+    connectHandler(c.jobItem, &QAction::triggered, this, [this] { showJobDialog(); });
+    connectHandler(c.continueJobItem, &QAction::triggered, this, [this] { continueJob(); });
     connectHandler(c.messagesItem, &QAction::triggered, this, [this] { showMessages(); });
     connectHandler(c.helpTopicItem, &QAction::triggered, this, [this] { showGuide(); });
     connectHandler(c.bigFiguresItem, &QAction::triggered, this, [this] { showBigFigures(); });
@@ -347,4 +358,75 @@ void MainWindow::showEvent(QShowEvent *event)
         m_centred = true;
         centreOnScreen(*this);
     }
+}
+
+void MainWindow::showJobDialog()
+{
+    JobDialog dialog(this, m_job);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_job = dialog.job();
+    m_programSettings->setJob(m_job);
+}
+
+void MainWindow::offerToContinue(const RunRecord &lastSession)
+{
+    if (m_modes->mode() != Modes::Mode::Ready)
+        return;
+    m_unfinishedJob = std::make_unique<RunRecord>(lastSession);
+    m_controls.continueJobItem->setEnabled(true);
+    m_statusLine->showNotice(QStringLiteral("Тираж не закончен: отсчитано %1 из %2. Продолжить его: Файл → Продолжить тираж")
+                                 .arg(lastSession.countAtEnd, lastSession.runText));
+}
+
+// The window as it stood when the job's last session ended: the figures, the rows' names and
+// quantities, the rows done and the total as they were, so counting on adds each row once.
+// The next session starts at the count the last one stopped at, so the history carries on
+// the same job.
+void MainWindow::continueJob()
+{
+    if (!m_unfinishedJob || m_modes->mode() != Modes::Mode::Ready)
+        return;
+    const RunRecord job = *std::exchange(m_unfinishedJob, nullptr);
+    m_controls.continueJobItem->setEnabled(false);
+    const MainControls &c = m_controls;
+    runHandler([&] {
+        m_destinationRows->resetRows();
+        c.runField->write(job.runText);
+        for (const auto &[selector, choice] : {std::pair(c.bundleSizeSelector, job.bundleSize),
+                                               std::pair(c.formatSelector, job.format)}) {
+            if (const qsizetype at = selector->items().indexOf(choice); at >= 0)
+                selector->choose(int(at));
+        }
+        m_runFigures->update();
+        // Before the rows, which have no choice yet: the rows done are marked below, with
+        // their quantities already in the total written after them.
+        c.countField->write(job.countAtEnd);
+        c.linearMetresField->write(job.linearMetres);
+        c.squareMetresField->write(job.squareMetres);
+        m_counterFigures->recompute();
+        for (int row = 0; row < destinationRowCount; ++row) {
+            const DestinationRowRecord &kept = job.rows[row];
+            if (kept.name.isEmpty())
+                break;
+            Selector *selector = c.destinationSelectors[row];
+            qsizetype at = selector->items().indexOf(kept.name);
+            // A name gone from the list since: kept for this row, so the job stays whole.
+            if (at < 0) {
+                selector->setItems(selector->items() << kept.name);
+                at = selector->items().size() - 1;
+            }
+            selector->choose(int(at));
+            if (row + 1 < destinationRowCount)
+                m_destinationRows->followChoice(row);
+            c.quantityFields[row]->write(kept.quantity);
+            if (kept.done)
+                m_destinationRows->markDone(row);
+        }
+        c.totalField->write(job.total);
+        c.differenceField->write(job.difference);
+        m_job = {job.jobName, job.orderNumber};
+        m_programSettings->setJob(m_job);
+    });
+    m_statusLine->showNotice(QStringLiteral("Тираж продолжен: отсчитано %1 из %2").arg(job.countAtEnd, job.runText));
 }

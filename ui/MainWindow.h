@@ -80,6 +80,9 @@ private:
     void showBigFigures();
     void refreshBigFigures();
     void ringWhileCounting();
+    void showJobDialog();
+    void offerToContinue(const RunRecord &lastSession);
+    void continueJob();
     void startJournal();
     RunRecord shownFigures() const;
 
@@ -109,6 +112,9 @@ private:
     BigFiguresWindow *m_bigFigures = nullptr;
     Bell *m_bell;
     std::unique_ptr<ProgramSettings> m_programSettings;
+    JobIdentity m_job;
+    // The journal's last session when it left its job unfinished, until counting begins.
+    std::unique_ptr<RunRecord> m_unfinishedJob;
     bool m_closeSequenceRun = false;
     bool m_centred = false;
 };

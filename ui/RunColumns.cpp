@@ -23,7 +23,8 @@ QList<RunColumn> runColumns(bool withPress)
     QList<RunColumn> columns = {RunColumn::Date,   RunColumn::Start,        RunColumn::Duration,
                                 RunColumn::Run,    RunColumn::Counted,      RunColumn::Difference,
                                 RunColumn::LinearMetres, RunColumn::SquareMetres, RunColumn::Format,
-                                RunColumn::End,    RunColumn::Destinations};
+                                RunColumn::End,    RunColumn::Destinations, RunColumn::JobName,
+                                RunColumn::OrderNumber};
     if (withPress)
         columns.prepend(RunColumn::Press);
     return columns;
@@ -46,6 +47,8 @@ QString columnCaption(RunColumn column)
     case RunColumn::Format: return QStringLiteral("Формат, см");
     case RunColumn::End: return QStringLiteral("Окончание");
     case RunColumn::Destinations: return QStringLiteral("Направления");
+    case RunColumn::JobName: return QStringLiteral("Название");
+    case RunColumn::OrderNumber: return QStringLiteral("Заказ");
     }
     return {};
 }
@@ -57,7 +60,9 @@ bool isFigure(RunColumn column)
     case RunColumn::Date:
     case RunColumn::Start:
     case RunColumn::End:
-    case RunColumn::Destinations: return false;
+    case RunColumn::Destinations:
+    case RunColumn::JobName:
+    case RunColumn::OrderNumber: return false;
     default: return true;
     }
 }
@@ -79,6 +84,9 @@ QString jobCellText(const QList<RunRecord> &sessions, const RunJob &job, RunColu
     case RunColumn::Format: return first.format;
     case RunColumn::End: return sessionEndText(sessions[job.last()].end);
     case RunColumn::Destinations: return first.destinations();
+    // As last given: a name typed after the job began belongs to it all the same.
+    case RunColumn::JobName: return sessions[job.last()].jobName;
+    case RunColumn::OrderNumber: return sessions[job.last()].orderNumber;
     default: return sessionCellText(first, column);
     }
 }
@@ -124,7 +132,9 @@ QList<QStringList> csvTable(const QList<RunRecord> &sessions, const QList<RunJob
                 case RunColumn::Difference: row << (number == 0 ? jobCellText(sessions, job, column) : QString()); break;
                 case RunColumn::Press:
                 case RunColumn::Format:
-                case RunColumn::Destinations: row << jobCellText(sessions, job, column); break;
+                case RunColumn::Destinations:
+                case RunColumn::JobName:
+                case RunColumn::OrderNumber: row << jobCellText(sessions, job, column); break;
                 default: row << sessionCellText(session, column); break;
                 }
             }

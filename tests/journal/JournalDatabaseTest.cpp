@@ -147,6 +147,51 @@ TEST_F(JournalDatabaseTest, SessionsLeftOpenReadAsInterruptedAndWaitForTheServer
     EXPECT_EQ(journal.queuedForServer(), QList<QString>{QStringLiteral("a3")});
 }
 
+// A job is offered to be continued when its last session counted some of the run and not
+// all of it, however that session ended; only the journal's last session counts.
+TEST_F(JournalDatabaseTest, TheLastSessionLeavesItsJobUnfinishedWhenItCountedSomeOfTheRunAndNotAll)
+{
+    struct Case
+    {
+        const char *name;
+        SessionEnd end;
+        const char *count;
+        const char *remaining;
+        bool unfinished;
+    };
+    const Case cases[] = {
+        {"closed at 350 of 1000", SessionEnd::ProgramClosed, "350", "650", true},
+        {"interrupted at 350", SessionEnd::Interrupted, "350", "650", true},
+        {"stopped by the operator at 350", SessionEnd::Operator, "350", "650", true},
+        {"device lost at 350", SessionEnd::DeviceLost, "350", "650", true},
+        {"counted to its end", SessionEnd::ProgramClosed, "1000", "0", false},
+        {"nothing counted", SessionEnd::ProgramClosed, "0", "1000", false},
+        {"no run typed", SessionEnd::ProgramClosed, "350", "", false},
+    };
+    int day = 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        JournalDatabase journal(file(), clock());
+        journal.openForWriting();
+        RunRecord earlier = finishedRun(QStringLiteral("earlier-%1").arg(day), moscowTime(day, 9, 0));
+        earlier.end = SessionEnd::ProgramClosed;
+        earlier.countAtEnd = QStringLiteral("200");
+        earlier.remaining = QStringLiteral("800");
+        journal.save(earlier, {});
+        RunRecord last = finishedRun(QStringLiteral("last-%1").arg(day), moscowTime(day, 10, 0));
+        last.end = c.end;
+        last.countAtEnd = QString::fromLatin1(c.count);
+        last.remaining = QString::fromLatin1(c.remaining);
+        last.jobName = QStringLiteral("Вечерняя газета");
+        journal.save(last, {});
+        const auto job = journal.unfinishedJob();
+        EXPECT_EQ(job.has_value(), c.unfinished);
+        if (job)
+            EXPECT_EQ(*job, last) << "with its rows, to be restored";
+        ++day;
+    }
+}
+
 TEST_F(JournalDatabaseTest, AnInterruptedSessionsTimelineEndsAtItsLastStoredCount)
 {
     const RunRecord cutOff = [] {
@@ -257,7 +302,7 @@ TEST_F(JournalDatabaseTest, AVersionTwoJournalGetsWhatEachStoredSessionCounted)
     }
     JournalDatabase journal(file(), clock());
     EXPECT_EQ(journal.openForWriting(), QString());
-    EXPECT_EQ(scalar(QStringLiteral("PRAGMA user_version")).toInt(), 3);
+    EXPECT_EQ(scalar(QStringLiteral("PRAGMA user_version")).toInt(), JournalDatabase::SchemaVersion);
     for (const StoredRun &run : runs) {
         SCOPED_TRACE(run.name);
         const RunRecord migrated = journal.record(run.record.id);

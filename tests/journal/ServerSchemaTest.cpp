@@ -116,7 +116,7 @@ TEST_F(ServerSchemaTest, AFirstVersionServerGetsWhatEachOfItsRecordsCounted)
     const QDateTime day = zonedTime(12, 16, QTime(0, 0), 180);
     ASSERT_EQ(shared.runsStartedBetween(day, day.addDays(1), true).size(), storedOnServer.size());
 
-    EXPECT_EQ(version(), QStringLiteral("2"));
+    EXPECT_EQ(version(), QString::number(serverJournalVersion));
     for (const ServerRun &run : storedOnServer) {
         SCOPED_TRACE(run.id);
         EXPECT_EQ(cluster->rows(QStringLiteral("SELECT counted_copies, counted_linear_hundredths, counted_square_hundredths"
@@ -209,7 +209,7 @@ TEST_F(ServerSchemaTest, TwoPressesFindingAnOldServerAtOnceBothGoOnAndItIsBrough
 
     EXPECT_EQ(first.get(), QString::number(storedOnServer.size()));
     EXPECT_EQ(second.get(), QString::number(storedOnServer.size()));
-    EXPECT_EQ(cluster->rows(QStringLiteral("SELECT version FROM dravo_schema")), QList<QStringList>{{QStringLiteral("2")}});
+    EXPECT_EQ(cluster->rows(QStringLiteral("SELECT version FROM dravo_schema")), QList<QStringList>{{QString::number(serverJournalVersion)}});
     EXPECT_EQ(cluster->value(QStringLiteral("SELECT counted_copies FROM dravo_runs WHERE id = 'begun-above-zero'")),
               QStringLiteral("12330"));
 }

@@ -71,7 +71,8 @@ TEST(JournalMenu, TheSaveDialogSpeaksRussianAndOpensInTheDocumentsFolder)
     QString folder;
     QStringList buttons;
     QTimer::singleShot(0, [&] {
-        QTest::qWaitFor([&] { return QApplication::activeModalWidget() != nullptr; }, 5000);
+        if (!QTest::qWaitFor([&] { return QApplication::activeModalWidget() != nullptr; }, 5000))
+            return;
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
         if (!dialog)
             return;

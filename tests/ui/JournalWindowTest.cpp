@@ -36,9 +36,12 @@
 namespace {
 
 const QStringList localHeader = {"Дата", "Начало", "Длительность", "Тираж", "Отсчитано", "Разница",
-                                 "Пог. м", "Кв. м", "Формат, см", "Окончание", "Направления"};
+                                 "Пог. м", "Кв. м", "Формат, см", "Окончание", "Направления",
+                                 "Название", "Заказ"};
 // What a session counted, which the journal file does not keep yet.
 const QStringList countedCaptions = {"Отсчитано", "Разница", "Пог. м", "Кв. м"};
+// The job's name and order number, none given in these journals.
+const QStringList jobCaptions = {"Название", "Заказ"};
 
 void waitUntilRead(const JournalWindow &window)
 {
@@ -137,7 +140,7 @@ TEST(HistoryTable, ShowsEachSavedRunInTheColumnsWithTheRangeTotals)
     };
     const QList<QStringList> shown = runsShown(*window);
     ASSERT_EQ(shown.first(), localHeader);
-    EXPECT_EQ(withoutColumns(shown, countedCaptions), expected);
+    EXPECT_EQ(withoutColumns(shown, countedCaptions + jobCaptions), expected);
     EXPECT_TRUE(totalsShown(*window).startsWith("Итого: тиражей 3, сеансов 3; отсчитано ")) << totalsShown(*window).toStdString();
     EXPECT_EQ(messageShown(*window), "");
 }
@@ -351,10 +354,10 @@ TEST(CsvExport, WritesTheShownRangeAsSpreadsheetsReadItByteForByte)
     const auto counted = [&](int row) { return shown[row].mid(4, 4).join(u';').toUtf8(); };
     const QByteArray expected = "\xEF\xBB\xBF"
                                 "Задание;Сеанс;Дата;Начало;Длительность;Тираж;Отсчитано;Разница;Пог. м;Кв. м;"
-                                "Формат, см;Окончание;Направления\r\n"
+                                "Формат, см;Окончание;Направления;Название;Заказ\r\n"
                                 "1;1;13.01.2026;09:15;0:50:00;10000;" + counted(1) + ";84;оператор;"
-                                "\"ЦЕНТР, Киоск; вокзал, \"\"Вечерка\"\"\"\r\n"
-                                "2;1;14.01.2026;21:40;1:35:00;20000;" + counted(2) + ";84;оператор;\"Склад\nзапас\"\r\n";
+                                "\"ЦЕНТР, Киоск; вокзал, \"\"Вечерка\"\"\";;\r\n"
+                                "2;1;14.01.2026;21:40;1:35:00;20000;" + counted(2) + ";84;оператор;\"Склад\nзапас\";;\r\n";
     EXPECT_EQ(readBytes(path).toStdString(), expected.toStdString());
 }
 
@@ -526,7 +529,7 @@ TEST(HistoryJobs, AJobCarriedOnAcrossSessionsIsOneLineWithItsSessionsAndHowEachE
         {"   └ 14.01.2026", "10:00", "0:30:00", "", "", "закрытие программы", ""},
         {"14.01.2026", "11:00", "0:10:00", "500", "84", "идет", "ЮГ"},
     };
-    EXPECT_EQ(withoutColumns(shown, countedCaptions), expected);
+    EXPECT_EQ(withoutColumns(shown, countedCaptions + jobCaptions), expected);
     ASSERT_EQ(shown.size(), expected.size());
     EXPECT_EQ(countedShown(shown[1]), countedShown(shown[2]) + countedShown(shown[3]) + countedShown(shown[4]));
     // Every copy once: the sessions, never the job's line as well.

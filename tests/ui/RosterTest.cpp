@@ -401,6 +401,8 @@ struct MenuEntry
 const MenuEntry menuRoster[] = {
     {"Filemenu", "MainMenu1", "Файл"},
     {"Journalmenu", "Filemenu", "Журнал тиражей"},
+    {"Jobmenu", "Filemenu", "Задание…"},
+    {"ContinueJobmenu", "Filemenu", "Продолжить тираж"},
     {"Exitmenu", "Filemenu", "Выход"},
     {"N1", "MainMenu1", "Настройки"},
     {"Comport", "N1", "COM порт"},
@@ -450,7 +452,8 @@ TEST_F(LayoutWindow, TheMenuHoldsItsItemsInOrderWithTheirCaptionsAndChecks)
         } else {
             EXPECT_FALSE(entry.checkable) << "a checkable entry is the program's check item";
         }
-        EXPECT_TRUE(action->isEnabled());
+        // Offered only when the journal's last session left a job unfinished.
+        EXPECT_EQ(action->isEnabled(), QLatin1String(entry.name) != QLatin1String("ContinueJobmenu"));
     }
     // Each menu lists exactly the entries the table puts in it, in the table's order.
     for (const char *menuName : {"MainMenu1", "Filemenu", "N1", "Comport", "Helpmenu"}) {

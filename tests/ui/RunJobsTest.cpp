@@ -106,18 +106,22 @@ TEST(RunJobs, AJobGoesOnOnlyFromItsOwnPressesLastSession)
 TEST(HistoryOfJobs, AJobInSessionsIsOneLineWithItsSessionsUnderItAndEachCopyCountedOnce)
 {
     RunsModel model;
-    model.setRuns(jobInFourSessionsAndAnother(), false);
+    QList<RunRecord> sessions = jobInFourSessionsAndAnother();
+    sessions[4].jobName = QStringLiteral("Вечерка");
+    sessions[4].orderNumber = QStringLiteral("А-17");
+    model.setRuns(sessions, false);
     QTableView view;
     view.setModel(&model);
     const QList<QStringList> expected = {
         {"Дата", "Начало", "Длительность", "Тираж", "Отсчитано", "Разница", "Пог. м", "Кв. м", "Формат, см",
-         "Окончание", "Направления"},
-        {"13.01.2026", "09:00", "11:40:00", "1000", "1000", "0", "390,00", "330,00", "84", "оператор", "ЦЕНТР, СЕВЕР"},
-        {"   └ 13.01.2026", "09:00", "0:20:00", "", "300", "", "117,00", "99,00", "", "оператор", ""},
-        {"   └ 13.01.2026", "09:25", "0:15:00", "", "250", "", "97,50", "82,50", "", "потеря связи", ""},
-        {"   └ 13.01.2026", "19:50", "0:20:00", "", "250", "", "97,50", "82,50", "", "закрытие программы", ""},
-        {"   └ 13.01.2026", "20:30", "0:10:00", "", "200", "", "78,00", "66,00", "", "оператор", ""},
-        {"13.01.2026", "21:00", "1:00:00", "2000", "2000", "0", "780,00", "660,00", "84", "оператор", "ЮГ"},
+         "Окончание", "Направления", "Название", "Заказ"},
+        {"13.01.2026", "09:00", "11:40:00", "1000", "1000", "0", "390,00", "330,00", "84", "оператор", "ЦЕНТР, СЕВЕР", "", ""},
+        {"   └ 13.01.2026", "09:00", "0:20:00", "", "300", "", "117,00", "99,00", "", "оператор", "", "", ""},
+        {"   └ 13.01.2026", "09:25", "0:15:00", "", "250", "", "97,50", "82,50", "", "потеря связи", "", "", ""},
+        {"   └ 13.01.2026", "19:50", "0:20:00", "", "250", "", "97,50", "82,50", "", "закрытие программы", "", "", ""},
+        {"   └ 13.01.2026", "20:30", "0:10:00", "", "200", "", "78,00", "66,00", "", "оператор", "", "", ""},
+        {"13.01.2026", "21:00", "1:00:00", "2000", "2000", "0", "780,00", "660,00", "84", "оператор", "ЮГ", "Вечерка",
+         "А-17"},
     };
     EXPECT_EQ(shownTable(view), expected);
     for (int row = 0; row < model.rowCount(); ++row)
@@ -137,17 +141,22 @@ TEST(HistoryOfJobs, AJobInSessionsIsOneLineWithItsSessionsUnderItAndEachCopyCoun
 
 TEST(HistoryOfJobs, TheCsvFileHasARowPerSessionAndEachFigureOnce)
 {
-    const QList<RunRecord> sessions = jobInFourSessionsAndAnother();
+    QList<RunRecord> sessions = jobInFourSessionsAndAnother();
+    // A name given during the job's third session belongs to the whole job.
+    sessions[2].jobName = sessions[3].jobName = QStringLiteral("Утренняя");
+    sessions[4].jobName = QStringLiteral("Вечерка");
+    sessions[4].orderNumber = QStringLiteral("А-17");
     const QList<RunJob> jobs = jobsOf(sessions);
     const QByteArray csv = spreadsheetCsv(csvTable(sessions, jobs, false));
     const QByteArray expected =
         "\xEF\xBB\xBF"
-        "Задание;Сеанс;Дата;Начало;Длительность;Тираж;Отсчитано;Разница;Пог. м;Кв. м;Формат, см;Окончание;Направления\r\n"
-        "1;1;13.01.2026;09:00;0:20:00;1000;300;0;117,00;99,00;84;оператор;ЦЕНТР, СЕВЕР\r\n"
-        "1;2;13.01.2026;09:25;0:15:00;;250;;97,50;82,50;84;потеря связи;ЦЕНТР, СЕВЕР\r\n"
-        "1;3;13.01.2026;19:50;0:20:00;;250;;97,50;82,50;84;закрытие программы;ЦЕНТР, СЕВЕР\r\n"
-        "1;4;13.01.2026;20:30;0:10:00;;200;;78,00;66,00;84;оператор;ЦЕНТР, СЕВЕР\r\n"
-        "2;1;13.01.2026;21:00;1:00:00;2000;2000;0;780,00;660,00;84;оператор;ЮГ\r\n";
+        "Задание;Сеанс;Дата;Начало;Длительность;Тираж;Отсчитано;Разница;Пог. м;Кв. м;Формат, см;Окончание;Направления;"
+        "Название;Заказ\r\n"
+        "1;1;13.01.2026;09:00;0:20:00;1000;300;0;117,00;99,00;84;оператор;ЦЕНТР, СЕВЕР;Утренняя;\r\n"
+        "1;2;13.01.2026;09:25;0:15:00;;250;;97,50;82,50;84;потеря связи;ЦЕНТР, СЕВЕР;Утренняя;\r\n"
+        "1;3;13.01.2026;19:50;0:20:00;;250;;97,50;82,50;84;закрытие программы;ЦЕНТР, СЕВЕР;Утренняя;\r\n"
+        "1;4;13.01.2026;20:30;0:10:00;;200;;78,00;66,00;84;оператор;ЦЕНТР, СЕВЕР;Утренняя;\r\n"
+        "2;1;13.01.2026;21:00;1:00:00;2000;2000;0;780,00;660,00;84;оператор;ЮГ;Вечерка;А-17\r\n";
     EXPECT_EQ(csv.toStdString(), expected.toStdString());
 
     // A spreadsheet's sums of the columns are the range's totals and the jobs' runs.
@@ -176,7 +185,7 @@ TEST(HistoryOfJobs, AllPressesPutThePressFirstAndKeepEachPressesJobsApart)
     EXPECT_EQ(table.first().mid(0, 4), (QStringList{"Машина", "Задание", "Сеанс", "Дата"}));
     QStringList rows;
     for (const QStringList &row : table.mid(1))
-        rows << row.mid(0, 3).join(u'/') + u' ' + row[7] + u' ' + row.last(2).join(u'/');
+        rows << row.mid(0, 3).join(u'/') + u' ' + row[7] + u' ' + row.mid(12, 2).join(u'/');
     EXPECT_EQ(rows, (QStringList{"Ротация 2/1/1 300 потеря связи/ЦЕНТР, СЕВЕР", "Ротация 2/1/2 700 идет/ЦЕНТР, СЕВЕР",
                                  "Ротация 1/2/1 200 оператор/ЦЕНТР, СЕВЕР"}));
 }

@@ -1,0 +1,164 @@
+#include "controls/Selector.h"
+#include "controls/TextField.h"
+#include "journal/JournalDatabase.h"
+#include "storage/ProgramSettings.h"
+#include "support/QtPrinters.h"
+#include "testkit/ProgramHarness.h"
+#include "ui/JobDialog.h"
+#include "ui/RunJobs.h"
+#include "ui/StatusLine.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// ЦЕНТР, СЕВЕР and ЮГ, in the file's Windows-1251.
+const QByteArray destinationNames = "\xD6\xC5\xCD\xD2\xD0\r\n\xD1\xC5\xC2\xC5\xD0\r\n\xDE\xC3\r\n";
+
+// A run of 1000 in bundles of 50 on format 84 (the list's defaults chosen by position).
+void setUpJob(ProgramHarness &app)
+{
+    app.writeDataFile("arrow.ini", destinationNames);
+    app.linkCom1ToDevice();
+    app.start();
+    app.runField().write("1000");
+    app.destinationSelector(1).choose(0);
+    app.quantityField(1).write("300");
+    app.destinationSelector(2).setEnabled(true);
+    app.destinationSelector(2).choose(2);
+    app.quantityField(2).write("700");
+}
+
+QList<RunRecord> sessionsIn(const ProgramHarness &app)
+{
+    JournalDatabase journal(app.dataFolder().journalFile());
+    if (!journal.openForReading())
+        return {};
+    const QDateTime now = QDateTime::currentDateTime();
+    QList<RunRecord> sessions = journal.runsStartedBetween(now.addDays(-1), now.addDays(1));
+    for (RunRecord &session : sessions)
+        session = journal.record(session.id);
+    return sessions;
+}
+
+// Counts a first session of the job to 350 and leaves it as `leave` does.
+template <typename Leave>
+void countThenLeave(const QString &home, Leave leave)
+{
+    ProgramHarness app(home);
+    setUpJob(app);
+    app.clickMode();
+    ASSERT_TRUE(app.sendUntilCount("ME2000\rEX350\r", "350"));
+    leave(app);
+}
+
+} // namespace
+
+// The program closed in the middle of a job: the next start offers it, and continuing it
+// brings back the rows and figures, and the history shows one job counted once.
+TEST(ContinueJob, AJobLeftAtCloseIsOfferedRestoredAndCountedOnAsOneJob)
+{
+    QTemporaryDir home;
+    countThenLeave(home.path(), [](ProgramHarness &app) { app.stop(); });
+
+    ProgramHarness next(home.path());
+    next.linkCom1ToDevice();
+    next.start();
+    QAction &continueItem = next.menuItem("ContinueJobmenu");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return continueItem.isEnabled(); }, 5000));
+    EXPECT_TRUE(next.statusLine().text().contains(QStringLiteral("Тираж не закончен: отсчитано 350 из 1000")))
+        << next.statusLine().text().toStdString();
+    next.destinationSelector(1).choose(-1);
+    next.quantityField(1).write("0");
+
+    continueItem.trigger();
+    EXPECT_FALSE(continueItem.isEnabled());
+    EXPECT_EQ(next.runField().text(), "1000");
+    EXPECT_EQ(next.countField().text(), "350");
+    EXPECT_EQ(next.remainingField().text(), "650");
+    EXPECT_EQ(next.linearMetresField().text(), "774,72");
+    EXPECT_EQ(next.destinationSelector(1).choice(), QStringLiteral("ЦЕНТР"));
+    EXPECT_EQ(next.quantityField(1).text(), "300");
+    EXPECT_EQ(next.destinationSelector(2).choice(), QStringLiteral("ЮГ"));
+    EXPECT_TRUE(next.destinationSelector(2).isEnabled());
+    EXPECT_EQ(next.quantityField(2).text(), "700");
+    EXPECT_EQ(next.totalField().text(), "300") << "the first row done, as it was left";
+    EXPECT_TRUE(next.errorBoxes().isEmpty()) << next.errorBoxes().join('\n').toStdString();
+
+    next.clickMode();
+    ASSERT_TRUE(next.sendUntilCount("EX400\r", "400"));
+    EXPECT_EQ(next.totalField().text(), "300") << "the first row done once";
+    next.stop();
+
+    const QList<RunRecord> sessions = sessionsIn(next);
+    ASSERT_EQ(sessions.size(), 2);
+    const QList<RunJob> jobs = jobsOf(sessions);
+    ASSERT_EQ(jobs.size(), 1) << "the continued session carries on the same job";
+    EXPECT_EQ(jobs.first().counted.copies, 400);
+}
+
+// A job begun without continuing the earlier one is the new job: the earlier is no longer offered.
+TEST(ContinueJob, IsNoLongerOfferedOnceCountingBegins)
+{
+    QTemporaryDir home;
+    countThenLeave(home.path(), [](ProgramHarness &app) { app.stop(); });
+    ProgramHarness next(home.path());
+    next.linkCom1ToDevice();
+    next.start();
+    QAction &continueItem = next.menuItem("ContinueJobmenu");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return continueItem.isEnabled(); }, 5000));
+    next.clickMode();
+    EXPECT_FALSE(continueItem.isEnabled());
+    next.clickMode();
+    continueItem.trigger();
+    EXPECT_EQ(next.countField().text(), "0") << "nothing restored";
+}
+
+// "Файл → Задание…": the name and order number go with every session of the job, are kept
+// across starts, and come back with a continued job.
+TEST(ContinueJob, TheJobsNameAndOrderNumberGoWithItsSessions)
+{
+    QTemporaryDir home;
+    countThenLeave(home.path(), [](ProgramHarness &app) {
+        QTimer::singleShot(0, [] {
+            if (!QTest::qWaitFor([] { return qobject_cast<JobDialog *>(QApplication::activeModalWidget()); }, 5000))
+                return;
+            auto *dialog = qobject_cast<JobDialog *>(QApplication::activeModalWidget());
+            dialog->findChild<QLineEdit *>(QStringLiteral("jobName"))->setText(QStringLiteral(" Вечерняя газета "));
+            dialog->findChild<QLineEdit *>(QStringLiteral("orderNumber"))->setText(QStringLiteral("А-17"));
+            dialog->accept();
+        });
+        app.menuItem("Jobmenu").trigger();
+        app.stop();
+    });
+    {
+        ProgramHarness next(home.path());
+        next.start();
+        next.stop();
+        EXPECT_EQ(ProgramSettings(next.dataFolder().programSettingsFile()).job(),
+                  (JobIdentity{QStringLiteral("Вечерняя газета"), QStringLiteral("А-17")}));
+        ProgramSettings(next.dataFolder().programSettingsFile()).setJob({});
+    }
+    ProgramHarness last(home.path());
+    last.linkCom1ToDevice();
+    last.start();
+    QAction &continueItem = last.menuItem("ContinueJobmenu");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return continueItem.isEnabled(); }, 5000));
+    continueItem.trigger();
+    last.clickMode();
+    ASSERT_TRUE(last.sendUntilCount("EX360\r", "360"));
+    last.stop();
+
+    const QList<RunRecord> sessions = sessionsIn(last);
+    ASSERT_EQ(sessions.size(), 2);
+    for (const RunRecord &session : sessions) {
+        EXPECT_EQ(session.jobName, QStringLiteral("Вечерняя газета"));
+        EXPECT_EQ(session.orderNumber, QStringLiteral("А-17"));
+    }
+}
