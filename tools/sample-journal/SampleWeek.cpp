@@ -18,6 +18,8 @@ struct SampleRun
     const char *format;
     QStringList destinations;
     int sessions = 1; // more when the job stopped and was carried on
+    const char *jobName = "";
+    const char *orderNumber = "";
 };
 
 // The counter's metres of a count, in hundredths: 387,4 mm a copy.
@@ -62,14 +64,14 @@ QList<CountSample> pressTimeline(const QDateTime &start, int minutes, int counte
 void writeSampleWeek(const QString &journalFile, const QDateTime &now)
 {
     const SampleRun runs[] = {
-        {4, QTime(9, 5), 48, 42000, 42120, "84", {"ЦЕНТР", "СЕВЕР", "ЮГ"}},
+        {4, QTime(9, 5), 48, 42000, 42120, "84", {"ЦЕНТР", "СЕВЕР", "ЮГ"}, 1, "Городские вести", "З-1041"},
         {4, QTime(21, 30), 35, 30000, 29980, "84", {"ЦЕНТР", "ВОСТОК"}},
         {3, QTime(2, 10), 26, 21500, 21500, "126", {"ОБЛАСТЬ"}},
-        {3, QTime(10, 0), 55, 48000, 48060, "84", {"ЦЕНТР", "СЕВЕР", "ЮГ", "ЗАПАД"}, 3},
+        {3, QTime(10, 0), 55, 48000, 48060, "84", {"ЦЕНТР", "СЕВЕР", "ЮГ", "ЗАПАД"}, 3, "Городские вести", "З-1043"},
         {2, QTime(14, 20), 20, 15000, 15030, "168", {"ПОДПИСКА"}},
         {1, QTime(8, 40), 50, 45000, 45010, "84", {"ЦЕНТР", "СЕВЕР", "ЮГ"}},
         {1, QTime(22, 15), 40, 32000, 31990, "126", {"ОБЛАСТЬ", "ВОКЗАЛ"}},
-        {0, QTime(8, 10), 42, 36000, 36025, "84", {"ЦЕНТР", "СЕВЕР", "ЮГ"}},
+        {0, QTime(8, 10), 42, 36000, 36025, "84", {"ЦЕНТР", "СЕВЕР", "ЮГ"}, 1, "Городские вести", "З-1047"},
     };
     JournalDatabase journal(journalFile);
     journal.openForWriting();
@@ -97,6 +99,8 @@ void writeSampleWeek(const QString &journalFile, const QDateTime &now)
             record.end = session == 0 && r.sessions > 1 ? SessionEnd::DeviceLost : SessionEnd::Operator;
             record.portName = QStringLiteral("COM1");
             record.runText = QString::number(r.run);
+            record.jobName = QString::fromUtf8(r.jobName);
+            record.orderNumber = QString::fromUtf8(r.orderNumber);
             record.bundleSize = QStringLiteral("100");
             record.format = QLatin1String(r.format);
             record.countAtStart = QString::number(atStart);

@@ -1,13 +1,16 @@
 // Renders every window of the program to PNG files, headless, for the README and reviews:
-// the windows at a first start, the main window at the end of a counted job, and the
-// history of a week's runs with a page of its shift report.
+// the windows at a first start, the main window at the end of a counted job with the
+// windows and dialogs opened beside it, and the history of a week's runs with a page of
+// its shift report.
 #include "app/Program.h"
 #include "controls/Selector.h"
 #include "controls/TextField.h"
 #include "sample-journal/SampleWeek.h"
 #include "testkit/PseudoTerminal.h"
 #include "textconv/Exception.h"
+#include "ui/JobDialog.h"
 #include "ui/JournalWindow.h"
+#include "ui/PortDeviceDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -88,12 +91,30 @@ bool saveCountedJob(const QString &folder)
     }
     program.show();
     control<QPushButton>(window, "BitBtn1").click();
-    counter.write("ME1538\rEX995\r");
+    // One garbled message on the way, for the list of messages.
+    counter.write("ME1538\rEX9z5\rEX995\r");
     const QDeadlineTimer deadline(5000);
     while (field(window, "Edit2").text() != QLatin1String("995") && !deadline.hasExpired())
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     control<QPushButton>(window, "BitBtn2").setFocus();
-    const bool saved = save(window, folder, "main-window-counting.png");
+    bool saved = save(window, folder, "main-window-counting.png");
+
+    control<QAction>(window, "BigFiguresmenu").trigger();
+    auto &big = control<QWidget>(window, "BigFigures");
+    big.resize(760, 460);
+    saved = save(big, folder, "big-figures.png") && saved;
+    control<QAction>(window, "Messagesmenu").trigger();
+    saved = save(control<QWidget>(window, "MessagesDialog"), folder, "messages.png") && saved;
+    JobDialog job(&window, {QStringLiteral("Вечерняя газета"), QStringLiteral("А-17")});
+    saved = save(job, folder, "job-dialog.png") && saved;
+    PortDeviceDialog devices(&window, setup.ports, [] {
+        return QList<SerialDevice>{{QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"),
+                                    QStringLiteral("FT232R USB UART"), QStringLiteral("FTDI"),
+                                    QStringLiteral("A50285BI")}};
+    });
+    saved = save(devices, folder, "port-device-dialog.png") && saved;
+    control<QAction>(window, "Helptopic").trigger();
+    saved = save(control<QWidget>(window, "OperatorGuide"), folder, "operator-guide.png") && saved;
     program.finish();
     return saved;
 }
