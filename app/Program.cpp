@@ -5,6 +5,7 @@
 #include "ui/ProgramStyle.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,14 +34,16 @@ QTranslator &installed(QTranslator &translator)
 
 Program::Program(const MainWindowSetup &setup) : m_mainWindow((installed(m_qtTexts), createMainWindow(setup)))
 {
-    m_mainWindow->createDialogs();
 }
 
 Program::~Program() = default;
 
+// The dialogs follow the window at once, in their order, once it is on the screen: the
+// window does not wait for them to appear.
 void Program::show()
 {
     m_mainWindow->show();
+    QTimer::singleShot(0, m_mainWindow.get(), [window = m_mainWindow.get()] { window->createDialogs(); });
 }
 
 void Program::bringToFront()

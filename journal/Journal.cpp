@@ -6,7 +6,8 @@
 
 #include <QMetaObject>
 
-Journal::Journal(QString file, JournalSettings settings, Clock clock, std::chrono::milliseconds retryAfter)
+Journal::Journal(QString file, JournalSettings settings, Clock clock, std::chrono::milliseconds retryAfter,
+                 Opening opening)
     : m_file(std::move(file)), m_settings(std::move(settings)), m_writerThread(new QThread),
       m_writer(new JournalWriter(m_file, m_settings, std::move(clock), retryAfter))
 {
@@ -16,18 +17,29 @@ Journal::Journal(QString file, JournalSettings settings, Clock clock, std::chron
     connect(m_writer, &JournalWriter::problem, this, &Journal::problem, Qt::QueuedConnection);
     connect(m_writer, &JournalWriter::unfinishedJobFound, this, &Journal::unfinishedJobFound, Qt::QueuedConnection);
     if (m_settings.server) {
-        auto *sender = new JournalSender(m_file, *m_settings.server, m_settings.press, retryAfter);
-        connect(sender, &JournalSender::problem, this, &Journal::problem, Qt::QueuedConnection);
-        connect(m_writer, &JournalWriter::recordsQueued, sender, &JournalSender::sendQueued, Qt::QueuedConnection);
+        m_sender = new JournalSender(m_file, *m_settings.server, m_settings.press, retryAfter);
+        connect(m_sender, &JournalSender::problem, this, &Journal::problem, Qt::QueuedConnection);
+        connect(m_writer, &JournalWriter::recordsQueued, m_sender, &JournalSender::sendQueued, Qt::QueuedConnection);
         m_senderThread = std::make_unique<WorkerThread>(QStringLiteral("shared-journal"));
-        m_senderThread->start(sender);
     }
-    m_writerThread->start();
     QMetaObject::invokeMethod(m_writer, &JournalWriter::start, Qt::QueuedConnection);
+    if (opening == Opening::Now)
+        start();
+}
+
+void Journal::start()
+{
+    if (std::exchange(m_started, true))
+        return;
+    if (m_senderThread)
+        m_senderThread->start(std::exchange(m_sender, nullptr));
+    m_writerThread->start();
 }
 
 Journal::~Journal()
 {
+    // What was handed over before the threads ran is written all the same.
+    start();
     waitUntilWritten();
     // The sender goes first, so that what it confirms in its patience is folded in too.
     if (m_senderThread)

@@ -26,8 +26,12 @@ public:
     // How long closing lets the sender finish the record under way and send what waits.
     static constexpr std::chrono::milliseconds SenderPatienceAtClose{1000};
 
+    // Later: the threads start at start(); what is handed over before waits for them. The
+    // program's window thus comes up without the journal's opening beside it.
+    enum class Opening { Now, Later };
+
     Journal(QString file, JournalSettings settings, Clock clock,
-            std::chrono::milliseconds retryAfter = DefaultRetryAfter);
+            std::chrono::milliseconds retryAfter = DefaultRetryAfter, Opening opening = Opening::Now);
     // Waits for what was handed over to be written and folds the write-ahead log into the
     // file; waits for the sender only SenderPatienceAtClose, and leaves it running after
     // that (what it did not send goes at the next start).
@@ -36,6 +40,8 @@ public:
     const JournalSettings &settings() const { return m_settings; }
     const QString &file() const { return m_file; }
 
+    // Starts the writer's and the sender's threads; does nothing when they run.
+    void start();
     void save(const RunRecord &record, const QList<CountSample> &newSamples);
     // Returns once everything handed over so far has been written or found failing.
     void waitUntilWritten();
@@ -51,4 +57,6 @@ private:
     QThread *m_writerThread;
     JournalWriter *m_writer;
     std::unique_ptr<WorkerThread> m_senderThread;
+    JournalSender *m_sender = nullptr; // until its thread takes it
+    bool m_started = false;
 };

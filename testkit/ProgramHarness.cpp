@@ -82,6 +82,8 @@ MainWindow &ProgramHarness::start(const MainWindowSetup &setup)
 {
     m_program = std::make_unique<Program>(setup);
     m_program->show();
+    // As the program's first turn of its event loop does.
+    m_program->mainWindow().createDialogs();
     return m_program->mainWindow();
 }
 

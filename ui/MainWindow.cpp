@@ -37,6 +37,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSysInfo>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -148,13 +149,19 @@ MainWindow::MainWindow(const MainWindowSetup &setup)
     startJournal();
 }
 
-// The journal is an addition to the counting: it opens on its own thread after the
-// start-up sequence and is handed the window's figures as they stand.
+// The journal is an addition to the counting: it opens on its own thread once the window
+// is up, and is handed the window's figures as they stand; what it is handed before it has
+// opened waits for it.
 void MainWindow::startJournal()
 {
+    // Its opening (a first journal made, or brought up to date) would otherwise share the
+    // machine with the window's first picture.
+    constexpr std::chrono::milliseconds JournalOpensAfter{250};
     const JournalSettings settings =
         readJournalSettings(m_dataFolder.journalSettingsFile(), QSysInfo::machineHostName());
-    m_journal = std::make_unique<Journal>(m_dataFolder.journalFile(), settings, m_clock);
+    m_journal = std::make_unique<Journal>(m_dataFolder.journalFile(), settings, m_clock, Journal::DefaultRetryAfter,
+                                          Journal::Opening::Later);
+    QTimer::singleShot(JournalOpensAfter, m_journal.get(), [journal = m_journal.get()] { journal->start(); });
     m_recorder = std::make_unique<SessionRecorder>(*m_journal, [this] { return shownFigures(); }, m_clock);
     connect(m_journal.get(), &Journal::problem, this, [this](const QString &message) { m_statusLine->showError(message); });
     connect(m_journal.get(), &Journal::unfinishedJobFound, this,

@@ -91,6 +91,31 @@ TEST(JournalWriter, ALockedJournalIsReportedOnceAndWrittenWhenItIsFree)
     EXPECT_EQ(written.samplesOf(QStringLiteral("r1")).size(), 1) << "the timeline kept while waiting";
 }
 
+// The program opens its journal only once the window is up: a record handed over before
+// is written once it opens, and at the latest when the journal closes.
+TEST(JournalWriter, WhatIsHandedOverBeforeTheJournalOpensIsWritten)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("journal.sqlite"));
+    const RunRecord early = finishedRun(QStringLiteral("early"), moscowTime(15, 9, 0));
+    const RunRecord atClose = finishedRun(QStringLiteral("at-close"), moscowTime(15, 10, 0));
+    {
+        Journal journal(file, JournalSettings{QStringLiteral("Ротация 1"), {}, {}, {}}, [] { return fixedNow; },
+                        Journal::DefaultRetryAfter, Journal::Opening::Later);
+        journal.save(early, {});
+        EXPECT_FALSE(QFile::exists(file)) << "not opened yet";
+        journal.start();
+        journal.waitUntilWritten();
+        EXPECT_EQ(readBack(file, QStringLiteral("early")), early);
+    }
+    {
+        Journal journal(file, JournalSettings{QStringLiteral("Ротация 1"), {}, {}, {}}, [] { return fixedNow; },
+                        Journal::DefaultRetryAfter, Journal::Opening::Later);
+        journal.save(atClose, {});
+    }
+    EXPECT_EQ(readBack(file, QStringLiteral("at-close")), atClose);
+}
+
 TEST(JournalWriter, AMalformedJournalIniIsReportedAndTheJournalKeptLocally)
 {
     QTemporaryDir folder;

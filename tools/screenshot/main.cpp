@@ -202,6 +202,7 @@ int main(int argc, char *argv[])
         QTemporaryDir home;
         Program program(setupIn(home));
         MainWindow &mainWindow = program.mainWindow();
+        mainWindow.createDialogs();
         if (!save(mainWindow, outputFolder, "main-window.png")
             || !save(*mainWindow.findChild<QDialog *>(QStringLiteral("Form2")), outputFolder, "about-box.png")
             || !save(*mainWindow.findChild<QDialog *>(QStringLiteral("Form3")), outputFolder, "destinations-dialog.png"))
