@@ -33,8 +33,8 @@ public:
         MainWindowSetup setup = app.setup();
         setup.clock = [] { return fixedNow; };
         app.start(setup);
-        app.selector("ComboBox3").choose(0);
-        app.field("Edit8").write(QStringLiteral("300"));
+        app.destinationSelector(1).choose(0);
+        app.quantityField(1).write(QStringLiteral("300"));
     }
 
     // The records of the journal once the program has written everything and gone.
