@@ -1,6 +1,8 @@
 #include "fuzz/FuzzApplication.h"
 
 #include <QApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 
 #include <cstdio>
@@ -12,6 +14,11 @@ void startFuzzApplication(int *argc, char ***argv)
     // Never destroyed: the static harnesses close their windows at exit and still need it.
     static QApplication *const application = new QApplication(*argc, *argv);
     Q_UNUSED(application);
+    // Qt Sql's own statics (its driver loader, its empty query) are made before the static
+    // harnesses, so they are still there when the harnesses close their journals at exit: the
+    // journal opens only after the window is up, and statics made then would go first.
+    QSqlDatabase::drivers();
+    QSqlQuery{};
 }
 
 void abortOnProblem(const QString &problem)
