@@ -2,32 +2,10 @@
 
 #include "controls/DisabledLook.h"
 
-#include <QListView>
-#include <QStyledItemDelegate>
-
-namespace {
-
-class FixedHeightItems : public QStyledItemDelegate
-{
-public:
-    FixedHeightItems(int height, QObject *parent) : QStyledItemDelegate(parent), m_height(height) {}
-
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), m_height};
-    }
-
-private:
-    int m_height;
-};
-
-} // namespace
-
 Selector::Selector(QWidget *parent, const QString &objectName) : QComboBox(parent)
 {
     setObjectName(objectName);
     setEditable(false);
-    setView(new QListView(this));
     connect(this, &QComboBox::activated, this, &Selector::chosen);
     followDisabledLook(*this);
 }
@@ -55,7 +33,15 @@ QStringList Selector::items() const
 
 void Selector::setItemHeight(int pixels)
 {
-    view()->setItemDelegate(new FixedHeightItems(pixels, this));
+    m_itemHeight = pixels;
+}
+
+int Selector::itemHeightOfList(const QWidget *popupList)
+{
+    // The list sits in the popup's frame, a child of the selector.
+    const QWidget *popup = popupList ? popupList->parentWidget() : nullptr;
+    const auto *owner = popup ? qobject_cast<const Selector *>(popup->parentWidget()) : nullptr;
+    return owner ? owner->m_itemHeight : 0;
 }
 
 void Selector::setColours(Colour background, Colour text)

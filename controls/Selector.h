@@ -24,9 +24,17 @@ public:
     void setItems(const QStringList &items);
     QStringList items() const;
 
+    // Qt makes a list's popup only when it is first needed (opened, asked for, or the font
+    // changed), and making it is most of what a selector costs at start; so the height of its
+    // items is not a delegate on the popup's list but answered through the program's style.
     void setItemHeight(int pixels);
+    // The item height of the selector whose popup shows `popupList`, 0 for any other list.
+    static int itemHeightOfList(const QWidget *popupList);
     void setColours(Colour background, Colour text);
 
 signals:
     void chosen();
+
+private:
+    int m_itemHeight = 0;
 };

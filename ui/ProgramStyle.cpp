@@ -1,5 +1,7 @@
 #include "ui/ProgramStyle.h"
 
+#include "controls/Selector.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QPixmap>
@@ -53,6 +55,17 @@ void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *o
         return;
     }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+QSize ProgramStyle::sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
+                                     const QWidget *widget) const
+{
+    QSize sized = QProxyStyle::sizeFromContents(type, option, size, widget);
+    if (type == CT_ItemViewItem) {
+        if (const int height = Selector::itemHeightOfList(widget); height > 0)
+            sized.setHeight(height);
+    }
+    return sized;
 }
 
 QIcon ProgramStyle::standardIcon(StandardPixmap icon, const QStyleOption *option, const QWidget *widget) const

@@ -307,6 +307,28 @@ TEST(ClassicLook, ALongDestinationNameIsCutAtTheListsEdge)
     EXPECT_EQ(names->textElideMode(), Qt::ElideNone);
 }
 
+TEST(ClassicLook, AnOpenedRowListShowsItemsSixteenPixelsHighAndCutsALongNameAtItsEdge)
+{
+    ProgramHarness app;
+    app.writeDataFile("arrow.ini", "Север\r\n" + QByteArray(40, 'W') + "\r\n");
+    app.start();
+    Selector &row = app.selector("ComboBox3");
+    row.showPopup();
+    QAbstractItemView *list = row.view();
+    ASSERT_TRUE(list->isVisible());
+    const QRect longRow = list->visualRect(list->model()->index(1, 0));
+    EXPECT_EQ(longRow.height(), 16);
+    const QImage shown = list->viewport()->grab().toImage();
+    row.hidePopup();
+
+    // Letters reach the list's right edge: the name is cut there, not shortened.
+    const QColor background = shown.pixelColor(shown.width() - 1, list->visualRect(list->model()->index(0, 0)).center().y());
+    int inkAtTheEdge = 0;
+    for (int y = longRow.top(); y <= longRow.bottom(); ++y)
+        inkAtTheEdge += shown.pixelColor(shown.width() - 1, y) != background;
+    EXPECT_GT(inkAtTheEdge, 4);
+}
+
 TEST(ClassicLook, EscapeClosesNeitherDialog)
 {
     ProgramHarness app;
