@@ -151,7 +151,8 @@ void JournalDatabase::closeInterruptedSessions()
         const QString open = sessionEndKey(SessionEnd::Open);
         QSqlQuery queue(m_db);
         prepareLocal(queue,
-                     QStringLiteral("INSERT OR IGNORE INTO server_outbox SELECT id, ? FROM runs WHERE end_reason = ?"),
+                     QStringLiteral("INSERT INTO server_outbox (run_id, queued_utc) SELECT id, ? FROM runs"
+                                    " WHERE end_reason = ? ON CONFLICT (run_id) DO UPDATE SET revision = revision + 1"),
                      QStringLiteral("не поставить прерванные записи в очередь"));
         queue.addBindValue(m_clock().toMSecsSinceEpoch());
         queue.addBindValue(open);
@@ -194,15 +195,14 @@ void JournalDatabase::save(const RunRecord &record, const QList<CountSample> &ne
             bindValues(sample, JournalStore::Local, samplesTable(), RecordPoint{record.id, point});
             execLocal(sample, QStringLiteral("не записать точку хода"));
         }
-        if (record.end != SessionEnd::Open) {
-            QSqlQuery queue(m_db);
-            prepareLocal(queue,
-                         QStringLiteral("INSERT OR IGNORE INTO server_outbox (run_id, queued_utc) VALUES (?, ?)"),
-                         QStringLiteral("не поставить запись в очередь"));
-            queue.addBindValue(record.id);
-            queue.addBindValue(m_clock().toMSecsSinceEpoch());
-            execLocal(queue, QStringLiteral("не поставить запись в очередь"));
-        }
+        QSqlQuery queue(m_db);
+        prepareLocal(queue,
+                     QStringLiteral("INSERT INTO server_outbox (run_id, queued_utc) VALUES (?, ?)"
+                                    " ON CONFLICT (run_id) DO UPDATE SET revision = revision + 1"),
+                     QStringLiteral("не поставить запись в очередь"));
+        queue.addBindValue(record.id);
+        queue.addBindValue(m_clock().toMSecsSinceEpoch());
+        execLocal(queue, QStringLiteral("не поставить запись в очередь"));
         if (!m_db.commit())
             failLocal(QStringLiteral("не завершить запись"), m_db.lastError());
     } catch (...) {
@@ -313,7 +313,8 @@ QList<QString> JournalDatabase::queuedForServer()
 {
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT run_id FROM server_outbox ORDER BY queued_utc, run_id")))
+    if (!query.exec(QStringLiteral("SELECT run_id FROM server_outbox WHERE revision > sent_revision"
+                                   " ORDER BY queued_utc, run_id")))
         failLocal(QStringLiteral("не прочесть очередь"), query.lastError());
     QList<QString> ids;
     while (query.next())
@@ -321,13 +322,63 @@ QList<QString> JournalDatabase::queuedForServer()
     return ids;
 }
 
-void JournalDatabase::confirmSent(const QString &runId)
+JournalDatabase::Sending JournalDatabase::sending(const QString &runId)
 {
-    QSqlQuery query(m_db);
-    prepareLocal(query, QStringLiteral("DELETE FROM server_outbox WHERE run_id = ?"),
+    // One read transaction: the state and the points are of one moment.
+    if (!m_db.transaction())
+        failLocal(QStringLiteral("не начать чтение"), m_db.lastError());
+    try {
+        QSqlQuery queued(m_db);
+        prepareLocal(queued, QStringLiteral("SELECT revision, samples_sent_utc FROM server_outbox WHERE run_id = ?"),
+                     QStringLiteral("не прочесть очередь"));
+        queued.addBindValue(runId);
+        execLocal(queued, QStringLiteral("не прочесть очередь"));
+        Sending sending;
+        QVariant samplesSent;
+        if (queued.next()) {
+            sending.revision = queued.value(0).toLongLong();
+            samplesSent = queued.value(1);
+        }
+        queued.finish();
+        sending.record = record(runId);
+        sending.newSamples = samplesOf(runId);
+        if (!samplesSent.isNull()) {
+            const qint64 after = samplesSent.toLongLong();
+            sending.newSamples.removeIf([after](const CountSample &point) { return point.at.toMSecsSinceEpoch() <= after; });
+        }
+        m_db.commit();
+        return sending;
+    } catch (...) {
+        m_db.rollback();
+        throw;
+    }
+}
+
+void JournalDatabase::confirmSent(const Sending &sent)
+{
+    QVariant lastPoint;
+    for (const CountSample &point : sent.newSamples)
+        lastPoint = std::max(lastPoint.isNull() ? point.at.toMSecsSinceEpoch() : lastPoint.toLongLong(),
+                             point.at.toMSecsSinceEpoch());
+    QSqlQuery confirm(m_db);
+    prepareLocal(confirm,
+                 QStringLiteral("UPDATE server_outbox SET sent_revision = max(sent_revision, ?),"
+                                " samples_sent_utc = coalesce(max(samples_sent_utc, ?), samples_sent_utc, ?)"
+                                " WHERE run_id = ?"),
                  QStringLiteral("не отметить отправленную запись"));
-    query.addBindValue(runId);
-    execLocal(query, QStringLiteral("не отметить отправленную запись"));
+    confirm.addBindValue(sent.revision);
+    confirm.addBindValue(lastPoint);
+    confirm.addBindValue(lastPoint);
+    confirm.addBindValue(sent.record.id);
+    execLocal(confirm, QStringLiteral("не отметить отправленную запись"));
+    if (sent.record.end == SessionEnd::Open)
+        return;
+    QSqlQuery done(m_db);
+    prepareLocal(done, QStringLiteral("DELETE FROM server_outbox WHERE run_id = ? AND revision = ?"),
+                 QStringLiteral("не отметить отправленную запись"));
+    done.addBindValue(sent.record.id);
+    done.addBindValue(sent.revision);
+    execLocal(done, QStringLiteral("не отметить отправленную запись"));
 }
 
 void JournalDatabase::foldWriteAheadLog()

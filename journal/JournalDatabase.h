@@ -41,19 +41,30 @@ public:
     // each one's timeline ends at its record's last count.
     void closeInterruptedSessions();
     // Writes the record whole (replacing an earlier state of it) and adds the samples, in
-    // one transaction; a finished record is queued for the shared journal.
+    // one transaction, and queues its newest state for the shared journal.
     void save(const RunRecord &record, const QList<CountSample> &newSamples);
 
     QList<RunRecord> runsStartedBetween(const QDateTime &from, const QDateTime &to);
     QList<CountSample> samplesOf(const QString &runId);
 
-    // The finished records the shared journal has not confirmed, oldest first.
+    // The records whose newest state the shared journal has not confirmed, oldest first.
     QList<QString> queuedForServer();
+    // What the shared journal is to get of a queued record: its newest state and the
+    // timeline points after the last one confirmed.
+    struct Sending
+    {
+        RunRecord record;
+        QList<CountSample> newSamples;
+        qint64 revision = 0;
+    };
+    Sending sending(const QString &runId);
     RunRecord record(const QString &runId);
     // The last session, with its rows, when it left its job begun and not done (whatever
     // ended it: the operator, the device, the program's close, a crash); none otherwise.
     std::optional<RunRecord> unfinishedJob();
-    void confirmSent(const QString &runId);
+    // The server has what was sent. A finished record leaves the queue, unless a newer
+    // state of it was saved meanwhile.
+    void confirmSent(const Sending &sent);
 
     // Folds the write-ahead log into the file, so that the file alone is the whole journal
     // (a copy of it is a backup), though other connections to it stay open.

@@ -75,8 +75,7 @@ void JournalWriter::writePending()
         m_havePending = false;
         m_pendingSamples.clear();
         m_told.cleared();
-        if (m_pendingRecord.end != SessionEnd::Open)
-            emit recordsQueued();
+        emit recordsQueued();
     } catch (const Exception &e) {
         report(e.message());
         // A connection that failed once is opened afresh next time.

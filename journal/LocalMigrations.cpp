@@ -54,6 +54,15 @@ const QList<QStringList> sqlSteps = {
         QStringLiteral("ALTER TABLE runs ADD COLUMN job_name TEXT NOT NULL DEFAULT ''"),
         QStringLiteral("ALTER TABLE runs ADD COLUMN order_number TEXT NOT NULL DEFAULT ''"),
     },
+    // 5: an open session goes to the shared journal too, each newer state of it in turn:
+    // the queue holds a record's newest revision, the one the server confirmed and the last
+    // timeline point it confirmed, so that a state saved while an older one was on its way
+    // is sent in its turn and the timeline is sent once. What waits from before is unsent.
+    {
+        QStringLiteral("ALTER TABLE server_outbox ADD COLUMN revision INTEGER NOT NULL DEFAULT 1"),
+        QStringLiteral("ALTER TABLE server_outbox ADD COLUMN sent_revision INTEGER NOT NULL DEFAULT 0"),
+        QStringLiteral("ALTER TABLE server_outbox ADD COLUMN samples_sent_utc INTEGER"),
+    },
 };
 
 std::optional<qint64> integerIn(const QVariant &value)

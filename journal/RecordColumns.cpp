@@ -141,6 +141,10 @@ const JournalTable<RunRecord> runs = {
          numberOf<RunRecord, &RunRecord::countedSquareHundredths>,
          setNumber<RunRecord, &RunRecord::countedSquareHundredths>},
     },
+    // An open session is rewritten as it goes; a finished record stays as it arrived.
+    "end_reason = 'open'",
+    // When the press last told of it, by the server's own clock.
+    "updated_at",
 };
 
 const JournalTable<RecordRow> rows = {
@@ -231,8 +235,25 @@ QString insertStatement(JournalStore store, const JournalTable<Item> &table)
     const QString columns = QStringLiteral("%1 (%2) VALUES (%3)")
                                 .arg(QLatin1String(table.name(store)), names.join(QStringLiteral(", ")),
                                      placeholders.join(QStringLiteral(", ")));
-    if (store == JournalStore::Server)
-        return QStringLiteral("INSERT INTO %1 ON CONFLICT (%2) DO NOTHING").arg(columns, QLatin1String(table.serverKey));
+    if (store == JournalStore::Server) {
+        const QString key = QLatin1String(table.serverKey);
+        const QString insert = QStringLiteral("INSERT INTO %1 ON CONFLICT (%2) ").arg(columns, key);
+        if (!table.localReplaces)
+            return insert + QStringLiteral("DO NOTHING");
+        const QStringList keyNames = key.split(QStringLiteral(", "));
+        QStringList updates;
+        for (const QString &name : std::as_const(names)) {
+            if (!keyNames.contains(name))
+                updates << QStringLiteral("%1 = EXCLUDED.%1").arg(name);
+        }
+        if (*table.serverStamp)
+            updates << QStringLiteral("%1 = now()").arg(QLatin1String(table.serverStamp));
+        QString statement = insert + QStringLiteral("DO UPDATE SET ") + updates.join(QStringLiteral(", "));
+        if (*table.serverReplacesWhile)
+            statement += QStringLiteral(" WHERE %1.%2").arg(QLatin1String(table.serverName),
+                                                           QLatin1String(table.serverReplacesWhile));
+        return statement;
+    }
     return (table.localReplaces ? QStringLiteral("INSERT OR REPLACE INTO ") : QStringLiteral("INSERT OR IGNORE INTO "))
         + columns;
 }

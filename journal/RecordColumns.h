@@ -39,10 +39,14 @@ struct JournalTable
     const char *localName;
     const char *serverName;
     // Locally a later state of a row replaces the one kept (a session is rewritten as it
-    // goes), or the kept one stays; on the server the first copy always stays, by this key.
+    // goes), or the kept one stays. On the server, by this key, a later state replaces the
+    // kept one too, where the kept row answers `serverReplacesWhile` (empty: always).
     bool localReplaces;
     const char *serverKey;
     QList<JournalColumn<Item>> columns;
+    const char *serverReplacesWhile = "";
+    // A column the server sets to its own time whenever it writes the row; none if empty.
+    const char *serverStamp = "";
 
     const char *name(JournalStore store) const { return store == JournalStore::Local ? localName : serverName; }
 };

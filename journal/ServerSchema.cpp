@@ -72,6 +72,12 @@ const QList<QStringList> steps = {
         QStringLiteral("ALTER TABLE dravo_runs ADD COLUMN job_name TEXT NOT NULL DEFAULT '',"
                        " ADD COLUMN order_number TEXT NOT NULL DEFAULT ''"),
     },
+    // 4: an open session is on the server while it runs, rewritten as it goes; when its
+    // press last told of it, by the server's clock.
+    {
+        QStringLiteral("ALTER TABLE dravo_runs ADD COLUMN updated_at TIMESTAMPTZ NOT NULL DEFAULT now()"),
+        QStringLiteral("UPDATE dravo_runs SET updated_at = received_at"),
+    },
 };
 
 // The key of the lock presses take turns by while migrating ("dravo" in ASCII).

@@ -109,10 +109,9 @@ int SharedJournal::sendQueued(JournalDatabase &local)
         // refuses a record holds back that one alone, which stays queued with the reason told.
         connect();
         try {
-            const RunRecord record = local.record(id);
-            const QList<CountSample> samples = local.samplesOf(id);
-            closingOnFailure([&] { send(record, samples); });
-            local.confirmSent(id);
+            const JournalDatabase::Sending sending = local.sending(id);
+            closingOnFailure([&] { send(sending.record, sending.newSamples); });
+            local.confirmSent(sending);
             ++sent;
         } catch (const Unanswered &) {
             throw;
@@ -130,7 +129,9 @@ void SharedJournal::send(const RunRecord &record, const QList<CountSample> &samp
 {
     if (!m_db.transaction())
         failOnServer(QStringLiteral("не начать передачу"), m_db.lastError());
-    // A record the server already has (sent before its confirmation was lost) stays as it is.
+    // A newer state of a session replaces the one the server has while the session is open
+    // there; a finished record stays as it arrived first (sent again after its confirmation
+    // was lost).
     QSqlQuery run(m_db);
     prepareOnServer(run, insertStatement(JournalStore::Server, runsTable()), QStringLiteral("не передать запись"));
     bindValues(run, JournalStore::Server, runsTable(), record);

@@ -93,7 +93,13 @@ TEST_P(HungServer, ThePressJournalGoesOnAKillCostsTenSecondsAtMostClosingTakesUn
     qint64 lastShown = 0;
     {
         CountingChild counting(home.path());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return serverRuns() == 1; }, 20'000)) << "the earlier record never arrived";
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return serverRuns() > 0
+                    && serverCopies(QStringLiteral("dravo_runs"), QStringLiteral("id"), earlier.id) == 1;
+            },
+            20'000))
+            << "the earlier record never arrived";
 
         setFree = GetParam().begin(*cluster);
         // The operator ends a session (its record waits for the hung server) and begins the next.
@@ -154,6 +160,9 @@ TEST_P(HungServer, ThePressJournalGoesOnAKillCostsTenSecondsAtMostClosingTakesUn
     for (const RunRecord &run : localRecords()) {
         EXPECT_EQ(serverCopies(QStringLiteral("dravo_runs"), QStringLiteral("id"), run.id), 1) << run.id.toStdString();
         EXPECT_EQ(serverCopies(QStringLiteral("dravo_run_rows"), QStringLiteral("run_id"), run.id), 10) << run.id.toStdString();
+        EXPECT_EQ(cluster->value(QStringLiteral("SELECT end_reason FROM dravo_runs WHERE id = '%1'").arg(run.id)),
+                  sessionEndKey(run.end))
+            << "the server holds the session as it ended";
     }
 }
 

@@ -122,7 +122,8 @@ TEST_F(JournalDatabaseTest, AnOpenSessionIsRewrittenAsItGoesAndItsTimelineGrows)
     run.end = SessionEnd::Open;
     run.countAtEnd = QStringLiteral("170");
     journal.save(run, {{run.startedAt, 0, 0}});
-    EXPECT_TRUE(journal.queuedForServer().isEmpty()) << "an open session is not sent yet";
+    EXPECT_EQ(journal.queuedForServer(), QList<QString>{QStringLiteral("a2")})
+        << "an open session goes to the shared journal as it runs";
     run.countAtEnd = QStringLiteral("340");
     journal.save(run, {{run.startedAt.addSecs(10), 340, 204.2}});
 
@@ -131,6 +132,43 @@ TEST_F(JournalDatabaseTest, AnOpenSessionIsRewrittenAsItGoesAndItsTimelineGrows)
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM runs")).toInt(), 1);
 }
 
+
+TEST_F(JournalDatabaseTest, AStateSavedWhileAnOlderOneIsOnItsWayIsSentInItsTurnAndEachPointOnce)
+{
+    JournalDatabase writer(file(), clock());
+    writer.openForWriting();
+    JournalDatabase sender(file(), clock());
+    sender.openForSending();
+    RunRecord run = finishedRun(QStringLiteral("a5"), moscowTime(15, 22, 10));
+    run.end = SessionEnd::Open;
+    const CountSample first{run.startedAt, 0, 0};
+    const CountSample second{run.startedAt.addSecs(5), 170, 100.5};
+    const CountSample last{run.startedAt.addSecs(10), 340, 204.2};
+
+    writer.save(run, {first});
+    const JournalDatabase::Sending opened = sender.sending(run.id);
+    EXPECT_EQ(opened.newSamples, QList<CountSample>{first});
+    run.countAtEnd = QStringLiteral("170");
+    writer.save(run, {second});
+    sender.confirmSent(opened);
+    EXPECT_EQ(sender.queuedForServer(), QList<QString>{run.id}) << "the newer state waits for its turn";
+
+    const JournalDatabase::Sending running = sender.sending(run.id);
+    EXPECT_EQ(running.record.countAtEnd, QStringLiteral("170"));
+    EXPECT_EQ(running.newSamples, QList<CountSample>{second}) << "a point the server has is not sent again";
+    // The session ends while its running state is on its way: the end must not be lost.
+    run.end = SessionEnd::Operator;
+    run.countAtEnd = QStringLiteral("340");
+    writer.save(run, {last});
+    sender.confirmSent(running);
+    ASSERT_EQ(sender.queuedForServer(), QList<QString>{run.id}) << "the finished state waits for its turn";
+
+    const JournalDatabase::Sending finished = sender.sending(run.id);
+    EXPECT_EQ(finished.record.end, SessionEnd::Operator);
+    EXPECT_EQ(finished.newSamples, QList<CountSample>{last});
+    sender.confirmSent(finished);
+    EXPECT_TRUE(sender.queuedForServer().isEmpty());
+}
 TEST_F(JournalDatabaseTest, SessionsLeftOpenReadAsInterruptedAndWaitForTheServer)
 {
     {

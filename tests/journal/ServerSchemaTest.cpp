@@ -159,7 +159,7 @@ TEST_F(ServerSchemaTest, TheTablesHoldEveryColumnTheRecordIsDescribedWithInItsTy
     const auto onTheServer = [&](const char *table) {
         return cluster->rows(QStringLiteral("SELECT attname, format_type(atttypid, atttypmod), attnotnull FROM pg_attribute"
                                             " WHERE attrelid = '%1'::regclass AND attnum > 0 AND NOT attisdropped"
-                                            " AND attname <> 'received_at' ORDER BY attnum")
+                                            " AND attname NOT IN ('received_at', 'updated_at') ORDER BY attnum")
                                  .arg(QLatin1String(table)));
     };
     const auto sorted = [](QList<QStringList> rows) {

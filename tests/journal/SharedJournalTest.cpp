@@ -165,25 +165,54 @@ TEST_F(SharedJournalTest, ARecordSentAgainAfterItsConfirmationWasLostIsKeptOnce)
     EXPECT_EQ(serverCopies(QStringLiteral("dravo_samples"), QStringLiteral("run_id"), session.run.id), 3);
 }
 
-TEST_F(SharedJournalTest, AnOpenSessionWaitsAndArrivesInItsFinalState)
+TEST_F(SharedJournalTest, AnOpenSessionIsOnTheServerAsItRunsAndEndsThereInItsFinalState)
 {
     auto local = localJournal();
     SharedJournal shared(server(), QStringLiteral("Ротация 1"));
     RunRecord run = finishedRecord(QStringLiteral("Ротация 1"), zonedTime(12, 16, QTime(8, 0), 180));
     run.end = SessionEnd::Open;
+    const auto onTheServer = [&] {
+        return cluster->rows(QStringLiteral("SELECT end_reason, count_end FROM dravo_runs WHERE id = '%1'").arg(run.id));
+    };
+    const auto points = [&] { return serverCopies(QStringLiteral("dravo_samples"), QStringLiteral("run_id"), run.id); };
+    const auto toldAt = [&] {
+        return cluster->value(QStringLiteral("SELECT updated_at FROM dravo_runs WHERE id = '%1'").arg(run.id));
+    };
+
     run.countAtEnd = QStringLiteral("5000");
     local->save(run, {{run.startedAt, 150, 0.0}});
+    EXPECT_EQ(shared.sendQueued(*local), 1);
+    EXPECT_EQ(onTheServer(), (QList<QStringList>{{QStringLiteral("open"), QStringLiteral("5000")}}));
+    EXPECT_EQ(points(), 1);
+    const QString firstTold = toldAt();
 
-    EXPECT_EQ(shared.sendQueued(*local), 0);
-    EXPECT_EQ(serverRuns(), 0);
+    QTest::qWait(20);
+    run.countAtEnd = QStringLiteral("5050");
+    local->save(run, {{run.startedAt.addSecs(5), 5050, 2990.0}});
+    EXPECT_EQ(shared.sendQueued(*local), 1);
+    EXPECT_EQ(onTheServer(), (QList<QStringList>{{QStringLiteral("open"), QStringLiteral("5050")}}))
+        << "the same record, rewritten";
+    EXPECT_EQ(points(), 2);
+    EXPECT_GT(toldAt(), firstTold) << "the server knows when it last heard of the session";
 
     run.end = SessionEnd::DeviceLost;
     run.countAtEnd = QStringLiteral("5100");
     local->save(run, {{run.endedAt, 5100, 3012.5}});
     EXPECT_EQ(shared.sendQueued(*local), 1);
-    EXPECT_EQ(cluster->rows(QStringLiteral("SELECT end_reason, count_end FROM dravo_runs WHERE id = '%1'").arg(run.id)),
-              (QList<QStringList>{{QStringLiteral("device_lost"), QStringLiteral("5100")}}));
-    EXPECT_EQ(serverCopies(QStringLiteral("dravo_samples"), QStringLiteral("run_id"), run.id), 2);
+    EXPECT_EQ(onTheServer(), (QList<QStringList>{{QStringLiteral("device_lost"), QStringLiteral("5100")}}));
+    EXPECT_EQ(points(), 3);
+    EXPECT_TRUE(local->queuedForServer().isEmpty());
+    EXPECT_EQ(shared.sendQueued(*local), 0);
+
+    // A running state arriving after the end (from an old copy of the press's journal)
+    // changes nothing.
+    RunRecord stale = run;
+    stale.end = SessionEnd::Open;
+    stale.countAtEnd = QStringLiteral("5050");
+    auto oldCopy = localJournal(QStringLiteral("old-copy.sqlite"));
+    oldCopy->save(stale, {});
+    EXPECT_EQ(shared.sendQueued(*oldCopy), 1);
+    EXPECT_EQ(onTheServer(), (QList<QStringList>{{QStringLiteral("device_lost"), QStringLiteral("5100")}}));
 }
 
 TEST_F(SharedJournalTest, TwoPressesRecordsBothArriveAndEachPressReadsItsOwnOrEveryPresss)

@@ -194,7 +194,7 @@ TEST_F(SharedJournalWriterTest, TablesLockedByAnotherSessionHoldBackSendingAlone
     ASSERT_TRUE(QTest::qWaitFor([&] { return !problems.isEmpty(); }, arrivalTimeoutMs));
     EXPECT_TRUE(messagesOf(problems).first().startsWith(QStringLiteral("Общий журнал: сервер не ответил вовремя")))
         << messagesOf(problems).first().toStdString();
-    EXPECT_EQ(stillQueued(), QSet<QString>{waiting.id});
+    EXPECT_EQ(stillQueued(), (QSet<QString>{waiting.id, next.id})) << "the finished record and the open one wait";
     const RunRecord alsoWaiting = finishedRecord(press, zonedTime(12, 16, QTime(9, 30), 180));
     journal.save(alsoWaiting, {});
     // Tried again and again: the press meets the lock, gives up on it, meets it again.
@@ -209,8 +209,11 @@ TEST_F(SharedJournalWriterTest, TablesLockedByAnotherSessionHoldBackSendingAlone
     EXPECT_EQ(messagesOf(problems).size(), 1) << messagesOf(problems).join(u'\n').toStdString();
 
     maintenance.reset();
-    ASSERT_TRUE(arrived(3));
+    ASSERT_TRUE(arrived(4));
     ASSERT_TRUE(QTest::qWaitFor([&] { return stillQueued().isEmpty(); }, arrivalTimeoutMs));
-    for (const RunRecord &run : {before, waiting, alsoWaiting})
+    for (const RunRecord &run : {before, waiting, alsoWaiting, next})
         EXPECT_EQ(serverCopies(QStringLiteral("dravo_runs"), QStringLiteral("id"), run.id), 1) << run.id.toStdString();
+    EXPECT_EQ(cluster->rows(QStringLiteral("SELECT end_reason, count_end FROM dravo_runs WHERE id = '%1'").arg(next.id)),
+              (QList<QStringList>{{QStringLiteral("open"), QStringLiteral("300")}}))
+        << "the open session as it stands now";
 }
