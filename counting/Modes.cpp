@@ -6,6 +6,7 @@
 #include "controls/StatusSink.h"
 #include "controls/TextField.h"
 #include "counting/CounterChannel.h"
+#include "port/PortDevices.h"
 #include "port/PortError.h"
 
 #include <QPushButton>
@@ -122,7 +123,7 @@ void Modes::lookForReturn()
         return;
     }
     m_lookForReturn.stop();
-    m_status.showNotice(QStringLiteral("Связь с портом %1 восстановлена, счет продолжается").arg(m_channel.devicePath()));
+    m_status.showNotice(QStringLiteral("Связь с портом %1 восстановлена, счет продолжается").arg(portCalled(m_channel.portName(), m_channel.devicePath())));
     m_sessionOpen = true;
     emit countingStarted(m_channel.portName(), m_channel.devicePath());
 }

@@ -35,27 +35,28 @@ QString openFailureText(SerialLine::OpenFailure failure)
 #ifndef Q_OS_WIN
 // Serial devices belong to a group users are put into (dialout on Debian, uucp elsewhere):
 // joining it is the fix. Any other device can only be opened up by its owner.
-QString noAccessText(const QString &device)
+QString noAccessText(const QString &portName, const QString &device)
 {
     const QFileInfo info(device);
     const QString group = info.group();
+    const QString port = portCalled(portName, device);
     static const QStringList serialGroups = {QStringLiteral("dialout"), QStringLiteral("uucp"), QStringLiteral("serial")};
     if (serialGroups.contains(group))
-        return QStringLiteral("Нет доступа к порту %1: пользователь должен входить в группу %2").arg(device, group);
+        return QStringLiteral("Нет доступа к порту %1: пользователь должен входить в группу %2").arg(port, group);
     struct stat status{};
     const int mode = ::stat(QFile::encodeName(device).constData(), &status) == 0 ? int(status.st_mode & 07777) : 0;
     return QStringLiteral("Нет доступа к порту %1: устройство не дает доступа этому пользователю (владелец %2, группа %3, права %4)")
-        .arg(device, info.owner(), group, QString::number(mode, 8).rightJustified(4, u'0'));
+        .arg(port, info.owner(), group, QString::number(mode, 8).rightJustified(4, u'0'));
 }
 
 // Qt reports a busy device and a forbidden one with the same error; only the second
 // has a fix the operator can be told, so it is found out before Qt tries.
-void checkAccess(const QString &device)
+void checkAccess(const QString &portName, const QString &device)
 {
     if (::access(QFile::encodeName(device).constData(), R_OK | W_OK) == 0)
         return;
     if (errno == EACCES || errno == EPERM)
-        throw PortError(noAccessText(device));
+        throw PortError(noAccessText(portName, device));
     if (errno == ENOENT || errno == ENOTDIR)
         throw PortError(missingDeviceText());
 }
@@ -121,7 +122,7 @@ void CounterPort::open()
     if (device.isEmpty())
         throw PortError(missingDeviceText());
 #ifndef Q_OS_WIN
-    checkAccess(device);
+    checkAccess(m_portName, device);
 #endif
     if (const auto failure = m_line->open(device))
         throw PortError(openFailureText(*failure));
@@ -195,5 +196,5 @@ void CounterPort::finishDeviceLoss()
         return;
     m_lossPending = false;
     m_line->close();
-    emit lost(QStringLiteral("Связь с портом %1 потеряна: устройство отключено").arg(m_openDevice));
+    emit lost(QStringLiteral("Связь с портом %1 потеряна: устройство отключено").arg(portCalled(m_portName, m_openDevice)));
 }

@@ -37,3 +37,16 @@ QString resolvePortDevice(const PortDevices &devices, const QString &portName)
     return followToDevice(QFileInfo(fallback), fallback);
 #endif
 }
+
+QString portCalled(const QString &portName, const QString &device)
+{
+    // Windows opens a port by its device namespace name, which the operator never sees.
+    QString shown = device;
+    if (shown.startsWith(QLatin1String("\\\\.\\")))
+        shown.remove(0, 4);
+    if (shown.isEmpty() || shown.compare(portName, Qt::CaseInsensitive) == 0)
+        return portName;
+    if (portName.isEmpty())
+        return shown;
+    return QStringLiteral("%1 (%2)").arg(portName, shown);
+}

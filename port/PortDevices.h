@@ -20,3 +20,7 @@ struct PortDevices {
 // messages can name it; any other port name has no device and gives an empty path. On
 // Windows the port opens "\\.\COM1", or the device the mapping file gives it.
 QString resolvePortDevice(const PortDevices &devices, const QString &portName);
+
+// The port as the operator knows it, for messages: "COM1", with the device it opens in
+// brackets where that is another name ("COM1 (/dev/ttyUSB0)", "COM1 (COM5)").
+QString portCalled(const QString &portName, const QString &device);

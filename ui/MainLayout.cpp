@@ -107,28 +107,22 @@ void buildDestinationsPanel(QWidget &clientArea, MainControls &c)
     panel->setGeometry(441, 0, 259, 380);
     c.destinationsPanel = panel;
 
-    // The rows' face is the panel's, given before the rows are made: a selector given a face
-    // of its own makes its popup list at once, long before anyone opens it.
-    const QFont windowFace = clientArea.font();
-    panel->setFont(windowFont(windowFace.pixelSize(), true));
-    const auto caption = [&](const char *name, const QString &text, int left, int top) {
-        QLabel *label = placeLabel(panel, name, text, left, top);
-        label->setFont(windowFace);
-        label->adjustSize();
-    };
-    caption("Label19", "Направления", 20, 8);
-    caption("Label20", "Тираж", 187, 8);
+    placeLabel(panel, "Label19", "Направления", 20, 8);
+    placeLabel(panel, "Label20", "Тираж", 187, 8);
 
+    const QFont rowFont = windowFont(13, true);
     const int quantityNumbers[] = {8, 11, 12, 13, 14, 15, 16, 17, 18, 19};
     for (int row = 0; row < destinationRowCount; ++row) {
         const int top = 32 + 24 * row;
         auto *selector = new Selector(panel, QStringLiteral("ComboBox%1").arg(row + 3));
         selector->setGeometry(18, top, 155, 24);
+        selector->setFont(rowFont);
         selector->setColours(Colour::InfoBackground, Colour::Navy);
         selector->setItemHeight(16);
         selector->setMaxVisibleItems(10);
         auto *quantity = new TextField(panel, QStringLiteral("Edit%1").arg(quantityNumbers[row]));
         quantity->widget()->setGeometry(190, top, 55, 24);
+        quantity->widget()->setFont(rowFont);
         quantity->setTextColour(Colour::Navy);
         quantity->write("0");
         quantity->limitTyping(5);
@@ -144,17 +138,16 @@ void buildDestinationsPanel(QWidget &clientArea, MainControls &c)
     c.differenceField = new TextField(panel, QStringLiteral("Edit9"));
     c.differenceField->widget()->setGeometry(180, 312, 65, 24);
     for (TextField *sum : {c.totalField, c.differenceField}) {
+        sum->widget()->setFont(rowFont);
         sum->setTextColour(Colour::Navy);
         sum->write("0");
         makeReadOnlyWithoutTabStop(sum);
     }
-    caption("Label21", "Итого:", 131, 288);
-    caption("Label6", "Разница:", 112, 312);
+    placeLabel(panel, "Label21", "Итого:", 131, 288);
+    placeLabel(panel, "Label6", "Разница:", 112, 312);
 
     c.listButton = placeButton(panel, QStringLiteral("BitBtn5"), QStringLiteral("Список направлений"), {20, 336, 153, 25});
     c.rowsResetButton = placeButton(panel, QStringLiteral("BitBtn6"), QStringLiteral("Сброс"), {180, 336, 65, 25});
-    for (QWidget *button : {c.listButton, c.rowsResetButton})
-        button->setFont(windowFace);
 }
 
 void buildButtons(QWidget &clientArea, MainControls &c)

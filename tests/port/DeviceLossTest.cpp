@@ -77,7 +77,7 @@ TEST_F(DeviceLoss, VanishedDeviceClosesThePortAndIsReportedOnce)
 
     ASSERT_TRUE(eventually([&] { return !lossMessages.isEmpty(); }));
     EXPECT_EQ(lossMessages.first(),
-              QStringLiteral("Связь с портом %1 потеряна: устройство отключено").arg(devicePath));
+              QStringLiteral("Связь с портом COM1 (%1) потеряна: устройство отключено").arg(devicePath));
     EXPECT_FALSE(openWhenLost);
     EXPECT_FALSE(port.isOpen());
 

@@ -195,3 +195,21 @@ TEST_F(OpenClose, PortNameCannotChangeWhileOpen)
     port.setPortName("COM2");
     EXPECT_EQ(port.portName(), "COM2");
 }
+
+TEST(PortCalled, NamesThePortAsTheOperatorKnowsItWithADifferentDeviceInBrackets)
+{
+    const struct
+    {
+        const char *port;
+        const char *device;
+        const char *called;
+    } cases[] = {
+        {"COM1", "\\\\.\\COM1", "COM1"},
+        {"COM1", "\\\\.\\COM5", "COM1 (COM5)"},
+        {"COM2", "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0", "COM2 (/dev/serial/by-id/usb-FTDI_FT232R-if00-port0)"},
+        {"COM1", "", "COM1"},
+    };
+    for (const auto &each : cases)
+        EXPECT_EQ(portCalled(QString::fromUtf8(each.port), QString::fromUtf8(each.device)), QString::fromUtf8(each.called))
+            << each.device;
+}

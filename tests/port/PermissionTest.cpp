@@ -52,7 +52,7 @@ TEST_F(Permission, DeviceOfTheSerialGroupNamesTheGroupToJoin)
     // Only root and the group may touch the device, and the child process below is neither.
     ASSERT_EQ(::chown(QFile::encodeName(slave).constData(), 0, dialout->gr_gid), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(slave).constData(), 0660), 0);
-    const QString expected = QStringLiteral("Нет доступа к порту %1: пользователь должен входить в группу dialout").arg(slave);
+    const QString expected = QStringLiteral("Нет доступа к порту COM1 (%1): пользователь должен входить в группу dialout").arg(slave);
 
     // The default mapping leads straight to the device: the data folder is private to root.
     PortDevices toPty = devices();
@@ -73,7 +73,7 @@ TEST_F(Permission, DeviceForItsOwnerAloneNamesOwnerAndMode)
     ASSERT_NE(owner, nullptr);
     // Joining a group would not help here, so no group is named as the fix.
     const QString expected =
-        QStringLiteral("Нет доступа к порту %1: устройство не дает доступа этому пользователю (владелец %2, группа %3, права 0600)")
+        QStringLiteral("Нет доступа к порту COM1 (%1): устройство не дает доступа этому пользователю (владелец %2, группа %3, права 0600)")
             .arg(slave, QString::fromLocal8Bit(owner->pw_name), groupOf(slave));
 
     PortDevices toPty = devices();

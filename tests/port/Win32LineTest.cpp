@@ -112,7 +112,7 @@ TEST_F(Win32Line, VanishedDeviceClosesThePortAndIsReportedOnce)
     device.hangUp();
     ASSERT_TRUE(eventually([&] { return !losses.isEmpty(); }));
     QTest::qWait(300);
-    EXPECT_EQ(losses, QStringList{"Связь с портом \\\\.\\COM1 потеряна: устройство отключено"});
+    EXPECT_EQ(losses, QStringList{"Связь с портом COM1 потеряна: устройство отключено"});
     EXPECT_FALSE(port.isOpen());
 
     // A new device on the same port counts again.
