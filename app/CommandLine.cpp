@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "journal/ServerSchema.h"
+
 #include <cstdio>
 
 #ifdef Q_OS_WIN
@@ -11,7 +13,7 @@ namespace {
 QString helpText()
 {
     return QStringLiteral(
-        "Использование: dravo [--help | --version]\n"
+        "Использование: dravo [--help | --version | --server-schema]\n"
         "\n"
         "Учет бумаги и подсчет экземпляров газет у печатной машины: тираж, пачки, остаток,\n"
         "погонные и квадратные метры по сообщениям счетчика на последовательном порту\n"
@@ -19,6 +21,9 @@ QString helpText()
         "\n"
         "  -h, --help     эта справка\n"
         "  -v, --version  версия программы\n"
+        "  --server-schema\n"
+        "                 сценарий psql, который делает или обновляет таблицы общего журнала\n"
+        "                 (для администратора базы данных; см. README)\n"
         "\n"
         "Настройки и журнал хранятся в папке данных (~/kestrova, в Windows C:\\kestrova).\n");
 }
@@ -33,6 +38,8 @@ CommandLine readCommandLine(int argc, const char *const *argv, const QString &ve
             return {true, helpText()};
         if (argument == QLatin1String("--version") || argument == QLatin1String("-v"))
             return {true, QStringLiteral("dravo %1\n").arg(version)};
+        if (argument == QLatin1String("--server-schema"))
+            return {true, serverSchemaScript()};
     }
     return {};
 }

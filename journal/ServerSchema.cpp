@@ -154,3 +154,45 @@ void bringServerTablesUpToDate(QSqlDatabase &db, const QString &host)
         throw;
     }
 }
+
+QString serverSchemaScript()
+{
+    QString script = QStringLiteral(
+        "-- Таблицы общего журнала версии %1, новые или обновленные.\n"
+        "\\set ON_ERROR_STOP on\n"
+        "BEGIN;\n"
+        "%2;\n"
+        // As the presses find it: no dravo_schema but the records is version 1.
+        "SELECT to_regclass('dravo_schema') IS NOT NULL AS dravo_versioned,"
+        " to_regclass('dravo_runs') IS NOT NULL AS dravo_has_tables \\gset\n"
+        "\\if :dravo_versioned\n"
+        "SELECT coalesce(max(version), 0) AS dravo_version FROM dravo_schema \\gset\n"
+        "\\elif :dravo_has_tables\n"
+        "\\set dravo_version 1\n"
+        "\\else\n"
+        "\\set dravo_version 0\n"
+        "\\endif\n"
+        "SELECT :dravo_version > %1 AS dravo_newer \\gset\n"
+        "\\if :dravo_newer\n"
+        "\\echo 'Таблицы общего журнала новее, чем делает этот сценарий: ничего не изменено.'\n"
+        "ROLLBACK;\n"
+        "\\quit\n"
+        "\\endif\n")
+                         .arg(serverJournalVersion)
+                         .arg(migrationLock);
+    for (int version = 1; version <= serverJournalVersion; ++version) {
+        script += QStringLiteral("SELECT :dravo_version < %1 AS dravo_step \\gset\n\\if :dravo_step\n").arg(version);
+        for (const QString &sql : steps[version - 1])
+            script += sql + QStringLiteral(";\n");
+        script += QStringLiteral("\\endif\n");
+    }
+    // Every press reads the version, also the presses of a server whose tables their own
+    // user made before the administrator took them over.
+    script += QStringLiteral("CREATE TABLE IF NOT EXISTS dravo_schema (version INTEGER NOT NULL);\n"
+                             "GRANT SELECT ON dravo_schema TO PUBLIC;\n"
+                             "DELETE FROM dravo_schema;\n"
+                             "INSERT INTO dravo_schema (version) VALUES (%1);\n"
+                             "COMMIT;\n")
+                  .arg(serverJournalVersion);
+    return script;
+}

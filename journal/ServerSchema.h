@@ -13,3 +13,8 @@ inline constexpr int serverJournalVersion = 4;
 // once take turns: the first migrates, the others wait for it and find the work done. Throws
 // Exception: a server of a newer version is left as it is, with a message saying so.
 void bringServerTablesUpToDate(QSqlDatabase &db, const QString &host);
+
+// The same steps as a psql script for the works's database administrator, who makes the
+// tables where the presses' own users may not (each press then writes only its records):
+// it finds the version the server is at and takes the tables to this one, in a transaction.
+QString serverSchemaScript();

@@ -9,6 +9,9 @@ namespace {
 // (lock_timeout), or in all (statement_timeout).
 const QString lockNotAvailable = QStringLiteral("55P03");
 const QString queryCanceled = QStringLiteral("57014");
+// A statement the user's rights do not allow; where the server's row rules refused it, the
+// user is a press's and the record is another press's.
+const QString insufficientPrivilege = QStringLiteral("42501");
 
 } // namespace
 
@@ -20,6 +23,10 @@ void failOnServer(const QString &what, const QSqlError &error)
     if (code == lockNotAvailable || code == queryCanceled)
         throw ServerUnanswered(
             QStringLiteral("Общий журнал: сервер не ответил вовремя, записи ждут в журнале этого пресса (%1)").arg(reason));
+    if (code == insufficientPrivilege && reason.contains(QLatin1String("row-level security")))
+        throw Exception(QStringLiteral("Общий журнал: %1: сервер дает этому пользователю писать записи только"
+                                       " своей машины, а в journal.ini (press=) названа другая (%2)")
+                            .arg(what, reason));
     throw Exception(QStringLiteral("Общий журнал: %1 (%2)").arg(what, reason));
 }
 

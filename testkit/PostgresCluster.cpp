@@ -293,6 +293,14 @@ QString PostgresCluster::value(const QString &sql) const
     return found.first().first();
 }
 
+void PostgresCluster::runScript(const QString &file, const QStringList &variables) const
+{
+    QStringList arguments;
+    for (const QString &variable : variables)
+        arguments << QStringLiteral("-v") << variable;
+    psql(QStringLiteral("the script %1").arg(file), database(), arguments << QStringLiteral("-f") << file);
+}
+
 void PostgresCluster::freeze()
 {
     signalServer(SIGSTOP);

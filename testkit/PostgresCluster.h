@@ -67,6 +67,8 @@ public:
     QList<QStringList> rows(const QString &sql) const;
     // The first field of the first row.
     QString value(const QString &sql) const;
+    // Runs a psql script as the superuser in the database, with psql variables ("name=value").
+    void runScript(const QString &file, const QStringList &variables = {}) const;
 
 private:
     struct Outcome

@@ -13,8 +13,9 @@ TEST(CommandLine, HelpAndVersionAnswerOnTheTerminalWithoutAWindow)
         const char *argument;
         const char *answerBegins;
     } cases[] = {
-        {"--help", "Использование: dravo [--help | --version]"},
-        {"-h", "Использование: dravo [--help | --version]"},
+        {"--help", "Использование: dravo [--help | --version | --server-schema]"},
+        {"-h", "Использование: dravo [--help | --version | --server-schema]"},
+        {"--server-schema", "-- Таблицы общего журнала версии "},
         {"--version", "dravo " PROGRAM_VERSION "\n"},
         {"-v", "dravo " PROGRAM_VERSION "\n"},
     };

@@ -10,6 +10,7 @@
 
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QFile>
 #include <QTest>
 
 #include <future>
@@ -134,6 +135,36 @@ TEST_F(ServerSchemaTest, AFirstVersionServerGetsWhatEachOfItsRecordsCounted)
     ASSERT_EQ(read.size(), 1);
     EXPECT_EQ(read.first().countedCopies, sent.countedCopies);
     EXPECT_EQ(read.first().countedSquareHundredths, sent.countedSquareHundredths);
+}
+
+TEST_F(ServerSchemaTest, TheAdministratorsScriptBringsAFirstVersionServerToThisVersionAsAPressWould)
+{
+    makeVersionOneServer();
+    const QString script = folder.filePath(QStringLiteral("schema.sql"));
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(serverSchemaScript().toUtf8());
+    file.close();
+    cluster->runScript(script);
+    EXPECT_EQ(version(), QString::number(serverJournalVersion));
+    const auto counted = [&] {
+        return cluster->rows(QStringLiteral("SELECT id, counted_copies, counted_linear_hundredths,"
+                                            " counted_square_hundredths FROM dravo_runs ORDER BY id"));
+    };
+    QList<QStringList> expected;
+    for (const ServerRun &run : storedOnServer)
+        expected << QStringList{QString::fromLatin1(run.id), QString::number(run.copies),
+                                QString::number(run.linearHundredths), QString::number(run.squareHundredths)};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(counted(), expected);
+
+    // Run again it changes nothing; a press then finds its tables as it would have made them.
+    cluster->runScript(script);
+    EXPECT_EQ(counted(), expected);
+    SharedJournal shared(server(), press);
+    const QDateTime day = zonedTime(12, 16, QTime(0, 0), 180);
+    EXPECT_EQ(shared.runsStartedBetween(day, day.addDays(1), true).size(), storedOnServer.size());
+    EXPECT_EQ(cluster->value(QStringLiteral("SELECT count(*) FROM dravo_schema")), QStringLiteral("1"));
 }
 
 TEST_F(ServerSchemaTest, TheTablesHoldEveryColumnTheRecordIsDescribedWithInItsType)
