@@ -25,6 +25,13 @@ void LineSilence::stop()
         m_display.showSilence(QString());
 }
 
+std::chrono::seconds LineSilence::silence() const
+{
+    if (!m_shown || !m_sinceHeard.isValid())
+        return std::chrono::seconds(0);
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::milliseconds(m_sinceHeard.elapsed()));
+}
+
 void LineSilence::heard()
 {
     if (!m_sinceHeard.isValid())

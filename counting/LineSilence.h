@@ -21,6 +21,8 @@ public:
 
     void start();
     void stop();
+    // How long the line has said nothing, once that is shown; 0 otherwise.
+    std::chrono::seconds silence() const;
 
     // "нет данных 0:45", "нет данных 1:02:03".
     static QString silenceText(std::chrono::seconds silent);

@@ -52,6 +52,7 @@ void PressSpeed::stop()
     m_running = false;
     m_refresh.stop();
     m_points.clear();
+    m_perHour = 0;
     m_display.showSpeed(QString());
 }
 
@@ -85,6 +86,7 @@ void PressSpeed::refresh()
         if (lastAt > firstAt)
             copiesPerHour = double(lastCount - firstCount) * 3'600'000.0 / double(lastAt - firstAt);
     }
+    m_perHour = copiesPerHour >= 1 ? std::llround(copiesPerHour) : 0;
     m_display.showSpeed(speedText(copiesPerHour, numberIn(m_remaining).value_or(0)));
 }
 

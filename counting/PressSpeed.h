@@ -24,6 +24,8 @@ public:
 
     void start();
     void stop();
+    // The speed over the last minute, in whole copies an hour; 0 standing or not counting.
+    qint64 copiesPerHour() const { return m_perHour; }
     // The text for the speed, with the copies still to go; empty when nothing shows.
     static QString speedText(double copiesPerHour, qint64 remaining);
 
@@ -36,6 +38,7 @@ private:
     SpeedDisplay &m_display;
     QElapsedTimer m_clock;
     std::deque<std::pair<qint64, qint64>> m_points; // (milliseconds since start, count)
+    qint64 m_perHour = 0;
     QTimer m_refresh;
     bool m_running = false;
 };

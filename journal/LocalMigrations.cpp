@@ -54,7 +54,8 @@ const QList<QStringList> sqlSteps = {
         QStringLiteral("ALTER TABLE runs ADD COLUMN job_name TEXT NOT NULL DEFAULT ''"),
         QStringLiteral("ALTER TABLE runs ADD COLUMN order_number TEXT NOT NULL DEFAULT ''"),
     },
-    // 5: an open session goes to the shared journal too, each newer state of it in turn:
+    // 5: an open session goes to the shared journal too, each newer state of it in turn, with
+    // the press's speed and how long its line has been silent:
     // the queue holds a record's newest revision, the one the server confirmed and the last
     // timeline point it confirmed, so that a state saved while an older one was on its way
     // is sent in its turn and the timeline is sent once. What waits from before is unsent.
@@ -62,6 +63,8 @@ const QList<QStringList> sqlSteps = {
         QStringLiteral("ALTER TABLE server_outbox ADD COLUMN revision INTEGER NOT NULL DEFAULT 1"),
         QStringLiteral("ALTER TABLE server_outbox ADD COLUMN sent_revision INTEGER NOT NULL DEFAULT 0"),
         QStringLiteral("ALTER TABLE server_outbox ADD COLUMN samples_sent_utc INTEGER"),
+        QStringLiteral("ALTER TABLE runs ADD COLUMN speed_per_hour INTEGER NOT NULL DEFAULT 0"),
+        QStringLiteral("ALTER TABLE runs ADD COLUMN silent_seconds INTEGER NOT NULL DEFAULT 0"),
     },
 };
 

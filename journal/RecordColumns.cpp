@@ -140,6 +140,10 @@ const JournalTable<RunRecord> runs = {
          {"counted_square_hundredths", "BIGINT NOT NULL DEFAULT 0"},
          numberOf<RunRecord, &RunRecord::countedSquareHundredths>,
          setNumber<RunRecord, &RunRecord::countedSquareHundredths>},
+        {{"speed_per_hour", "INTEGER NOT NULL DEFAULT 0"}, {"speed_per_hour", "BIGINT NOT NULL DEFAULT 0"},
+         numberOf<RunRecord, &RunRecord::speedPerHour>, setNumber<RunRecord, &RunRecord::speedPerHour>},
+        {{"silent_seconds", "INTEGER NOT NULL DEFAULT 0"}, {"silent_seconds", "BIGINT NOT NULL DEFAULT 0"},
+         numberOf<RunRecord, &RunRecord::silentSeconds>, setNumber<RunRecord, &RunRecord::silentSeconds>},
     },
     // An open session is rewritten as it goes; a finished record stays as it arrived.
     "end_reason = 'open'",

@@ -59,6 +59,11 @@ struct RunRecord
     qint64 countedCopies = 0;
     qint64 countedLinearHundredths = 0;
     qint64 countedSquareHundredths = 0;
+    // While the session is open: the press's speed as the window shows it, in copies an hour
+    // (0 standing or not yet known), and how long the counter's line has said nothing, once
+    // the window says so ("нет данных"), in seconds. A finished session has 0 for both.
+    qint64 speedPerHour = 0;
+    qint64 silentSeconds = 0;
 
     bool operator==(const RunRecord &) const = default;
 };

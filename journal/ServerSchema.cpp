@@ -72,10 +72,13 @@ const QList<QStringList> steps = {
         QStringLiteral("ALTER TABLE dravo_runs ADD COLUMN job_name TEXT NOT NULL DEFAULT '',"
                        " ADD COLUMN order_number TEXT NOT NULL DEFAULT ''"),
     },
-    // 4: an open session is on the server while it runs, rewritten as it goes; when its
-    // press last told of it, by the server's clock.
+    // 4: an open session is on the server while it runs, rewritten as it goes, with the
+    // press's speed and how long its line has been silent; when its press last told of it,
+    // by the server's clock.
     {
-        QStringLiteral("ALTER TABLE dravo_runs ADD COLUMN updated_at TIMESTAMPTZ NOT NULL DEFAULT now()"),
+        QStringLiteral("ALTER TABLE dravo_runs ADD COLUMN updated_at TIMESTAMPTZ NOT NULL DEFAULT now(),"
+                       " ADD COLUMN speed_per_hour BIGINT NOT NULL DEFAULT 0,"
+                       " ADD COLUMN silent_seconds BIGINT NOT NULL DEFAULT 0"),
         QStringLiteral("UPDATE dravo_runs SET updated_at = received_at"),
     },
 };

@@ -10,7 +10,9 @@ SessionRecorder::SessionRecorder(Journal &journal, Snapshot snapshot, Clock cloc
 {
     m_writeTimer.setInterval(writeEvery);
     connect(&m_writeTimer, &QTimer::timeout, this, [this] {
-        if (m_changed)
+        // Unchanged, the session is written now and then all the same: the shared journal
+        // learns the press is still there, its speed and its silent line.
+        if (m_changed || ++m_unchangedWrites >= WritesBetweenSigns)
             write();
     });
 }
@@ -122,4 +124,5 @@ void SessionRecorder::write()
 {
     m_journal.save(currentRecord(), std::exchange(m_newSamples, {}));
     m_changed = false;
+    m_unchangedWrites = 0;
 }

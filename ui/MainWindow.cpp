@@ -211,6 +211,8 @@ RunRecord MainWindow::shownFigures() const
     record.difference = c.differenceField->text();
     record.jobName = m_job.name;
     record.orderNumber = m_job.orderNumber;
+    record.speedPerHour = m_pressSpeed->copiesPerHour();
+    record.silentSeconds = m_lineSilence->silence().count();
     return record;
 }
 

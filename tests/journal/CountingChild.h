@@ -58,6 +58,9 @@ public:
             10'000);
     }
 
+    // The counter stops talking: its line goes silent.
+    void goQuiet() { m_process.write("quiet\n"); }
+
     void kill()
     {
         ::kill(pid_t(m_process.processId()), SIGKILL);

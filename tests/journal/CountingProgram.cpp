@@ -1,7 +1,8 @@
 // The program counting on a pseudo-terminal in a home folder given as the argument, one copy
 // every 20 ms, until it is killed or its window is closed. It prints "<ms> <count>" for each
 // count shown, and takes commands on its standard input, one a line: "mode" presses the mode
-// button (it then prints "counting <ms>" or "ready <ms>"), "close" closes the window. It ends
+// button (it then prints "counting <ms>" or "ready <ms>"), "quiet" stops the counter's
+// messages (the line goes silent), "close" closes the window. It ends
 // as the program does, without waiting for a thread left running.
 #include "controls/TextField.h"
 #include "counting/CounterChannel.h"
@@ -58,6 +59,8 @@ int main(int argc, char **argv)
                     app.clickMode();
                     std::printf("%s %lld\n", app.port().isOpen() ? "counting" : "ready", clock.elapsed());
                     std::fflush(stdout);
+                } else if (command == "quiet") {
+                    copy.stop();
                 } else if (command == "close") {
                     app.window().close();
                 }

@@ -27,6 +27,14 @@ protected:
                                             " ORDER BY started_at")
                                  .arg(countingPress));
     }
+    // The press's speed and silent line as the server has them.
+    std::pair<qint64, qint64> speedAndSilence() const
+    {
+        const QList<QStringList> found = cluster->rows(
+            QStringLiteral("SELECT speed_per_hour, silent_seconds FROM dravo_runs WHERE press = '%1'").arg(countingPress));
+        return found.isEmpty() ? std::pair<qint64, qint64>{-1, -1}
+                               : std::pair<qint64, qint64>{found[0][0].toLongLong(), found[0][1].toLongLong()};
+    }
 
     QTemporaryDir home;
 };
@@ -51,6 +59,18 @@ TEST_F(LiveSession, TheServerFollowsTheCountWithinFiveSecondsAndThenHoldsHowTheS
                               << " while the window showed " << shownNow;
     }
 
+    // A copy every 20 ms is 180,000 an hour.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return speedAndSilence().first > 0; }, 6'500));
+    EXPECT_NEAR(double(speedAndSilence().first), 180'000.0, 30'000.0);
+    EXPECT_EQ(speedAndSilence().second, 0);
+
+    // The counter falls silent: after ten seconds the window says "нет данных", and the
+    // server learns it though the count no longer changes.
+    counting.goQuiet();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return speedAndSilence().second >= 10; }, 30'000))
+        << "the server still has " << speedAndSilence().second << " s of silence";
+    EXPECT_EQ(sessionsOnTheServer().value(0).value(0), QStringLiteral("open"));
+
     ASSERT_GE(counting.closeWindow(), 0);
     const qint64 lastShown = counting.shown().last().second;
     EXPECT_TRUE(QTest::qWaitFor(
@@ -63,4 +83,5 @@ TEST_F(LiveSession, TheServerFollowsTheCountWithinFiveSecondsAndThenHoldsHowTheS
     const QList<QStringList> sessions = sessionsOnTheServer();
     ASSERT_EQ(sessions.size(), 1);
     EXPECT_GE(sessions[0][1].toLongLong(), lastShown);
+    EXPECT_EQ(speedAndSilence(), (std::pair<qint64, qint64>{0, 0})) << "an ended session has neither";
 }
