@@ -80,6 +80,13 @@ const QList<QStringList> steps = {
                        " ADD COLUMN speed_per_hour BIGINT NOT NULL DEFAULT 0,"
                        " ADD COLUMN silent_seconds BIGINT NOT NULL DEFAULT 0"),
         QStringLiteral("UPDATE dravo_runs SET updated_at = received_at"),
+        // Each press's latest session, for the board, and a word to boards listening when
+        // any record is written.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS dravo_runs_by_press ON dravo_runs (press, started_at)"),
+        QStringLiteral("CREATE OR REPLACE FUNCTION dravo_runs_written() RETURNS trigger LANGUAGE plpgsql AS"
+                       " $$ BEGIN PERFORM pg_notify('dravo_runs', NEW.press); RETURN NULL; END $$"),
+        QStringLiteral("CREATE OR REPLACE TRIGGER dravo_runs_written AFTER INSERT OR UPDATE ON dravo_runs"
+                       " FOR EACH ROW EXECUTE FUNCTION dravo_runs_written()"),
     },
 };
 

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QThread>
 #include <QUuid>
 #include <QVariant>
@@ -198,6 +199,49 @@ QList<RunRecord> SharedJournal::runsStartedBetween(const QDateTime &from, const 
         }
         return runs;
     });
+}
+
+QList<SharedJournal::PressNow> SharedJournal::pressesNow()
+{
+    connect();
+    return closingOnFailure([&] {
+        const QString latest = QStringLiteral("SELECT DISTINCT ON (press) * FROM dravo_runs ORDER BY press, started_at DESC");
+        QSqlQuery query(m_db);
+        query.setForwardOnly(true);
+        prepareOnServer(query,
+                        QStringLiteral("SELECT %1, floor(extract(epoch FROM now() - updated_at))::bigint"
+                                       " FROM (%2) AS latest ORDER BY press")
+                            .arg(readColumns(JournalStore::Server, runsTable()), latest),
+                        QStringLiteral("не прочесть, что делают машины"));
+        execOnServer(query, QStringLiteral("не прочесть, что делают машины"));
+        QList<PressNow> presses;
+        QHash<QString, qsizetype> listed;
+        const int ageColumn = query.record().count() - 1;
+        while (query.next()) {
+            presses << PressNow{readItem(JournalStore::Server, runsTable(), query), query.value(ageColumn).toLongLong()};
+            listed.insert(presses.last().session.id, presses.size() - 1);
+        }
+        QSqlQuery rows(m_db);
+        rows.setForwardOnly(true);
+        prepareOnServer(rows,
+                        QStringLiteral("SELECT %1 FROM dravo_run_rows WHERE run_id IN (SELECT id FROM (%2) AS latest)")
+                            .arg(readColumns(JournalStore::Server, rowsTable()), latest),
+                        QStringLiteral("не прочесть строки направлений"));
+        execOnServer(rows, QStringLiteral("не прочесть строки направлений"));
+        while (rows.next()) {
+            const RecordRow row = readItem(JournalStore::Server, rowsTable(), rows);
+            const auto press = listed.constFind(row.runId);
+            if (press != listed.cend() && row.row >= 1 && row.row <= int(presses[*press].session.rows.size()))
+                presses[*press].session.rows[row.row - 1] = row.destination;
+        }
+        return presses;
+    });
+}
+
+QSqlDatabase &SharedJournal::connection()
+{
+    connect();
+    return m_db;
 }
 
 QList<CountSample> SharedJournal::samplesOf(const QString &runId)

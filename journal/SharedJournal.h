@@ -47,6 +47,19 @@ public:
 
     // For the history: the runs started in the range, of this press or of every press.
     QList<RunRecord> runsStartedBetween(const QDateTime &from, const QDateTime &to, bool allPresses);
+
+    // For the board: each press's latest session with its rows, by press name, and how many
+    // seconds ago, by the server's clock, its press last wrote it.
+    struct PressNow
+    {
+        RunRecord session;
+        qint64 secondsSinceWritten = 0;
+    };
+    QList<PressNow> pressesNow();
+    // The notice the server gives whenever a press writes a record; the database connection
+    // of this object, on its thread, to subscribe to it.
+    static constexpr const char *RecordWrittenNotice = "dravo_runs";
+    QSqlDatabase &connection();
     QList<CountSample> samplesOf(const QString &runId);
 
     const QString &press() const { return m_press; }

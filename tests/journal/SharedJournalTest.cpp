@@ -279,3 +279,38 @@ TEST_F(SharedJournalTest, ARecordTheServerRefusesWaitsWithTheReasonAndHoldsBackN
             5000));
     }
 }
+
+TEST_F(SharedJournalTest, TheBoardReadsEachPresssLatestSessionWithItsRowsAndHowLongAgoItWasWritten)
+{
+    auto one = localJournal(QStringLiteral("one.sqlite"));
+    const RunRecord earlier = finishedRecord(QStringLiteral("Ротация 1"), zonedTime(12, 16, QTime(6, 0), 180));
+    RunRecord running = finishedRecord(QStringLiteral("Ротация 1"), zonedTime(12, 16, QTime(8, 0), 180));
+    running.end = SessionEnd::Open;
+    running.speedPerHour = 42'000;
+    running.rows[0] = {QStringLiteral("Север"), QStringLiteral("3000"), true};
+    running.rows[1] = {QStringLiteral("Юг"), QStringLiteral("2000"), false};
+    one->save(earlier, {});
+    one->save(running, {});
+    auto two = localJournal(QStringLiteral("two.sqlite"));
+    const RunRecord ended = finishedRecord(QStringLiteral("Ротация 2"), zonedTime(12, 16, QTime(7, 0), 180));
+    two->save(ended, {});
+    SharedJournal shared(server(), QStringLiteral("Ротация 1"));
+    ASSERT_EQ(shared.sendQueued(*one), 2);
+    SharedJournal sharedTwo(server(), QStringLiteral("Ротация 2"));
+    ASSERT_EQ(sharedTwo.sendQueued(*two), 1);
+    // Press two last wrote forty seconds ago.
+    cluster->rows(QStringLiteral("UPDATE dravo_runs SET updated_at = now() - interval '40 seconds' WHERE id = '%1'")
+                      .arg(ended.id));
+
+    SharedJournal board(server(), QString());
+    const QList<SharedJournal::PressNow> now = board.pressesNow();
+    ASSERT_EQ(now.size(), 2);
+    EXPECT_EQ(now[0].session.id, running.id) << "the press's latest session";
+    EXPECT_EQ(now[0].session.end, SessionEnd::Open);
+    EXPECT_EQ(now[0].session.speedPerHour, 42'000);
+    EXPECT_EQ(now[0].session.rows[0], running.rows[0]);
+    EXPECT_EQ(now[0].session.rows[1], running.rows[1]);
+    EXPECT_LE(now[0].secondsSinceWritten, 5);
+    EXPECT_EQ(now[1].session.id, ended.id);
+    EXPECT_GE(now[1].secondsSinceWritten, 40);
+}
