@@ -13,7 +13,7 @@ namespace {
 QString helpText()
 {
     return QStringLiteral(
-        "Использование: dravo [--help | --version | --server-schema]\n"
+        "Использование: dravo [--help | --version | --server-schema | --board]\n"
         "\n"
         "Учет бумаги и подсчет экземпляров газет у печатной машины: тираж, пачки, остаток,\n"
         "погонные и квадратные метры по сообщениям счетчика на последовательном порту\n"
@@ -24,6 +24,8 @@ QString helpText()
         "  --server-schema\n"
         "                 сценарий psql, который делает или обновляет таблицы общего журнала\n"
         "                 (для администратора базы данных; см. README)\n"
+        "  --board        только табло «Сейчас»: что делает каждая машина по общему журналу\n"
+        "                 (без порта и без окна счета; сервер берется из journal.ini)\n"
         "\n"
         "Настройки и журнал хранятся в папке данных (~/kestrova, в Windows C:\\kestrova).\n");
 }
@@ -40,6 +42,8 @@ CommandLine readCommandLine(int argc, const char *const *argv, const QString &ve
             return {true, QStringLiteral("dravo %1\n").arg(version)};
         if (argument == QLatin1String("--server-schema"))
             return {true, serverSchemaScript()};
+        if (argument == QLatin1String("--board"))
+            return {false, QString(), true};
     }
     return {};
 }

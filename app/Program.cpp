@@ -1,10 +1,16 @@
 #include "app/Program.h"
 
+#include "app/CommandLine.h"
 #include "app/QtTranslations.h"
+#include "journal/JournalSettings.h"
+#include "ui/BoardWindow.h"
 #include "journal/WorkerThread.h"
 #include "ui/ProgramStyle.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMessageBox>
+#include <QSysInfo>
 #include <QTimer>
 
 #include <cstdio>
@@ -68,6 +74,29 @@ MainWindowSetup installedSetup()
     ports.com2Link = folder.portLink(2);
     ports.mappingFile = folder.portMappingFile();
     return {folder, ports};
+}
+
+int runBoardAlone()
+{
+    const DataFolder folder = DataFolder::installed();
+    const JournalSettings settings = readJournalSettings(folder.journalSettingsFile(), QSysInfo::machineHostName());
+    if (!settings.server) {
+        const QString message = QStringLiteral("Табло: в %1 не назван сервер общего журнала%2")
+                                    .arg(folder.journalSettingsFile(),
+                                         settings.problem.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(settings.problem));
+        printOnTerminal(message + u'\n');
+        QMessageBox::critical(nullptr, QStringLiteral("dravo"), message);
+        return 1;
+    }
+    ProgramStyle::apply();
+    int exitCode = 0;
+    {
+        BoardWindow board(settings.server);
+        board.show();
+        exitCode = QApplication::exec();
+    }
+    endNowIfThreadsLeftRunning(exitCode);
+    return exitCode;
 }
 
 void endNowIfThreadsLeftRunning(int exitCode)

@@ -35,3 +35,8 @@ MainWindowSetup installedSetup();
 // static destructors, so the process ends here and now, its output flushed. Returns when
 // no such thread is left.
 void endNowIfThreadsLeftRunning(int exitCode);
+
+// The board of every press alone, for the manager's computer: the server from journal.ini
+// in the data folder. Returns the exit code; 1 when no server is named there, said on the
+// terminal and in a box.
+int runBoardAlone();

@@ -13,6 +13,8 @@ int main(int argc, char *argv[])
         return 0;
     }
     QApplication application(argc, argv);
+    if (asked.board)
+        return runBoardAlone();
     const MainWindowSetup setup = installedSetup();
     int exitCode = 0;
     {

@@ -54,11 +54,13 @@ void LineSilence::refresh()
 
 QString LineSilence::silenceText(std::chrono::seconds silent)
 {
-    const qint64 s = silent.count();
+    return QStringLiteral("нет данных ") + durationText(silent);
+}
+
+QString LineSilence::durationText(std::chrono::seconds duration)
+{
+    const qint64 s = duration.count();
     if (s < 3600)
-        return QStringLiteral("нет данных %1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'));
-    return QStringLiteral("нет данных %1:%2:%3")
-        .arg(s / 3600)
-        .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(s % 60, 2, 10, QLatin1Char('0'));
+        return QStringLiteral("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2:%3").arg(s / 3600).arg(s / 60 % 60, 2, 10, QLatin1Char('0')).arg(s % 60, 2, 10, QLatin1Char('0'));
 }

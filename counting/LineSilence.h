@@ -26,6 +26,8 @@ public:
 
     // "нет данных 0:45", "нет данных 1:02:03".
     static QString silenceText(std::chrono::seconds silent);
+    // "0:45", "1:02:03".
+    static QString durationText(std::chrono::seconds duration);
 
 private:
     void heard();

@@ -94,12 +94,23 @@ QString PressSpeed::speedText(double copiesPerHour, qint64 remaining)
 {
     if (!(copiesPerHour >= 1) || remaining <= 0)
         return {};
+    return QStringLiteral("%1 · до конца %2").arg(speedFigure(copiesPerHour), timeLeftText(copiesPerHour, remaining));
+}
+
+QString PressSpeed::speedFigure(double copiesPerHour)
+{
+    if (!(copiesPerHour >= 1))
+        return {};
     const auto shownSpeed = qint64(std::llround(copiesPerHour / 100.0) * 100);
+    return QStringLiteral("%1 экз/ч").arg(grouped(std::max<qint64>(shownSpeed, 100)));
+}
+
+QString PressSpeed::timeLeftText(double copiesPerHour, qint64 remaining)
+{
+    if (!(copiesPerHour >= 1) || remaining <= 0)
+        return {};
     const auto minutesLeft = qint64(std::ceil(double(remaining) / copiesPerHour * 60.0));
     // Hours and minutes spelt out: "0:01" was read as one second.
-    const QString timeLeft = minutesLeft < 60 ? QStringLiteral("%1 мин").arg(minutesLeft)
-                                              : QStringLiteral("%1 ч %2 мин")
-                                                    .arg(minutesLeft / 60)
-                                                    .arg(minutesLeft % 60, 2, 10, QLatin1Char('0'));
-    return QStringLiteral("%1 экз/ч · до конца %2").arg(grouped(std::max<qint64>(shownSpeed, 100)), timeLeft);
+    return minutesLeft < 60 ? QStringLiteral("%1 мин").arg(minutesLeft)
+                            : QStringLiteral("%1 ч %2 мин").arg(minutesLeft / 60).arg(minutesLeft % 60, 2, 10, QLatin1Char('0'));
 }

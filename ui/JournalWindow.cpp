@@ -13,6 +13,7 @@
 #include "ui/RunColumns.h"
 #include "ui/RunTotals.h"
 #include "ui/RunsModel.h"
+#include "ui/BoardWindow.h"
 #include "ui/SharedHistory.h"
 
 #include <QComboBox>
@@ -115,6 +116,15 @@ void JournalWindow::listenTo(HistoryReader *reader, bool allPresses)
     });
 }
 
+void JournalWindow::showBoard()
+{
+    if (!m_board)
+        m_board = new BoardWindow(m_settings.server, this);
+    m_board->show();
+    m_board->raise();
+    m_board->activateWindow();
+}
+
 QWidget *JournalWindow::buildRangeBar()
 {
     auto *bar = new QWidget(this);
@@ -127,6 +137,10 @@ QWidget *JournalWindow::buildRangeBar()
         m_presses->addItems({QStringLiteral("эта машина"), QStringLiteral("все машины")});
         connectHandler(m_presses, &QComboBox::currentIndexChanged, this, [this] { showRange(); });
         row->addWidget(m_presses);
+        // What every press is doing now, beside the history.
+        QPushButton *now = button(bar, QStringLiteral("nowButton"), QStringLiteral("Сейчас"));
+        connectHandler(now, &QPushButton::clicked, this, [this] { showBoard(); });
+        row->addWidget(now);
         row->addSpacing(12);
     }
     const QDate today = m_calendar.dayOf(m_clock());

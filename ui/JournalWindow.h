@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class HistoryReader;
+class BoardWindow;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -51,6 +52,7 @@ protected:
 
 private:
     QWidget *buildRangeBar();
+    void showBoard();
     QWidget *buildTables();
     void chooseFile(const QString &caption, const QString &suffix, const QString &filter,
                     void (JournalWindow::*write)(const QString &) const);
@@ -84,6 +86,7 @@ private:
     bool m_shownBefore = false;
 
     QComboBox *m_presses = nullptr;
+    BoardWindow *m_board = nullptr;
     QDateEdit *m_fromDate;
     QDateEdit *m_toDate;
     QLabel *m_rangeText;

@@ -13,8 +13,8 @@ TEST(CommandLine, HelpAndVersionAnswerOnTheTerminalWithoutAWindow)
         const char *argument;
         const char *answerBegins;
     } cases[] = {
-        {"--help", "Использование: dravo [--help | --version | --server-schema]"},
-        {"-h", "Использование: dravo [--help | --version | --server-schema]"},
+        {"--help", "Использование: dravo [--help | --version | --server-schema | --board]"},
+        {"-h", "Использование: dravo [--help | --version | --server-schema | --board]"},
         {"--server-schema", "-- Таблицы общего журнала версии "},
         {"--version", "dravo " PROGRAM_VERSION "\n"},
         {"-v", "dravo " PROGRAM_VERSION "\n"},

@@ -1,0 +1,179 @@
+#include "ui/BoardWindow.h"
+
+#include "controls/Colour.h"
+#include "counting/LineSilence.h"
+#include "counting/PressSpeed.h"
+#include "journal/BoardWatch.h"
+#include "textconv/FieldText.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Column { Press, Job, Run, Count, Remaining, Speed, TimeLeft, Destination, State, Written, ColumnCount };
+
+const QStringList headers = {QStringLiteral("Машина"),      QStringLiteral("Задание"),   QStringLiteral("Тираж"),
+                             QStringLiteral("Отсчитано"),   QStringLiteral("Осталось"),  QStringLiteral("Скорость"),
+                             QStringLiteral("До конца"),    QStringLiteral("Направление"), QStringLiteral("Состояние"),
+                             QStringLiteral("Обновлено")};
+
+QString jobText(const RunRecord &session)
+{
+    if (session.orderNumber.isEmpty())
+        return session.jobName;
+    return session.jobName.isEmpty() ? QStringLiteral("заказ %1").arg(session.orderNumber)
+                                     : QStringLiteral("%1, заказ %2").arg(session.jobName, session.orderNumber);
+}
+
+// The first destination not yet done, with its quantity.
+QString destinationText(const RunRecord &session)
+{
+    for (const DestinationRowRecord &row : session.rows) {
+        if (!row.name.isEmpty() && !row.done)
+            return QStringLiteral("%1: %2").arg(row.name, row.quantity);
+    }
+    return {};
+}
+
+QString ageText(qint64 seconds)
+{
+    if (seconds < 60)
+        return QStringLiteral("%1 с назад").arg(seconds);
+    if (seconds < 3600)
+        return QStringLiteral("%1 мин назад").arg(seconds / 60);
+    return QStringLiteral("%1 ч %2 мин назад").arg(seconds / 3600).arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'));
+}
+
+qint64 remainingOf(const RunRecord &session)
+{
+    try {
+        return fieldtext::parseInteger(session.remaining);
+    } catch (const ConversionError &) {
+        return 0;
+    }
+}
+
+} // namespace
+
+BoardWindow::BoardWindow(std::optional<ServerSettings> server, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_table(new QTableWidget(0, ColumnCount, this)), m_status(new QLabel(this))
+{
+    setObjectName(QStringLiteral("BoardWindow"));
+    setWindowTitle(QStringLiteral("Сейчас — все машины"));
+    resize(1100, 360);
+    m_table->setObjectName(QStringLiteral("boardTable"));
+    m_table->setHorizontalHeaderLabels(headers);
+    m_table->verticalHeader()->hide();
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_status->setObjectName(QStringLiteral("boardStatus"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_table);
+    layout->addWidget(m_status);
+
+    m_tick.setInterval(std::chrono::seconds(1));
+    connect(&m_tick, &QTimer::timeout, this, &BoardWindow::refreshAges);
+    m_tick.start();
+    if (!server)
+        return;
+    m_status->setText(QStringLiteral("Чтение общего журнала…"));
+    m_thread = std::make_unique<WorkerThread>(QStringLiteral("board"));
+    auto *watch = new BoardWatch(*server);
+    connect(watch, &BoardWatch::read, this, &BoardWindow::showPresses);
+    connect(watch, &BoardWatch::problem, this, &BoardWindow::showProblem);
+    m_thread->start(watch);
+    QMetaObject::invokeMethod(watch, &BoardWatch::start);
+}
+
+// Closing never waits for a server that hangs.
+BoardWindow::~BoardWindow()
+{
+    if (m_thread)
+        m_thread->stop(std::chrono::milliseconds(200));
+}
+
+void BoardWindow::showPresses(const QList<SharedJournal::PressNow> &presses)
+{
+    m_presses = presses;
+    m_sinceRead.start();
+    m_status->setText(QString());
+    m_table->setRowCount(int(presses.size()));
+    for (int line = 0; line < int(presses.size()); ++line) {
+        const RunRecord &session = presses[line].session;
+        const double perHour = session.end == SessionEnd::Open ? double(session.speedPerHour) : 0.0;
+        const QString texts[ColumnCount] = {session.press,
+                                            jobText(session),
+                                            session.runText,
+                                            session.countAtEnd,
+                                            session.remaining,
+                                            PressSpeed::speedFigure(perHour),
+                                            PressSpeed::timeLeftText(perHour, remainingOf(session)),
+                                            destinationText(session),
+                                            QString(),
+                                            QString()};
+        for (int column = 0; column < ColumnCount; ++column) {
+            auto *item = new QTableWidgetItem(texts[column]);
+            if (column >= Run && column <= Remaining)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            m_table->setItem(line, column, item);
+        }
+    }
+    refreshAges();
+    m_table->resizeColumnsToContents();
+}
+
+void BoardWindow::showProblem(const QString &message)
+{
+    m_status->setText(message);
+}
+
+void BoardWindow::refreshAges()
+{
+    const qint64 sinceRead = m_sinceRead.isValid() ? m_sinceRead.elapsed() / 1000 : 0;
+    for (int line = 0; line < int(m_presses.size()) && line < m_table->rowCount(); ++line) {
+        const qint64 age = m_presses[line].secondsSinceWritten + sinceRead;
+        const QString state = stateText(m_presses[line].session, age);
+        m_table->item(line, State)->setText(state);
+        // A counting press out of touch, or whose counter is silent, stands out.
+        const bool trouble = state.startsWith(QLatin1String("не ")) || state == QLatin1String("потеря связи");
+        m_table->item(line, State)->setForeground(trouble ? toQColor(Colour::Red) : QColor());
+        m_table->item(line, Written)->setText(ageText(age));
+    }
+}
+
+QString BoardWindow::stateText(const RunRecord &session, qint64 secondsSinceWritten)
+{
+    switch (session.end) {
+    case SessionEnd::Open:
+        if (secondsSinceWritten >= Unheard.count())
+            return QStringLiteral("не отвечает %1").arg(LineSilence::durationText(std::chrono::seconds(secondsSinceWritten)));
+        if (session.silentSeconds > 0)
+            return LineSilence::silenceText(std::chrono::seconds(session.silentSeconds));
+        return QStringLiteral("счет");
+    case SessionEnd::Operator:
+        return QStringLiteral("готов");
+    case SessionEnd::DeviceLost:
+        return QStringLiteral("потеря связи");
+    case SessionEnd::ProgramClosed:
+        return QStringLiteral("программа закрыта");
+    case SessionEnd::Interrupted:
+        return QStringLiteral("прервано");
+    }
+    return {};
+}
+
+void BoardWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Opened from the history, Esc closes it as it closes the history; the board alone on
+    // the manager's computer is not closed by a stray key.
+    if (event->key() == Qt::Key_Escape && parentWidget()) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
