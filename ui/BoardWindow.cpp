@@ -137,11 +137,13 @@ void BoardWindow::refreshAges()
     const qint64 sinceRead = m_sinceRead.isValid() ? m_sinceRead.elapsed() / 1000 : 0;
     for (int line = 0; line < int(m_presses.size()) && line < m_table->rowCount(); ++line) {
         const qint64 age = m_presses[line].secondsSinceWritten + sinceRead;
-        const QString state = stateText(m_presses[line].session, age);
-        m_table->item(line, State)->setText(state);
-        // A counting press out of touch, or whose counter is silent, stands out.
-        const bool trouble = state.startsWith(QLatin1String("не ")) || state == QLatin1String("потеря связи");
-        m_table->item(line, State)->setForeground(trouble ? toQColor(Colour::Red) : QColor());
+        const RunRecord &session = m_presses[line].session;
+        QTableWidgetItem *state = m_table->item(line, State);
+        state->setText(stateText(session, age));
+        // A counting press out of touch or whose counter is silent, or a lost device, stands out.
+        const bool trouble = (session.end == SessionEnd::Open && (age >= Unheard.count() || session.silentSeconds > 0))
+            || session.end == SessionEnd::DeviceLost;
+        state->setForeground(trouble ? QBrush(toQColor(Colour::Red)) : QBrush());
         m_table->item(line, Written)->setText(ageText(age));
     }
 }

@@ -88,3 +88,24 @@ TEST_F(BoardWindowTest, ShowsEveryPressFromTheServerAndFollowsAWriteWithinASecon
     ASSERT_EQ(pressOne.sendQueued(*one), 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return lineOf(*table, 0)[3] == u"12500"; }, 1'000));
 }
+
+TEST(BoardLook, APressOutOfTouchOrSilentOrLostStandsOutInRed)
+{
+    const auto pressNow = [](SessionEnd end, qint64 silent, qint64 age) {
+        SharedJournal::PressNow now;
+        now.session.press = QStringLiteral("Ротация");
+        now.session.end = end;
+        now.session.silentSeconds = silent;
+        now.secondsSinceWritten = age;
+        return now;
+    };
+    BoardWindow board(std::nullopt);
+    board.showPresses({pressNow(SessionEnd::Open, 0, 2), pressNow(SessionEnd::Open, 0, 45), pressNow(SessionEnd::Open, 30, 2),
+                       pressNow(SessionEnd::DeviceLost, 0, 60), pressNow(SessionEnd::Operator, 0, 600)});
+    auto *table = board.findChild<QTableWidget *>(QStringLiteral("boardTable"));
+    ASSERT_NE(table, nullptr);
+    const int stateColumn = 8;
+    const bool red[] = {false, true, true, true, false};
+    for (int line = 0; line < 5; ++line)
+        EXPECT_EQ(table->item(line, stateColumn)->foreground().color() == QColor(Qt::red), red[line]) << "line " << line;
+}

@@ -9,6 +9,7 @@
 #include "testkit/PseudoTerminal.h"
 #include "textconv/Exception.h"
 #include "ui/JobDialog.h"
+#include "ui/BoardWindow.h"
 #include "ui/JournalWindow.h"
 #include "ui/PortDeviceDialog.h"
 
@@ -180,6 +181,38 @@ bool saveJournalWindow(const QString &folder)
     return saved;
 }
 
+// The board of five presses as a server might have them at a moment of a shift.
+bool saveBoard(const QString &folder)
+{
+    const auto session = [](const char *press, SessionEnd end, const char *job, const char *run, const char *count,
+                            const char *remaining, qint64 speed, qint64 silent, const char *destination,
+                            const char *quantity) {
+        RunRecord r;
+        r.press = QString::fromUtf8(press);
+        r.end = end;
+        r.jobName = QString::fromUtf8(job);
+        r.runText = QString::fromUtf8(run);
+        r.countAtEnd = QString::fromUtf8(count);
+        r.remaining = QString::fromUtf8(remaining);
+        r.speedPerHour = speed;
+        r.silentSeconds = silent;
+        r.rows[0] = {QStringLiteral("Город"), QStringLiteral("8000"), true};
+        r.rows[1] = {QString::fromUtf8(destination), QString::fromUtf8(quantity), false};
+        return r;
+    };
+    const QList<SharedJournal::PressNow> presses = {
+        {session("Ротация 1", SessionEnd::Open, "Вечерний город", "42000", "23150", "18850", 38400, 0, "Область", "21000"), 3},
+        {session("Ротация 2", SessionEnd::Open, "Спорт", "15000", "9800", "5200", 0, 52, "Север", "4000"), 2},
+        {session("Ротация 3", SessionEnd::Operator, "Новости недели", "30000", "30000", "0", 0, 0, "Юг", "12000"), 640},
+        {session("Ротация 4", SessionEnd::Open, "Реклама", "8000", "2100", "5900", 21000, 0, "Восток", "3000"), 47},
+        {session("Ротация 5", SessionEnd::DeviceLost, "Программа ТВ", "20000", "11230", "8770", 0, 0, "Запад", "6000"), 95},
+    };
+    BoardWindow board(std::nullopt);
+    board.resize(1180, 240);
+    board.showPresses(presses);
+    return save(board, folder, "board.png");
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -209,5 +242,6 @@ int main(int argc, char *argv[])
             return 1;
     }
     const bool counted = saveCountedJob(outputFolder);
-    return counted && saveJournalWindow(outputFolder) ? 0 : 1;
+    const bool board = saveBoard(outputFolder);
+    return counted && board && saveJournalWindow(outputFolder) ? 0 : 1;
 }
