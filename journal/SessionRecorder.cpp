@@ -9,12 +9,9 @@ SessionRecorder::SessionRecorder(Journal &journal, Snapshot snapshot, Clock cloc
     : m_journal(journal), m_snapshot(std::move(snapshot)), m_clock(std::move(clock)), m_sampleEvery(sampleEvery)
 {
     m_writeTimer.setInterval(writeEvery);
-    connect(&m_writeTimer, &QTimer::timeout, this, [this] {
-        // Unchanged, the session is written now and then all the same: the shared journal
-        // learns the press is still there, its speed and its silent line.
-        if (m_changed || ++m_unchangedWrites >= WritesBetweenSigns)
-            write();
-    });
+    // Changed or not, the open session is written each time: the shared journal learns
+    // the press is still there, its speed and its silent line.
+    connect(&m_writeTimer, &QTimer::timeout, this, &SessionRecorder::write);
 }
 
 void SessionRecorder::sessionOpened(const QString &portName, const QString &devicePath)
@@ -43,7 +40,6 @@ void SessionRecorder::countChanged(const QString &countText)
 {
     if (!m_recording)
         return;
-    m_changed = true;
     const auto count = integerOf(countText);
     if (const auto droppedFrom = m_copies.moveTo(count))
         emit counterRestarted(*droppedFrom, *count);
@@ -55,7 +51,6 @@ void SessionRecorder::linearMetresChanged(const QString &metresText)
 {
     if (!m_recording)
         return;
-    m_changed = true;
     m_linearHundredths.moveTo(metresInHundredths(metresText));
 }
 
@@ -63,7 +58,6 @@ void SessionRecorder::squareMetresChanged(const QString &metresText)
 {
     if (!m_recording)
         return;
-    m_changed = true;
     m_squareHundredths.moveTo(metresInHundredths(metresText));
 }
 
@@ -72,7 +66,6 @@ void SessionRecorder::deviceErrorShown()
     if (!m_recording)
         return;
     ++m_deviceErrors;
-    m_changed = true;
 }
 
 void SessionRecorder::sessionClosed(SessionEnd end)
@@ -88,7 +81,6 @@ void SessionRecorder::sessionClosed(SessionEnd end)
     record.end = end;
     m_journal.save(record, std::exchange(m_newSamples, {}));
     m_recording = false;
-    m_changed = false;
 }
 
 RunRecord SessionRecorder::currentRecord()
@@ -123,6 +115,4 @@ void SessionRecorder::takeSample()
 void SessionRecorder::write()
 {
     m_journal.save(currentRecord(), std::exchange(m_newSamples, {}));
-    m_changed = false;
-    m_unchangedWrites = 0;
 }

@@ -28,8 +28,6 @@ public:
 
     static constexpr std::chrono::seconds SampleEvery{10};
     static constexpr std::chrono::seconds WriteEvery{5};
-    // An unchanged open session is written every third time (15 s).
-    static constexpr int WritesBetweenSigns = 3;
 
     SessionRecorder(Journal &journal, Snapshot snapshot, Clock clock,
                     std::chrono::milliseconds sampleEvery = SampleEvery, std::chrono::milliseconds writeEvery = WriteEvery);
@@ -57,8 +55,6 @@ private:
     Snapshot m_snapshot;
     Clock m_clock;
     bool m_recording = false;
-    bool m_changed = false;
-    int m_unchangedWrites = 0;
     RunRecord m_started;
     int m_deviceErrors = 0;
     Increases m_copies;
