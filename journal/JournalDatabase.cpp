@@ -12,6 +12,8 @@
 #include <QUuid>
 #include <QVariant>
 
+#include <limits>
+
 namespace {
 
 // SQLite's own error numbers for a file that is no database, or a damaged one.
@@ -295,13 +297,19 @@ std::optional<RunRecord> JournalDatabase::unfinishedJob()
 
 QList<CountSample> JournalDatabase::samplesOf(const QString &runId)
 {
+    return samplesAfter(runId, std::numeric_limits<qint64>::min());
+}
+
+QList<CountSample> JournalDatabase::samplesAfter(const QString &runId, qint64 afterUtc)
+{
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
     prepareLocal(query,
-                 QStringLiteral("SELECT %1 FROM samples WHERE run_id = ? ORDER BY at_utc")
+                 QStringLiteral("SELECT %1 FROM samples WHERE run_id = ? AND at_utc > ? ORDER BY at_utc")
                      .arg(readColumns(JournalStore::Local, samplesTable())),
                  QStringLiteral("не прочесть ход сеанса"));
     query.addBindValue(runId);
+    query.addBindValue(afterUtc);
     execLocal(query, QStringLiteral("не прочесть ход сеанса"));
     QList<CountSample> samples;
     while (query.next())
@@ -334,18 +342,15 @@ JournalDatabase::Sending JournalDatabase::sending(const QString &runId)
         queued.addBindValue(runId);
         execLocal(queued, QStringLiteral("не прочесть очередь"));
         Sending sending;
-        QVariant samplesSent;
+        qint64 samplesSent = std::numeric_limits<qint64>::min();
         if (queued.next()) {
             sending.revision = queued.value(0).toLongLong();
-            samplesSent = queued.value(1);
+            if (!queued.value(1).isNull())
+                samplesSent = queued.value(1).toLongLong();
         }
         queued.finish();
         sending.record = record(runId);
-        sending.newSamples = samplesOf(runId);
-        if (!samplesSent.isNull()) {
-            const qint64 after = samplesSent.toLongLong();
-            sending.newSamples.removeIf([after](const CountSample &point) { return point.at.toMSecsSinceEpoch() <= after; });
-        }
+        sending.newSamples = samplesAfter(runId, samplesSent);
         m_db.commit();
         return sending;
     } catch (...) {
@@ -356,18 +361,15 @@ JournalDatabase::Sending JournalDatabase::sending(const QString &runId)
 
 void JournalDatabase::confirmSent(const Sending &sent)
 {
-    QVariant lastPoint;
-    for (const CountSample &point : sent.newSamples)
-        lastPoint = std::max(lastPoint.isNull() ? point.at.toMSecsSinceEpoch() : lastPoint.toLongLong(),
-                             point.at.toMSecsSinceEpoch());
+    // The points sent are in time order, all after those confirmed before.
+    const QVariant lastPoint =
+        sent.newSamples.isEmpty() ? QVariant() : QVariant(sent.newSamples.last().at.toMSecsSinceEpoch());
     QSqlQuery confirm(m_db);
     prepareLocal(confirm,
                  QStringLiteral("UPDATE server_outbox SET sent_revision = max(sent_revision, ?),"
-                                " samples_sent_utc = coalesce(max(samples_sent_utc, ?), samples_sent_utc, ?)"
-                                " WHERE run_id = ?"),
+                                " samples_sent_utc = coalesce(?, samples_sent_utc) WHERE run_id = ?"),
                  QStringLiteral("не отметить отправленную запись"));
     confirm.addBindValue(sent.revision);
-    confirm.addBindValue(lastPoint);
     confirm.addBindValue(lastPoint);
     confirm.addBindValue(sent.record.id);
     execLocal(confirm, QStringLiteral("не отметить отправленную запись"));

@@ -79,6 +79,8 @@ private:
     bool isNotADatabase();
     QString moveAside();
     QList<RunRecord> runsWhere(const QString &condition, const QVariantList &values);
+    // The run's timeline points after the instant given (milliseconds since 1970).
+    QList<CountSample> samplesAfter(const QString &runId, qint64 afterUtc);
 
     QString m_file;
     Clock m_clock;
