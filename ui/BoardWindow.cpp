@@ -4,7 +4,6 @@
 #include "counting/LineSilence.h"
 #include "counting/PressSpeed.h"
 #include "journal/BoardWatch.h"
-#include "textconv/FieldText.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -48,13 +47,33 @@ QString ageText(qint64 seconds)
     return QStringLiteral("%1 ч %2 мин назад").arg(seconds / 3600).arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'));
 }
 
-qint64 remainingOf(const RunRecord &session)
+// What a line's state says, and whether it needs the manager's eye.
+struct LineState
 {
-    try {
-        return fieldtext::parseInteger(session.remaining);
-    } catch (const ConversionError &) {
-        return 0;
+    QString text;
+    bool trouble = false;
+};
+
+LineState lineState(const RunRecord &session, qint64 secondsSinceWritten)
+{
+    switch (session.end) {
+    case SessionEnd::Open:
+        if (secondsSinceWritten >= BoardWindow::Unheard.count())
+            return {QStringLiteral("не отвечает %1").arg(LineSilence::durationText(std::chrono::seconds(secondsSinceWritten))),
+                    true};
+        if (session.silentSeconds > 0)
+            return {LineSilence::silenceText(std::chrono::seconds(session.silentSeconds)), true};
+        return {QStringLiteral("счет")};
+    case SessionEnd::Operator:
+        return {QStringLiteral("готов")};
+    case SessionEnd::DeviceLost:
+        return {QStringLiteral("потеря связи"), true};
+    case SessionEnd::ProgramClosed:
+        return {QStringLiteral("программа закрыта")};
+    case SessionEnd::Interrupted:
+        return {QStringLiteral("прервано")};
     }
+    return {};
 }
 
 } // namespace
@@ -112,7 +131,7 @@ void BoardWindow::showPresses(const QList<SharedJournal::PressNow> &presses)
                                             session.countAtEnd,
                                             session.remaining,
                                             PressSpeed::speedFigure(perHour),
-                                            PressSpeed::timeLeftText(perHour, remainingOf(session)),
+                                            PressSpeed::timeLeftText(perHour, integerOf(session.remaining).value_or(0)),
                                             destinationText(session),
                                             QString(),
                                             QString()};
@@ -137,36 +156,17 @@ void BoardWindow::refreshAges()
     const qint64 sinceRead = m_sinceRead.isValid() ? m_sinceRead.elapsed() / 1000 : 0;
     for (int line = 0; line < int(m_presses.size()) && line < m_table->rowCount(); ++line) {
         const qint64 age = m_presses[line].secondsSinceWritten + sinceRead;
-        const RunRecord &session = m_presses[line].session;
+        const LineState shown = lineState(m_presses[line].session, age);
         QTableWidgetItem *state = m_table->item(line, State);
-        state->setText(stateText(session, age));
-        // A counting press out of touch or whose counter is silent, or a lost device, stands out.
-        const bool trouble = (session.end == SessionEnd::Open && (age >= Unheard.count() || session.silentSeconds > 0))
-            || session.end == SessionEnd::DeviceLost;
-        state->setForeground(trouble ? QBrush(toQColor(Colour::Red)) : QBrush());
+        state->setText(shown.text);
+        state->setForeground(shown.trouble ? QBrush(toQColor(Colour::Red)) : QBrush());
         m_table->item(line, Written)->setText(ageText(age));
     }
 }
 
 QString BoardWindow::stateText(const RunRecord &session, qint64 secondsSinceWritten)
 {
-    switch (session.end) {
-    case SessionEnd::Open:
-        if (secondsSinceWritten >= Unheard.count())
-            return QStringLiteral("не отвечает %1").arg(LineSilence::durationText(std::chrono::seconds(secondsSinceWritten)));
-        if (session.silentSeconds > 0)
-            return LineSilence::silenceText(std::chrono::seconds(session.silentSeconds));
-        return QStringLiteral("счет");
-    case SessionEnd::Operator:
-        return QStringLiteral("готов");
-    case SessionEnd::DeviceLost:
-        return QStringLiteral("потеря связи");
-    case SessionEnd::ProgramClosed:
-        return QStringLiteral("программа закрыта");
-    case SessionEnd::Interrupted:
-        return QStringLiteral("прервано");
-    }
-    return {};
+    return lineState(session, secondsSinceWritten).text;
 }
 
 void BoardWindow::keyPressEvent(QKeyEvent *event)

@@ -30,7 +30,8 @@ public:
     void showProblem(const QString &message);
 
     // A line's state: "счет", "нет данных 0:45", "готов", "потеря связи", "программа
-    // закрыта", "прервано", or "не отвечает 0:45" for a counting press not heard from.
+    // закрыта", "прервано", or "не отвечает 0:45" for a counting press not heard from;
+    // the silent, unheard and lost ones are red.
     static QString stateText(const RunRecord &session, qint64 secondsSinceWritten);
 
 protected:
