@@ -3,8 +3,8 @@
 #include "app/CommandLine.h"
 #include "app/QtTranslations.h"
 #include "journal/JournalSettings.h"
-#include "ui/BoardWindow.h"
 #include "journal/WorkerThread.h"
+#include "ui/BoardWindow.h"
 #include "ui/ProgramStyle.h"
 
 #include <QApplication>

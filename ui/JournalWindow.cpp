@@ -6,6 +6,7 @@
 #include "controls/Fonts.h"
 #include "journal/JournalCsv.h"
 #include "textconv/Exception.h"
+#include "ui/BoardWindow.h"
 #include "ui/HistoryReader.h"
 #include "ui/LocalHistory.h"
 #include "ui/Pictures.h"
@@ -13,7 +14,6 @@
 #include "ui/RunColumns.h"
 #include "ui/RunTotals.h"
 #include "ui/RunsModel.h"
-#include "ui/BoardWindow.h"
 #include "ui/SharedHistory.h"
 
 #include <QComboBox>

@@ -3,10 +3,12 @@
 #include "journal/JournalDatabase.h"
 #include "journal/JournalSettings.h"
 #include "journal/RunRecord.h"
+#include "journal/ServerSchema.h"
 #include "support/QtPrinters.h"
 #include "testkit/PostgresCluster.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <gtest/gtest.h>
@@ -66,6 +68,17 @@ protected:
         settings.passwordFile = cluster->passwordFile();
         settings.sslMode = QStringLiteral("disable");
         return settings;
+    }
+
+    // Makes or brings up the tables as the works's administrator does, with the script
+    // `dravo --server-schema` prints, run through psql.
+    void runAdministratorsSchemaScript()
+    {
+        QFile file(folder.filePath(QStringLiteral("schema.sql")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(serverSchemaScript().toUtf8());
+        file.close();
+        cluster->runScript(file.fileName());
     }
 
     // A press's own journal, open for writing.

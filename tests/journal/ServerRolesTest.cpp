@@ -2,11 +2,9 @@
 // each press's user writes its own press's records only, a board's user only reads.
 #include "journal/JournalDatabase.h"
 #include "journal/ServerFixture.h"
-#include "journal/ServerSchema.h"
 #include "journal/SharedJournal.h"
 #include "textconv/Exception.h"
 
-#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -23,12 +21,7 @@ protected:
     void SetUp() override
     {
         ServerTest::SetUp();
-        const QString schema = folder.filePath(QStringLiteral("schema.sql"));
-        QFile file(schema);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(serverSchemaScript().toUtf8());
-        file.close();
-        cluster->runScript(schema);
+        runAdministratorsSchemaScript();
         cluster->runScript(scripts + QStringLiteral("/presses-and-boards.sql"));
         cluster->runScript(scripts + QStringLiteral("/add-press-user.sql"),
                            {QStringLiteral("user=press_one"), QStringLiteral("press=") + pressOne});

@@ -10,7 +10,6 @@
 
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QFile>
 #include <QTest>
 
 #include <future>
@@ -140,12 +139,7 @@ TEST_F(ServerSchemaTest, AFirstVersionServerGetsWhatEachOfItsRecordsCounted)
 TEST_F(ServerSchemaTest, TheAdministratorsScriptBringsAFirstVersionServerToThisVersionAsAPressWould)
 {
     makeVersionOneServer();
-    const QString script = folder.filePath(QStringLiteral("schema.sql"));
-    QFile file(script);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(serverSchemaScript().toUtf8());
-    file.close();
-    cluster->runScript(script);
+    runAdministratorsSchemaScript();
     EXPECT_EQ(version(), QString::number(serverJournalVersion));
     const auto counted = [&] {
         return cluster->rows(QStringLiteral("SELECT id, counted_copies, counted_linear_hundredths,"
@@ -159,7 +153,7 @@ TEST_F(ServerSchemaTest, TheAdministratorsScriptBringsAFirstVersionServerToThisV
     EXPECT_EQ(counted(), expected);
 
     // Run again it changes nothing; a press then finds its tables as it would have made them.
-    cluster->runScript(script);
+    runAdministratorsSchemaScript();
     EXPECT_EQ(counted(), expected);
     SharedJournal shared(server(), press);
     const QDateTime day = zonedTime(12, 16, QTime(0, 0), 180);
