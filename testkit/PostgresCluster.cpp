@@ -92,8 +92,8 @@ QProcessEnvironment toolEnvironment()
 
 } // namespace
 
-PostgresCluster::PostgresCluster()
-    : m_folder(QDir::tempPath() + QStringLiteral("/dravo-pg-XXXXXX")), m_binaries(serverBinaries()),
+PostgresCluster::PostgresCluster(int connections)
+    : m_connections(connections), m_folder(QDir::tempPath() + QStringLiteral("/dravo-pg-XXXXXX")), m_binaries(serverBinaries()),
       m_password(newPassword())
 {
     if (!m_folder.isValid())
@@ -147,6 +147,12 @@ QString PostgresCluster::socketFolder() const
     return m_folder.path();
 }
 
+qint64 PostgresCluster::serverProcessId() const
+{
+    QFile pidFile(dataFolder() + QStringLiteral("/postmaster.pid"));
+    return pidFile.open(QIODevice::ReadOnly) ? pidFile.readLine().trimmed().toLongLong() : 0;
+}
+
 QString PostgresCluster::dataFolder() const
 {
     return m_folder.filePath(QStringLiteral("data"));
@@ -171,9 +177,10 @@ void PostgresCluster::writeServerFiles()
     QFile config(dataFolder() + QStringLiteral("/postgresql.conf"));
     // No network at all; a test's cluster trades surviving a power cut for speed.
     const QString settings = QStringLiteral("\nlisten_addresses = ''\nunix_socket_directories = '%1'\nport = %2\n"
-                                            "fsync = off\nmax_connections = 30\nshared_buffers = 16MB\n")
+                                            "fsync = off\nmax_connections = %3\nshared_buffers = 16MB\n")
                                  .arg(socketFolder())
-                                 .arg(port());
+                                 .arg(port())
+                                 .arg(m_connections);
     if (!config.open(QIODevice::Append) || config.write(settings.toUtf8()) < 0)
         failWith(QStringLiteral("cannot write %1: %2").arg(config.fileName(), config.errorString()));
     QFile access(dataFolder() + QStringLiteral("/pg_hba.conf"));

@@ -20,8 +20,8 @@ class QProcess;
 class PostgresCluster
 {
 public:
-    // Makes the cluster and starts it.
-    PostgresCluster();
+    // Makes the cluster and starts it, taking as many connections at once as given.
+    explicit PostgresCluster(int connections = 30);
     // Stops the server and removes the folder.
     ~PostgresCluster();
     PostgresCluster(const PostgresCluster &) = delete;
@@ -54,6 +54,8 @@ public:
 
     QString socketFolder() const; // the host a client names
     int port() const { return 5432; }
+    // The server's main process, while it runs (from its pid file).
+    qint64 serverProcessId() const;
     QString database() const { return QStringLiteral("dravo_journal"); }
     QString user() const { return QStringLiteral("dravo_press"); }
     const QString &password() const { return m_password; }
@@ -86,6 +88,7 @@ private:
     void shutDown() noexcept;
     QString dataFolder() const;
     QString logTail() const;
+    int m_connections;
 
     QTemporaryDir m_folder;
     QString m_binaries;
