@@ -14,11 +14,12 @@ PACKAGE_PACKAGES := $(RUN_PACKAGES) dpkg-dev file lintian appstream desktop-file
 # needs (dpkg-dev for apt-get source, tcl for SQLite's amalgamation), NSIS for the installer.
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev \
                     binutils-mingw-w64-x86-64 qt6-base-dev qt6-base-dev-tools cmake ninja-build \
-                    dpkg-dev tcl xz-utils nsis fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n
-WINDOWS_TEST_PACKAGES := $(WINDOWS_PACKAGES) googletest wine64 socat
-# Qt for Windows is built once into this cache; `make check` tries the Windows build only when it is there.
+                    dpkg-dev tcl xz-utils make perl nsis fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n
+WINDOWS_TEST_PACKAGES := $(WINDOWS_PACKAGES) googletest wine64 socat postgresql openssl
+# Qt for Windows and the PostgreSQL client are built once into this cache; `make check` tries
+# the Windows build only when they are there.
 DRAVO_CACHE ?= $(HOME)/.cache/dravo
-WINDOWS_QT := $(DRAVO_CACHE)/qt-6.4.2-mingw-static/bin/qt-cmake
+WINDOWS_LIBRARIES_BUILT = $(shell DRAVO_CACHE=$(DRAVO_CACHE) bash -c '. scripts/windows/prefixes.sh && windows_libraries_built && echo yes')
 
 BUILD := build
 PACKAGE_BUILD := build-package
@@ -136,7 +137,8 @@ package-test-if-root:
 	fi
 
 # dravo.exe and dravo-setup-<version>.exe in build-windows/, cross-compiled with MinGW-w64 against a
-# static Qt built once from Debian's source into $(DRAVO_CACHE) (the first time: about an hour).
+# static Qt, OpenSSL and libpq built once from Debian's sources into $(DRAVO_CACHE) (the first
+# time: about an hour and a quarter).
 windows:
 	$(call install_missing,$(WINDOWS_PACKAGES))
 	DRAVO_CACHE=$(DRAVO_CACHE) scripts/windows/build.sh program
@@ -148,10 +150,10 @@ windows-test:
 	scripts/windows/wine-test.sh build-windows
 
 windows-test-if-built:
-	@if [ -x $(WINDOWS_QT) ]; then \
+	@if [ "$(WINDOWS_LIBRARIES_BUILT)" = yes ]; then \
 	  $(MAKE) --no-print-directory windows-test; \
 	else \
-	  echo "Skipped the Windows tests under Wine: Qt for Windows is not built in $(DRAVO_CACHE) ('make windows' builds it once)."; \
+	  echo "Skipped the Windows tests under Wine: Qt for Windows and the PostgreSQL client are not built in $(DRAVO_CACHE) ('make windows' builds them once)."; \
 	fi
 
 clean:

@@ -1,6 +1,9 @@
 #include "app/CommandLine.h"
 #include "app/Program.h"
 #include "storage/ProgramLock.h"
+#ifdef Q_OS_WIN
+#include "controls/Fonts.h"
+#endif
 
 #include <QApplication>
 
@@ -12,7 +15,18 @@ int main(int argc, char *argv[])
         printOnTerminal(asked.answer);
         return 0;
     }
+#ifdef Q_OS_WIN
+    // The faces the windows use are built into the program. Windows' own font matching
+    // takes a serif face for their bold; FreeType reads the files as it does on Linux.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
+#endif
     QApplication application(argc, argv);
+#ifdef Q_OS_WIN
+    // Menus, message boxes and tooltips too: Windows' faces for them need not exist where
+    // the program runs, and would not match the windows.
+    QApplication::setFont(windowFont(13));
+#endif
     if (asked.board)
         return runBoardAlone();
     const MainWindowSetup setup = installedSetup();

@@ -65,10 +65,10 @@ void SharedJournal::connect()
             return;
         m_db.close();
     }
-    // The Windows build has no PostgreSQL client library: its records wait in the local
-    // journal, and the status line says why once.
+    // On Linux Qt's PostgreSQL driver is a package of its own, which may be missing: the
+    // records wait in the local journal, and the status line says why once.
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
-        throw Unreachable(QStringLiteral("Общий журнал: в этой сборке программы нет драйвера PostgreSQL (QPSQL); "
+        throw Unreachable(QStringLiteral("Общий журнал: не установлен драйвер PostgreSQL для Qt (пакет libqt6sql6-psql); "
                                          "записи хранятся в журнале этого пресса"));
     if (!m_db.isValid())
         m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);

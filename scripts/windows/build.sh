@@ -16,6 +16,11 @@ if [[ ! -x $qt/bin/qt-cmake ]]; then
   echo "Qt for Windows is not built yet: building it once into $qt (35-60 minutes on two cores)."
   "$here/build-qt.sh" >/dev/null
 fi
+postgres=$cache/libpq-openssl-mingw-static
+if [[ ! -f $qt/plugins/sqldrivers/libqsqlpsql.a ]]; then
+  echo "The PostgreSQL client (libpq, OpenSSL) and Qt's driver for it are not built yet: building them once into $postgres (about 15 minutes on two cores)."
+  "$here/build-pq.sh" >/dev/null
+fi
 
 testing=OFF
 extra=()
@@ -33,6 +38,7 @@ if [[ $what == tests ]]; then
 fi
 
 "$qt/bin/qt-cmake" -G Ninja -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=Release \
-  -DBUILD_TESTING=$testing "${extra[@]}" >/dev/null
+  -DBUILD_TESTING=$testing "${extra[@]}" \
+  -DPostgreSQL_INCLUDE_DIR="$postgres/include" -DPostgreSQL_LIBRARY="$postgres/lib/libpq.a" >/dev/null
 cmake --build "$build"
 ls -l "$build"/dravo.exe "$build"/dravo-setup-*.exe

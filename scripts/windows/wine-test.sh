@@ -16,13 +16,17 @@ work=$(mktemp -d /tmp/dravo-wine.XXXXXX)
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" WINEARCH=win64
 broker_folder=$work/broker
 mkdir -p "$broker_folder"
-display_pid=
+# The PostgreSQL server's own folder: its programs run as another user when this is root.
+server_folder=$(mktemp -d /tmp/dravo-wine-server.XXXXXX)
+chmod 755 "$server_folder"
 
 finish() {
   rm -rf "$broker_folder"
   [[ -n ${broker_pid:-} ]] && wait "$broker_pid" 2>/dev/null
+  touch "$server_folder/quit"
+  [[ -n ${server_pid:-} ]] && wait "$server_pid" 2>/dev/null
+  rm -rf "$server_folder"
   "$wineserver" -k 2>/dev/null || true
-  [[ -n $display_pid ]] && kill "$display_pid" 2>/dev/null
   rm -rf "$work"
 }
 trap finish EXIT
@@ -44,6 +48,16 @@ echo "== Wine prefix"
 # machine's /dev/ttyS0 and /dev/ttyS1) would let tests reach a real port.
 ln -sfn /nonexistent/dravo-com1 "$WINEPREFIX/dosdevices/com1"
 ln -sfn /nonexistent/dravo-com2 "$WINEPREFIX/dosdevices/com2"
+
+echo "== PostgreSQL server with TLS on 127.0.0.1 for the shared journal's tests"
+"$here/test-server.sh" "$server_folder" </dev/null >"$work/server.log" 2>&1 &
+server_pid=$!
+for _ in $(seq 300); do
+  [[ -e $server_folder/port ]] && break
+  kill -0 "$server_pid" 2>/dev/null || { cat "$work/server.log"; exit 1; }
+  sleep 0.1
+done
+export DRAVO_TEST_SERVER="Z:${server_folder//\//\\}"
 
 echo "== Tests (COM1 on pseudo-terminals)"
 "$here/pty-broker.sh" "$broker_folder" "$WINEPREFIX" </dev/null >/dev/null 2>&1 &

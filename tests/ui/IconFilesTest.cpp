@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QtEndian>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
@@ -138,4 +139,38 @@ TEST(IconFiles, EveryPngIsTheSvgPaintedAtItsSize)
         ASSERT_EQ(png.size(), QSize(size, size));
         EXPECT_EQ(png, paintSvg(svg, size));
     }
+}
+
+// The icon file of the Windows program's resources, kept in the source tree: each image it
+// holds is the icon drawn at that size, and the sizes are those Windows shows.
+TEST(IconFiles, TheWindowsProgramsIconFileHoldsTheIconAtEverySizeWindowsShows)
+{
+    QFile file(QStringLiteral(WINDOWS_ICON_FILE));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << WINDOWS_ICON_FILE;
+    const QByteArray ico = file.readAll();
+    const auto number = [&](qsizetype at, int bytes) {
+        return bytes == 2 ? qFromLittleEndian<quint16>(ico.constData() + at) : qFromLittleEndian<quint32>(ico.constData() + at);
+    };
+    ASSERT_GE(ico.size(), 6);
+    ASSERT_EQ(number(0, 2), 0u);
+    ASSERT_EQ(number(2, 2), 1u) << "an icon, not a cursor";
+    const int count = int(number(4, 2));
+    QList<int> sizes;
+    const QString redraw = QStringLiteral("redraw it: build/tools/dravo-icons --ico %1 %2").arg(QStringLiteral(WINDOWS_ICON_FILE),
+                                                                                          QStringLiteral(WINDOWS_ICON_SIZES));
+    for (int i = 0; i < count; ++i) {
+        const qsizetype entry = 6 + 16 * i;
+        ASSERT_LE(entry + 16, ico.size());
+        const int side = quint8(ico[entry]) == 0 ? 256 : quint8(ico[entry]);
+        const QImage image = QImage::fromData(ico.mid(number(entry + 12, 4), number(entry + 8, 4)), "PNG");
+        SCOPED_TRACE(side);
+        ASSERT_EQ(image.size(), QSize(side, side));
+        EXPECT_EQ(image.convertToFormat(QImage::Format_ARGB32), programIconImage(side).convertToFormat(QImage::Format_ARGB32))
+            << redraw.toStdString();
+        sizes << side;
+    }
+    QList<int> expected;
+    for (const QString &size : QStringLiteral(WINDOWS_ICON_SIZES).split(u' '))
+        expected << size.toInt();
+    EXPECT_EQ(sizes, expected) << redraw.toStdString();
 }
