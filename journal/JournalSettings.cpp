@@ -15,13 +15,47 @@ QString fileProblem(const QString &file, const QString &what)
     return QStringLiteral("%1: %2; общий журнал не ведется").arg(QFileInfo(file).fileName(), what);
 }
 
-// QSettings reads a value with commas in it as a list; the file's text is wanted whole.
+// journal.ini is written by hand, on Windows too, where paths have backslashes: Qt's own INI
+// format takes a backslash for an escape and would read "C:\kestrova\journal.password" as
+// "C:estrovaournal.password". The file is read as written: [section] lines, key=value lines
+// (a value may be in double quotes), comments from ';' or '#' at a line's start; a section
+// line without its ']' is a fault.
+bool readAsWritten(QIODevice &device, QSettings::SettingsMap &map)
+{
+    QString text = QString::fromUtf8(device.readAll());
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    QString section;
+    for (const QString &line : text.split(u'\n')) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(u';') || trimmed.startsWith(u'#'))
+            continue;
+        if (trimmed.startsWith(u'[')) {
+            if (!trimmed.endsWith(u']'))
+                return false;
+            section = trimmed.mid(1, trimmed.size() - 2).trimmed();
+            continue;
+        }
+        const qsizetype equals = trimmed.indexOf(u'=');
+        const QString key = (equals < 0 ? trimmed : trimmed.left(equals)).trimmed();
+        QString value = equals < 0 ? QString() : trimmed.mid(equals + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
+            value = value.mid(1, value.size() - 2);
+        map.insert(section.isEmpty() ? key : section + u'/' + key, value);
+    }
+    return true;
+}
+
+bool neverWritten(QIODevice &, const QSettings::SettingsMap &)
+{
+    return false;
+}
+
+const QSettings::Format iniAsWritten = QSettings::registerFormat(QStringLiteral("ini"), readAsWritten, neverWritten);
+
 QString textOf(const QSettings &ini, const QString &key)
 {
-    const QVariant value = ini.value(key);
-    if (value.typeId() == QMetaType::QStringList)
-        return value.toStringList().join(u',').trimmed();
-    return value.toString().trimmed();
+    return ini.value(key).toString().trimmed();
 }
 
 // The modes PostgreSQL's client knows; any other would fail at every try to connect.
@@ -59,7 +93,7 @@ JournalSettings readJournalSettings(const QString &file, const QString &defaultP
         return settings;
     }
     probe.close();
-    const QSettings ini(file, QSettings::IniFormat);
+    const QSettings ini(file, iniAsWritten);
     if (ini.status() != QSettings::NoError) {
         settings.problem = fileProblem(file, QStringLiteral("не разобрать строки файла"));
         return settings;

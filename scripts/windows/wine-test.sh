@@ -3,6 +3,8 @@
 # tries the installer: silent install, the installed program started and closed, its data
 # folder checked byte for byte, silent uninstall.
 #   wine-test.sh [build folder]     (default build-windows)
+#   DRAVO_WINDOWS_TESTS             a pattern: only the test programs it matches
+#   DRAVO_WINDOWS_TEST_TIMEOUT      seconds a test program may take (default 300)
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -63,7 +65,7 @@ echo "== Tests (COM1 on pseudo-terminals)"
 "$here/pty-broker.sh" "$broker_folder" "$WINEPREFIX" </dev/null >/dev/null 2>&1 &
 broker_pid=$!
 export DRAVO_PTY_BROKER="Z:${broker_folder//\//\\}"
-(cd "$build" && ctest --output-on-failure --timeout 300)
+(cd "$build" && ctest --output-on-failure --timeout ${DRAVO_WINDOWS_TEST_TIMEOUT:-300} ${DRAVO_WINDOWS_TESTS:+-R "$DRAVO_WINDOWS_TESTS"})
 
 echo "== Installer"
 "$here/installer-test.sh" "$build"

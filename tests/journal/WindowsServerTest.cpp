@@ -1,24 +1,15 @@
+// The Windows program's shared journal against a real PostgreSQL server over TLS.
 #include "journal/JournalDatabase.h"
-#include "journal/JournalSettings.h"
+#include "journal/LinuxSideServer.h"
 #include "journal/SampleRecords.h"
 #include "journal/SharedJournal.h"
 #include "support/QtPrinters.h"
-#include "support/ScratchFiles.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <memory>
-
-// The Windows program's shared journal against a real PostgreSQL server over TLS: the server
-// runs on the Linux side (scripts/windows/test-server.sh, started by the Wine test run), which
-// says in the folder DRAVO_TEST_SERVER names where it listens and stops and starts it on request.
 
 namespace {
 
@@ -29,38 +20,16 @@ class WindowsServerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (serverFolder.path().isEmpty() || !serverFolder.exists(QStringLiteral("port")))
-            GTEST_SKIP() << "no test server: run the Windows tests through scripts/windows/wine-test.sh";
+        if (!testServer.available())
+            GTEST_SKIP() << LinuxSideServer::whyUnavailable();
         journal = std::make_unique<JournalDatabase>(localFolder.filePath(QStringLiteral("journal.sqlite")));
         journal->openForWriting();
     }
 
-    // As a press's journal.ini names the server: by the name its certificate is made for.
     ServerSettings server(const QString &host = QStringLiteral("localhost"),
                           const QString &rootCertificate = QStringLiteral("ca.crt")) const
     {
-        ServerSettings settings;
-        settings.host = host;
-        settings.port = QString::fromLatin1(readBytes(serverFolder.filePath(QStringLiteral("port")))).trimmed().toInt();
-        settings.database = QStringLiteral("dravo_journal");
-        settings.user = QStringLiteral("dravo_press");
-        settings.passwordFile = serverFolder.filePath(QStringLiteral("password"));
-        settings.sslMode = QStringLiteral("verify-full");
-        settings.sslRootCert = QDir::toNativeSeparators(serverFolder.filePath(rootCertificate));
-        return settings;
-    }
-
-    // Stops or starts the server, and waits until it has.
-    void askServer(const QString &request, const QString &answer)
-    {
-        static int asked = 0;
-        const QString id = QStringLiteral("%1-%2").arg(QCoreApplication::applicationPid()).arg(++asked);
-        writeBytes(serverFolder.filePath(request + u'-' + id), {});
-        const QString done = serverFolder.filePath(answer + u'-' + id);
-        QDeadlineTimer deadline(30000);
-        while (!QFile::exists(done) && !deadline.hasExpired())
-            QThread::msleep(20);
-        ASSERT_TRUE(QFile::remove(done)) << "the test server did not answer " << request.toStdString();
+        return testServer.settings(host, rootCertificate);
     }
 
     static int count(SharedJournal &shared, const QString &sql, const QString &runId)
@@ -79,7 +48,7 @@ protected:
         EXPECT_EQ(count(shared, QStringLiteral("SELECT count(*) FROM dravo_samples WHERE run_id = ?"), run.id), samples);
     }
 
-    QDir serverFolder{qEnvironmentVariable("DRAVO_TEST_SERVER")};
+    LinuxSideServer testServer;
     QTemporaryDir localFolder;
     std::unique_ptr<JournalDatabase> journal;
 };
@@ -111,7 +80,7 @@ TEST_F(WindowsServerTest, RecordsWaitInTheOutboxWhileTheServerIsDownAndArriveOnc
     journal->save(before, {});
     ASSERT_EQ(shared.sendQueued(*journal), 1);
 
-    askServer(QStringLiteral("stop"), QStringLiteral("stopped"));
+    ASSERT_TRUE(testServer.ask(QStringLiteral("stop"), QStringLiteral("stopped")));
     const RunRecord morning = finishedRecord(press, zonedTime(12, 16, QTime(9, 0), 180));
     const RunRecord noon = finishedRecord(press, zonedTime(12, 16, QTime(12, 0), 180));
     journal->save(morning, {{morning.startedAt, 150, 0.0}});
@@ -121,7 +90,7 @@ TEST_F(WindowsServerTest, RecordsWaitInTheOutboxWhileTheServerIsDownAndArriveOnc
         << message.toStdString();
     EXPECT_EQ(journal->queuedForServer().size(), 2);
 
-    askServer(QStringLiteral("start"), QStringLiteral("started"));
+    ASSERT_TRUE(testServer.ask(QStringLiteral("start"), QStringLiteral("started")));
     EXPECT_EQ(shared.sendQueued(*journal), 2);
     EXPECT_TRUE(journal->queuedForServer().isEmpty());
     expectOnceOnTheServer(shared, before, 0);
