@@ -18,8 +18,8 @@ QString fileProblem(const QString &file, const QString &what)
 // journal.ini is written by hand, on Windows too, where paths have backslashes: Qt's own INI
 // format takes a backslash for an escape and would read "C:\kestrova\journal.password" as
 // "C:estrovaournal.password". The file is read as written: [section] lines, key=value lines
-// (a value may be in double quotes), comments from ';' or '#' at a line's start; a section
-// line without its ']' is a fault.
+// (a value may be in double quotes), comments from ';' or '#' at a line's start and from ';'
+// after a value; a section line without its ']' is a fault.
 bool readAsWritten(QIODevice &device, QSettings::SettingsMap &map)
 {
     QString text = QString::fromUtf8(device.readAll());
@@ -39,8 +39,11 @@ bool readAsWritten(QIODevice &device, QSettings::SettingsMap &map)
         const qsizetype equals = trimmed.indexOf(u'=');
         const QString key = (equals < 0 ? trimmed : trimmed.left(equals)).trimmed();
         QString value = equals < 0 ? QString() : trimmed.mid(equals + 1).trimmed();
-        if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
-            value = value.mid(1, value.size() - 2);
+        const qsizetype closingQuote = value.startsWith(u'"') ? value.indexOf(u'"', 1) : -1;
+        if (closingQuote > 0)
+            value = value.mid(1, closingQuote - 1);
+        else
+            value = value.left(value.indexOf(u';')).trimmed();
         map.insert(section.isEmpty() ? key : section + u'/' + key, value);
     }
     return true;

@@ -92,9 +92,10 @@ const IniCase iniCases[] = {
     {"PortTooLarge", serverSection("port", "port=65536"), std::nullopt, "порт [server] port \"65536\"", hostName},
     {"UnknownSslMode", serverSection() + "sslmode=verify_full\n", std::nullopt, "sslmode \"verify_full\"", hostName},
     {"Malformed", "[server\nhost=/run/dravo-db\n", std::nullopt, "не разобрать строки файла", hostName},
-    // As written on Windows: backslashes in paths, CR LF line ends, a value in quotes, a comment.
+    // As written on Windows: backslashes in paths, CR LF line ends, a value in quotes, comments.
     {"WindowsPathsAsWritten",
-     "\xEF\xBB\xBF; the works's server\r\n[server]\r\nhost=journal.works.local\r\ndatabase=presses\r\nuser=rotation1\r\n"
+     "\xEF\xBB\xBF; the works's server\r\n[server]\r\nhost=journal.works.local   ; its name in the certificate\r\n"
+     "database=presses\r\nuser=rotation1\r\n"
      "password_file=C:\\kestrova\\journal.password\r\nsslrootcert=\"C:\\Program Files\\dravo\\ca.pem\"\r\n"
      "press=Ротация 1\r\n",
      ServerSettings{QStringLiteral("journal.works.local"), 5432, QStringLiteral("presses"), QStringLiteral("rotation1"),
