@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Cross-compiles dravo for 64-bit Windows against the static Qt that build-qt.sh makes once.
+# Cross-compiles dravo for 64-bit Windows against the static Qt and PostgreSQL client that
+# build-qt.sh and build-pq.sh make once.
 #   build.sh program   dravo.exe and the installer, in build-windows/
 #   build.sh tests     the same tree with the test suite (GoogleTest cross-built once too)
 #   DRAVO_CACHE        cache folder (default ~/.cache/dravo)
@@ -8,18 +9,21 @@ set -euo pipefail
 what=${1:-program}
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
-cache=${DRAVO_CACHE:-$HOME/.cache/dravo}
+source "$here/prefixes.sh"
 build=${DRAVO_WINDOWS_BUILD:-$source_dir/build-windows}
 
-qt=$cache/qt-6.4.2-mingw-static
 if [[ ! -x $qt/bin/qt-cmake ]]; then
   echo "Qt for Windows is not built yet: building it once into $qt (35-60 minutes on two cores)."
   "$here/build-qt.sh" >/dev/null
 fi
-postgres=$cache/libpq-openssl-mingw-static
-if [[ ! -f $qt/plugins/sqldrivers/libqsqlpsql.a ]]; then
-  echo "The PostgreSQL client (libpq, OpenSSL) and Qt's driver for it are not built yet: building them once into $postgres (about 15 minutes on two cores)."
+if ! windows_libraries_built; then
+  echo "The PostgreSQL client (libpq with OpenSSL) and Qt's driver for it are not built yet: building them once into $postgres (about 15 minutes on two cores)."
   "$here/build-pq.sh" >/dev/null
+fi
+
+# A tree configured against another Qt (an earlier Debian revision) cannot be switched over.
+if [[ -f $build/CMakeCache.txt ]] && ! grep -qF "$qt/" "$build/CMakeCache.txt"; then
+  rm -rf "$build"
 fi
 
 testing=OFF
