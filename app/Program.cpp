@@ -95,14 +95,16 @@ int runBoardAlone()
         board.show();
         exitCode = QApplication::exec();
     }
-    endNowIfThreadsLeftRunning(exitCode);
+    endProcessAfterClose(exitCode);
     return exitCode;
 }
 
-void endNowIfThreadsLeftRunning(int exitCode)
+void endProcessAfterClose(int exitCode)
 {
+#ifndef Q_OS_WIN
     if (!WorkerThread::anyLeftRunning())
         return;
+#endif
     std::fflush(nullptr);
     std::_Exit(exitCode);
 }

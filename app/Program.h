@@ -32,9 +32,11 @@ MainWindowSetup installedSetup();
 
 // Once the program has finished and been destroyed: a thread still busy with a network
 // peer (a shared journal's server that hangs) may neither hold the process nor meet the
-// static destructors, so the process ends here and now, its output flushed. Returns when
-// no such thread is left.
-void endNowIfThreadsLeftRunning(int exitCode);
+// static destructors, so the process ends here and now, its output flushed. On Windows it
+// always does: there the C++ runtime's own end of process was seen to wait for ever on a
+// lock of the threads library after the journal's threads had used the server. Returns on
+// Linux when no such thread is left.
+void endProcessAfterClose(int exitCode);
 
 // The board of every press alone, for the manager's computer: the server from journal.ini
 // in the data folder. Returns the exit code; 1 when no server is named there, said on the

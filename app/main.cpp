@@ -44,6 +44,6 @@ int main(int argc, char *argv[])
         exitCode = application.exec();
         program.finish();
     }
-    endNowIfThreadsLeftRunning(exitCode);
+    endProcessAfterClose(exitCode);
     return exitCode;
 }

@@ -69,6 +69,6 @@ int main(int argc, char **argv)
         exitCode = application.exec();
         app.stop();
     }
-    endNowIfThreadsLeftRunning(exitCode);
+    endProcessAfterClose(exitCode);
     return exitCode;
 }

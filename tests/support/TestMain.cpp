@@ -8,6 +8,11 @@ using TestApplication = QCoreApplication;
 
 #include <gtest/gtest.h>
 
+#ifdef Q_OS_WIN
+#include <cstdio>
+#include <cstdlib>
+#endif
+
 int main(int argc, char **argv)
 {
     // Tests never need a display.
@@ -15,5 +20,13 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TestApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+#ifdef Q_OS_WIN
+    // As the program does on Windows: the C++ runtime's own end of process may wait for
+    // ever on a lock of the threads library once the journal's threads have used a server.
+    std::fflush(nullptr);
+    std::_Exit(result);
+#else
+    return result;
+#endif
 }
