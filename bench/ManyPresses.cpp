@@ -47,24 +47,29 @@ struct Plan
     seconds serverAway{3};
 };
 
-// When each state a press wrote was made, by its record's id and count.
+// One state of a press's session: its record, its count and how it stands.
+QString stateOf(const RunRecord &run)
+{
+    return run.id + u'/' + run.countAtEnd + u'/' + sessionEndKey(run.end);
+}
+
+// When each state a press wrote was made.
 class WriteLog
 {
 public:
     void wrote(const RunRecord &run)
     {
         std::lock_guard lock(m_lock);
-        m_at.insert(key(run), Steady::now());
+        m_at.insert(stateOf(run), Steady::now());
     }
     std::optional<Steady::time_point> whenWritten(const RunRecord &run) const
     {
         std::lock_guard lock(m_lock);
-        const auto found = m_at.constFind(key(run));
+        const auto found = m_at.constFind(stateOf(run));
         return found == m_at.constEnd() ? std::nullopt : std::optional(*found);
     }
 
 private:
-    static QString key(const RunRecord &run) { return run.id + u'/' + run.countAtEnd + u'/' + sessionEndKey(run.end); }
     mutable std::mutex m_lock;
     QHash<QString, Steady::time_point> m_at;
 };
@@ -225,9 +230,9 @@ int main(int argc, char *argv[])
         const Steady::time_point readAt = Steady::now();
         for (const SharedJournal::PressNow &press : now) {
             const std::optional<Steady::time_point> written = log.whenWritten(press.session);
-            if (!written || seen.contains(press.session.id + press.session.countAtEnd + sessionEndKey(press.session.end)))
+            if (!written || seen.contains(stateOf(press.session)))
                 continue;
-            seen.insert(press.session.id + press.session.countAtEnd + sessionEndKey(press.session.end));
+            seen.insert(stateOf(press.session));
             const double lag = std::chrono::duration<double, std::milli>(readAt - *written).count();
             const bool nearRestart = *written >= began + plan.restartAt - plan.writeEvery && *written < restartEnds;
             (nearRestart ? afterRestartLags : steadyLags).push_back(lag);
