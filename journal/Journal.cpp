@@ -56,6 +56,13 @@ void Journal::save(const RunRecord &record, const QList<CountSample> &newSamples
         m_writer, [writer = m_writer, record, newSamples] { writer->save(record, newSamples); }, Qt::QueuedConnection);
 }
 
+void Journal::setStopReason(const QString &runId, const QDateTime &stopStarted, const QString &reason)
+{
+    QMetaObject::invokeMethod(
+        m_writer, [writer = m_writer, runId, stopStarted, reason] { writer->setStopReason(runId, stopStarted, reason); },
+        Qt::QueuedConnection);
+}
+
 void Journal::waitUntilWritten()
 {
     QMetaObject::invokeMethod(m_writer, &JournalWriter::settle, Qt::BlockingQueuedConnection);

@@ -43,6 +43,8 @@ public:
     // Starts the writer's and the sender's threads; does nothing when they run.
     void start();
     void save(const RunRecord &record, const QList<CountSample> &newSamples);
+    // Written after what was handed over before; a failure comes back as a problem.
+    void setStopReason(const QString &runId, const QDateTime &stopStarted, const QString &reason);
     // Returns once everything handed over so far has been written or found failing.
     void waitUntilWritten();
 

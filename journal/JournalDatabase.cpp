@@ -197,14 +197,50 @@ void JournalDatabase::save(const RunRecord &record, const QList<CountSample> &ne
             bindValues(sample, JournalStore::Local, samplesTable(), RecordPoint{record.id, point});
             execLocal(sample, QStringLiteral("не записать точку хода"));
         }
-        QSqlQuery queue(m_db);
-        prepareLocal(queue,
-                     QStringLiteral("INSERT INTO server_outbox (run_id, queued_utc) VALUES (?, ?)"
-                                    " ON CONFLICT (run_id) DO UPDATE SET revision = revision + 1"),
-                     QStringLiteral("не поставить запись в очередь"));
-        queue.addBindValue(record.id);
-        queue.addBindValue(m_clock().toMSecsSinceEpoch());
-        execLocal(queue, QStringLiteral("не поставить запись в очередь"));
+        // A stop already kept keeps the reason given to it since.
+        QSqlQuery stop(m_db);
+        prepareLocal(stop, insertStatement(JournalStore::Local, stopsTable()), QStringLiteral("не записать простой"));
+        for (const PressStop &standing : record.stops) {
+            bindValues(stop, JournalStore::Local, stopsTable(), RecordStop{record.id, standing});
+            execLocal(stop, QStringLiteral("не записать простой"));
+        }
+        queueForServer(record.id);
+        if (!m_db.commit())
+            failLocal(QStringLiteral("не завершить запись"), m_db.lastError());
+    } catch (...) {
+        m_db.rollback();
+        throw;
+    }
+}
+
+void JournalDatabase::queueForServer(const QString &runId)
+{
+    QSqlQuery queue(m_db);
+    prepareLocal(queue,
+                 QStringLiteral("INSERT INTO server_outbox (run_id, queued_utc) VALUES (?, ?)"
+                                " ON CONFLICT (run_id) DO UPDATE SET revision = revision + 1"),
+                 QStringLiteral("не поставить запись в очередь"));
+    queue.addBindValue(runId);
+    queue.addBindValue(m_clock().toMSecsSinceEpoch());
+    execLocal(queue, QStringLiteral("не поставить запись в очередь"));
+}
+
+void JournalDatabase::setStopReason(const QString &runId, const QDateTime &stopStarted, const QString &reason)
+{
+    if (!m_db.transaction())
+        failLocal(QStringLiteral("не начать запись"), m_db.lastError());
+    try {
+        QSqlQuery update(m_db);
+        prepareLocal(update, QStringLiteral("UPDATE stops SET reason = ? WHERE run_id = ? AND started_utc = ?"),
+                     QStringLiteral("не записать причину простоя"));
+        update.addBindValue(reason);
+        update.addBindValue(runId);
+        update.addBindValue(stopStarted.toMSecsSinceEpoch());
+        execLocal(update, QStringLiteral("не записать причину простоя"));
+        if (update.numRowsAffected() != 1)
+            throw Exception(QStringLiteral("Журнал тиражей: нет простоя %1 в записи %2")
+                                .arg(stopStarted.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")), runId));
+        queueForServer(runId);
         if (!m_db.commit())
             failLocal(QStringLiteral("не завершить запись"), m_db.lastError());
     } catch (...) {
@@ -255,6 +291,22 @@ QList<RunRecord> JournalDatabase::runsStartedBetween(const QDateTime &from, cons
         if (run != listed.cend())
             setRowQuantities(runs[*run], quantities.value(1).toString());
     }
+    QSqlQuery stops(m_db);
+    stops.setForwardOnly(true);
+    prepareLocal(stops,
+                 QStringLiteral("SELECT %1 FROM stops WHERE run_id IN (SELECT id FROM runs WHERE %2)"
+                                " ORDER BY run_id, started_utc")
+                     .arg(readColumns(JournalStore::Local, stopsTable()), started),
+                 QStringLiteral("не прочесть простои"));
+    for (const QVariant &value : range)
+        stops.addBindValue(value);
+    execLocal(stops, QStringLiteral("не прочесть простои"));
+    while (stops.next()) {
+        const RecordStop stop = readItem(JournalStore::Local, stopsTable(), stops);
+        const auto run = listed.constFind(stop.runId);
+        if (run != listed.cend())
+            runs[*run].stops << stop.stop;
+    }
     return runs;
 }
 
@@ -277,6 +329,16 @@ RunRecord JournalDatabase::record(const QString &runId)
         if (row.row >= 1 && row.row <= int(record.rows.size()))
             record.rows[row.row - 1] = row.destination;
     }
+    QSqlQuery stops(m_db);
+    stops.setForwardOnly(true);
+    prepareLocal(stops,
+                 QStringLiteral("SELECT %1 FROM stops WHERE run_id = ? ORDER BY started_utc")
+                     .arg(readColumns(JournalStore::Local, stopsTable())),
+                 QStringLiteral("не прочесть простои"));
+    stops.addBindValue(runId);
+    execLocal(stops, QStringLiteral("не прочесть простои"));
+    while (stops.next())
+        record.stops << readItem(JournalStore::Local, stopsTable(), stops).stop;
     return record;
 }
 

@@ -44,6 +44,10 @@ public:
     // one transaction, and queues its newest state for the shared journal.
     void save(const RunRecord &record, const QList<CountSample> &newSamples);
 
+    // The reason the history gives a stop kept with a record; the record goes to the shared
+    // journal again for it.
+    void setStopReason(const QString &runId, const QDateTime &stopStarted, const QString &reason);
+
     QList<RunRecord> runsStartedBetween(const QDateTime &from, const QDateTime &to);
     QList<CountSample> samplesOf(const QString &runId);
 
@@ -77,6 +81,7 @@ private:
     int userVersion();
     void migrate(int from);
     bool isNotADatabase();
+    void queueForServer(const QString &runId);
     QString moveAside();
     QList<RunRecord> runsWhere(const QString &condition, const QVariantList &values);
     // The run's timeline points after the instant given (milliseconds since 1970).

@@ -80,6 +80,32 @@ std::optional<QList<QTime>> shiftStartsOf(const QString &text)
     return starts;
 }
 
+const QStringList defaultStopReasons = {
+    QStringLiteral("смена бумажного рулона"), QStringLiteral("обрыв ленты"),
+    QStringLiteral("техническая неисправность"), QStringLiteral("ожидание"), QStringLiteral("прочее")};
+
+// The [stops] section; a value that cannot be used keeps its default and is told of.
+void readStops(const QSettings &ini, const QString &file, JournalSettings &settings)
+{
+    const QString seconds = textOf(ini, QStringLiteral("stops/minimum_seconds"));
+    if (!seconds.isEmpty()) {
+        bool ok = false;
+        const int value = seconds.toInt(&ok);
+        if (ok && value >= 10 && value <= 24 * 3600)
+            settings.shortestStop = std::chrono::seconds(value);
+        else
+            settings.problem = QStringLiteral("%1: [stops] minimum_seconds \"%2\" не число секунд от 10 до 86400; принято 60")
+                                   .arg(QFileInfo(file).fileName(), seconds);
+    }
+    QStringList reasons;
+    for (const QString &reason : textOf(ini, QStringLiteral("stops/reasons")).split(u',', Qt::SkipEmptyParts)) {
+        if (!reason.trimmed().isEmpty() && !reasons.contains(reason.trimmed()))
+            reasons << reason.trimmed();
+    }
+    if (!reasons.isEmpty())
+        settings.stopReasons = reasons;
+}
+
 } // namespace
 
 JournalSettings readJournalSettings(const QString &file, const QString &defaultPress)
@@ -87,6 +113,7 @@ JournalSettings readJournalSettings(const QString &file, const QString &defaultP
     JournalSettings settings;
     settings.press = defaultPress;
     settings.shiftStarts = defaultShiftStarts;
+    settings.stopReasons = defaultStopReasons;
     if (!QFileInfo::exists(file))
         return settings;
 
@@ -111,6 +138,8 @@ JournalSettings readJournalSettings(const QString &file, const QString &defaultP
             settings.shiftStarts = *starts;
         }
     }
+
+    readStops(ini, file, settings);
 
     if (!ini.childGroups().contains(QStringLiteral("server")))
         return settings;

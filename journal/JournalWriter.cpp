@@ -66,6 +66,19 @@ void JournalWriter::save(const RunRecord &record, const QList<CountSample> &newS
     writePending();
 }
 
+void JournalWriter::setStopReason(const QString &runId, const QDateTime &stopStarted, const QString &reason)
+{
+    writePending();
+    if (!openLocal())
+        return;
+    try {
+        m_local->setStopReason(runId, stopStarted, reason);
+        emit recordsQueued();
+    } catch (const Exception &e) {
+        report(e.message());
+    }
+}
+
 void JournalWriter::writePending()
 {
     if (!m_havePending || !openLocal())

@@ -27,6 +27,7 @@ public slots:
     // Opens the journal and closes the sessions an earlier run left open.
     void start();
     void save(const RunRecord &record, const QList<CountSample> &newSamples);
+    void setStopReason(const QString &runId, const QDateTime &stopStarted, const QString &reason);
     // Nothing but a point in the queue: whatever was asked before has been done.
     void settle() {}
     // The last try of a write still pending, then the write-ahead log folded into the file

@@ -66,6 +66,19 @@ const QList<QStringList> sqlSteps = {
         QStringLiteral("ALTER TABLE runs ADD COLUMN speed_per_hour INTEGER NOT NULL DEFAULT 0"),
         QStringLiteral("ALTER TABLE runs ADD COLUMN silent_seconds INTEGER NOT NULL DEFAULT 0"),
     },
+    // 6: paper accounting: the make-ready mark and the waste before it (none for the sessions
+    // before: all they counted was good), how long the press stood, and its stops.
+    {
+        QStringLiteral("ALTER TABLE runs ADD COLUMN good_from TEXT NOT NULL DEFAULT ''"),
+        QStringLiteral("ALTER TABLE runs ADD COLUMN waste_copies INTEGER NOT NULL DEFAULT 0"),
+        QStringLiteral("ALTER TABLE runs ADD COLUMN waste_linear_hundredths INTEGER NOT NULL DEFAULT 0"),
+        QStringLiteral("ALTER TABLE runs ADD COLUMN waste_square_hundredths INTEGER NOT NULL DEFAULT 0"),
+        QStringLiteral("ALTER TABLE runs ADD COLUMN stopped_seconds INTEGER NOT NULL DEFAULT 0"),
+        QStringLiteral("CREATE TABLE stops ("
+                       " run_id TEXT NOT NULL, started_at TEXT NOT NULL, started_utc INTEGER NOT NULL,"
+                       " ended_at TEXT NOT NULL, ended_utc INTEGER NOT NULL, reason TEXT NOT NULL DEFAULT '',"
+                       " PRIMARY KEY (run_id, started_utc))"),
+    },
 };
 
 std::optional<qint64> integerIn(const QVariant &value)

@@ -144,6 +144,20 @@ const JournalTable<RunRecord> runs = {
          numberOf<RunRecord, &RunRecord::speedPerHour>, setNumber<RunRecord, &RunRecord::speedPerHour>},
         {{"silent_seconds", "INTEGER NOT NULL DEFAULT 0"}, {"silent_seconds", "BIGINT NOT NULL DEFAULT 0"},
          numberOf<RunRecord, &RunRecord::silentSeconds>, setNumber<RunRecord, &RunRecord::silentSeconds>},
+        {{"good_from", "TEXT NOT NULL DEFAULT ''"}, {"good_from_local", "TEXT NOT NULL DEFAULT ''"},
+         localTimeOf<&RunRecord::goodFrom>, setLocalTime<&RunRecord::goodFrom>},
+        {{"waste_copies", "INTEGER NOT NULL DEFAULT 0"}, {"waste_copies", "BIGINT NOT NULL DEFAULT 0"},
+         numberOf<RunRecord, &RunRecord::wasteCopies>, setNumber<RunRecord, &RunRecord::wasteCopies>},
+        {{"waste_linear_hundredths", "INTEGER NOT NULL DEFAULT 0"},
+         {"waste_linear_hundredths", "BIGINT NOT NULL DEFAULT 0"},
+         numberOf<RunRecord, &RunRecord::wasteLinearHundredths>,
+         setNumber<RunRecord, &RunRecord::wasteLinearHundredths>},
+        {{"waste_square_hundredths", "INTEGER NOT NULL DEFAULT 0"},
+         {"waste_square_hundredths", "BIGINT NOT NULL DEFAULT 0"},
+         numberOf<RunRecord, &RunRecord::wasteSquareHundredths>,
+         setNumber<RunRecord, &RunRecord::wasteSquareHundredths>},
+        {{"stopped_seconds", "INTEGER NOT NULL DEFAULT 0"}, {"stopped_seconds", "BIGINT NOT NULL DEFAULT 0"},
+         numberOf<RunRecord, &RunRecord::stoppedSeconds>, setNumber<RunRecord, &RunRecord::stoppedSeconds>},
     },
     // An open session is rewritten as it goes; a finished record stays as it arrived.
     "end_reason = 'open'",
@@ -196,6 +210,45 @@ const JournalTable<RecordPoint> samples = {
     },
 };
 
+// A stop's time as kept, as a session's.
+template <QDateTime PressStop::*field>
+QVariant stopTime(const RecordStop &s)
+{
+    return storedTime(s.stop.*field);
+}
+
+const JournalTable<RecordStop> stops = {
+    "stops",
+    "dravo_stops",
+    // Kept once it has ended; only its reason changes later, given in the history.
+    false,
+    "run_id, started_at",
+    {
+        {{"run_id", text}, {"run_id", "TEXT NOT NULL REFERENCES dravo_runs (id)"},
+         [](const RecordStop &s) { return QVariant(s.runId); },
+         [](RecordStop &s, const QVariant &value) { s.runId = value.toString(); }},
+        {{"started_at", text}, {"started_local", text}, stopTime<&PressStop::startedAt>,
+         [](RecordStop &s, const QVariant &value) {
+             s.stop.startedAt = QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
+         }},
+        {{"started_utc", "INTEGER NOT NULL"}, {"started_at", "TIMESTAMPTZ NOT NULL", fromMilliseconds},
+         [](const RecordStop &s) { return QVariant(s.stop.startedAt.toMSecsSinceEpoch()); }},
+        {{"ended_at", text}, {"ended_local", text}, stopTime<&PressStop::endedAt>,
+         [](RecordStop &s, const QVariant &value) {
+             s.stop.endedAt = QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
+         }},
+        {{"ended_utc", "INTEGER NOT NULL"}, {"ended_at", "TIMESTAMPTZ NOT NULL", fromMilliseconds},
+         [](const RecordStop &s) { return QVariant(s.stop.endedAt.toMSecsSinceEpoch()); }},
+        {{"reason", "TEXT NOT NULL DEFAULT ''"}, {"reason", "TEXT NOT NULL DEFAULT ''"},
+         [](const RecordStop &s) { return storedText(s.stop.reason); },
+         [](RecordStop &s, const QVariant &value) { s.stop.reason = value.toString(); }},
+    },
+    "",
+    "",
+    // The press's own file is where a reason is given; the server takes it from there.
+    "reason = EXCLUDED.reason",
+};
+
 template <typename Item>
 const ColumnPlace &placeIn(JournalStore store, const JournalColumn<Item> &column)
 {
@@ -219,8 +272,15 @@ const JournalTable<RecordPoint> &samplesTable()
     return samples;
 }
 
+const JournalTable<RecordStop> &stopsTable()
+{
+    return stops;
+}
+
 QString storedTime(const QDateTime &time)
 {
+    if (!time.isValid())
+        return QStringLiteral("");
     return time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODateWithMs);
 }
 
@@ -243,7 +303,8 @@ QString insertStatement(JournalStore store, const JournalTable<Item> &table)
         const QString key = QLatin1String(table.serverKey);
         const QString insert = QStringLiteral("INSERT INTO %1 ON CONFLICT (%2) ").arg(columns, key);
         if (!table.localReplaces)
-            return insert + QStringLiteral("DO NOTHING");
+            return insert + (*table.serverUpdates ? QStringLiteral("DO UPDATE SET ") + QLatin1String(table.serverUpdates)
+                                                  : QStringLiteral("DO NOTHING"));
         const QStringList keyNames = key.split(QStringLiteral(", "));
         QStringList updates;
         for (const QString &name : std::as_const(names)) {
@@ -297,15 +358,19 @@ Item readItem(JournalStore store, const JournalTable<Item> &table, const QSqlQue
 template QString insertStatement(JournalStore, const JournalTable<RunRecord> &);
 template QString insertStatement(JournalStore, const JournalTable<RecordRow> &);
 template QString insertStatement(JournalStore, const JournalTable<RecordPoint> &);
+template QString insertStatement(JournalStore, const JournalTable<RecordStop> &);
 template void bindValues(QSqlQuery &, JournalStore, const JournalTable<RunRecord> &, const RunRecord &);
 template void bindValues(QSqlQuery &, JournalStore, const JournalTable<RecordRow> &, const RecordRow &);
 template void bindValues(QSqlQuery &, JournalStore, const JournalTable<RecordPoint> &, const RecordPoint &);
+template void bindValues(QSqlQuery &, JournalStore, const JournalTable<RecordStop> &, const RecordStop &);
 template QString readColumns(JournalStore, const JournalTable<RunRecord> &);
 template QString readColumns(JournalStore, const JournalTable<RecordRow> &);
 template QString readColumns(JournalStore, const JournalTable<RecordPoint> &);
+template QString readColumns(JournalStore, const JournalTable<RecordStop> &);
 template RunRecord readItem(JournalStore, const JournalTable<RunRecord> &, const QSqlQuery &);
 template RecordRow readItem(JournalStore, const JournalTable<RecordRow> &, const QSqlQuery &);
 template RecordPoint readItem(JournalStore, const JournalTable<RecordPoint> &, const QSqlQuery &);
+template RecordStop readItem(JournalStore, const JournalTable<RecordStop> &, const QSqlQuery &);
 
 void setRowQuantities(RunRecord &record, const QString &rowQuantities)
 {

@@ -47,6 +47,9 @@ struct JournalTable
     const char *serverReplacesWhile = "";
     // A column the server sets to its own time whenever it writes the row; none if empty.
     const char *serverStamp = "";
+    // For a table kept as first written: what the server updates all the same when the row
+    // comes again (empty: nothing).
+    const char *serverUpdates = "";
 
     const char *name(JournalStore store) const { return store == JournalStore::Local ? localName : serverName; }
 };
@@ -65,11 +68,18 @@ struct RecordPoint
     CountSample sample;
 };
 
+struct RecordStop
+{
+    QString runId;
+    PressStop stop;
+};
+
 const JournalTable<RunRecord> &runsTable();
 // A listed record's rows get their quantities from "<row>=<quantity>" texts apart by code 31.
 void setRowQuantities(RunRecord &record, const QString &rowQuantities);
 const JournalTable<RecordRow> &rowsTable();
 const JournalTable<RecordPoint> &samplesTable();
+const JournalTable<RecordStop> &stopsTable();
 
 // The statement that keeps an item, with a placeholder for each bound value.
 template <typename Item>

@@ -24,6 +24,18 @@ struct DestinationRowRecord
     bool operator==(const DestinationRowRecord &) const = default;
 };
 
+// A time the press stood while counting: the count did not change for at least the
+// works's shortest stop. The reason is given later, from the works's list, in the history.
+struct PressStop
+{
+    QDateTime startedAt; // the last change of the count before it
+    QDateTime endedAt;   // the next change, or the session's end
+    QString reason;
+
+    qint64 seconds() const { return startedAt.secsTo(endedAt); }
+    bool operator==(const PressStop &) const = default;
+};
+
 // One counting session, from a successful open of the port to its end: what the window
 // showed, as texts, for the paper and copies accounted to this run.
 struct RunRecord
@@ -64,6 +76,18 @@ struct RunRecord
     // the window says so ("нет данных"), in seconds. A finished session has 0 for both.
     qint64 speedPerHour = 0;
     qint64 silentSeconds = 0;
+    // Make-ready: what the counter moved in this session before the operator's last mark
+    // "Годные с этого места" is waste, the rest good copies. No mark: no waste.
+    QDateTime goodFrom;
+    qint64 wasteCopies = 0;
+    qint64 wasteLinearHundredths = 0;
+    qint64 wasteSquareHundredths = 0;
+    qint64 goodCopies() const { return countedCopies - wasteCopies; }
+    qint64 goodSquareHundredths() const { return countedSquareHundredths - wasteSquareHundredths; }
+    // The session's stops, in time order, and how long the press stood in all, with a stop
+    // still under way while the session is open.
+    QList<PressStop> stops;
+    qint64 stoppedSeconds = 0;
 
     bool operator==(const RunRecord &) const = default;
 };

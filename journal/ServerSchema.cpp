@@ -88,6 +88,19 @@ const QList<QStringList> steps = {
         QStringLiteral("CREATE OR REPLACE TRIGGER dravo_runs_written AFTER INSERT OR UPDATE ON dravo_runs"
                        " FOR EACH ROW EXECUTE FUNCTION dravo_runs_written()"),
     },
+    // 5: paper accounting: the make-ready mark and the waste before it (none for the records
+    // before), how long the press stood, and its stops with the reasons given in the history.
+    {
+        QStringLiteral("ALTER TABLE dravo_runs ADD COLUMN good_from_local TEXT NOT NULL DEFAULT '',"
+                       " ADD COLUMN waste_copies BIGINT NOT NULL DEFAULT 0,"
+                       " ADD COLUMN waste_linear_hundredths BIGINT NOT NULL DEFAULT 0,"
+                       " ADD COLUMN waste_square_hundredths BIGINT NOT NULL DEFAULT 0,"
+                       " ADD COLUMN stopped_seconds BIGINT NOT NULL DEFAULT 0"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS dravo_stops ("
+                       " run_id TEXT NOT NULL REFERENCES dravo_runs (id), started_at TIMESTAMPTZ NOT NULL,"
+                       " started_local TEXT NOT NULL, ended_at TIMESTAMPTZ NOT NULL, ended_local TEXT NOT NULL,"
+                       " reason TEXT NOT NULL DEFAULT '', PRIMARY KEY (run_id, started_at))"),
+    },
 };
 
 // The key of the lock presses take turns by while migrating ("dravo" in ASCII).

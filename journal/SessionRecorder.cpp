@@ -5,8 +5,10 @@
 #include <QUuid>
 
 SessionRecorder::SessionRecorder(Journal &journal, Snapshot snapshot, Clock clock,
-                                 std::chrono::milliseconds sampleEvery, std::chrono::milliseconds writeEvery)
-    : m_journal(journal), m_snapshot(std::move(snapshot)), m_clock(std::move(clock)), m_sampleEvery(sampleEvery)
+                                 std::chrono::milliseconds sampleEvery, std::chrono::milliseconds writeEvery,
+                                 std::optional<std::chrono::milliseconds> shortestStop)
+    : m_journal(journal), m_snapshot(std::move(snapshot)), m_clock(std::move(clock)), m_sampleEvery(sampleEvery),
+      m_shortestStop(shortestStop.value_or(journal.settings().shortestStop))
 {
     m_writeTimer.setInterval(writeEvery);
     // Changed or not, the open session is written each time: the shared journal learns
@@ -30,6 +32,12 @@ void SessionRecorder::sessionOpened(const QString &portName, const QString &devi
     m_newSamples.clear();
     m_sampleTaken = false;
     m_lastSampleCount.reset();
+    m_goodFrom = QDateTime();
+    m_wasteCopies = m_wasteLinearHundredths = m_wasteSquareHundredths = 0;
+    m_lastCount = integerOf(m_started.countAtEnd);
+    m_sinceCountChanged.start();
+    m_stops.clear();
+    m_stoppedSeconds = 0;
     m_recording = true;
     takeSample();
     write();
@@ -43,6 +51,13 @@ void SessionRecorder::countChanged(const QString &countText)
     const auto count = integerOf(countText);
     if (const auto droppedFrom = m_copies.moveTo(count))
         emit counterRestarted(*droppedFrom, *count);
+    if (count && count != m_lastCount) {
+        m_lastCount = count;
+        // The clock is asked only when a stop ends: not at every message.
+        if (std::chrono::milliseconds(m_sinceCountChanged.elapsed()) >= m_shortestStop)
+            endStandingAt(m_clock());
+        m_sinceCountChanged.start();
+    }
     if (!m_sampleTaken || std::chrono::milliseconds(m_sinceSample.elapsed()) >= m_sampleEvery)
         takeSample();
 }
@@ -68,11 +83,39 @@ void SessionRecorder::deviceErrorShown()
     ++m_deviceErrors;
 }
 
+bool SessionRecorder::markGood()
+{
+    if (!m_recording)
+        return false;
+    m_goodFrom = m_clock();
+    m_wasteCopies = m_copies.total();
+    m_wasteLinearHundredths = m_linearHundredths.total();
+    m_wasteSquareHundredths = m_squareHundredths.total();
+    write();
+    return true;
+}
+
+void SessionRecorder::endStandingAt(const QDateTime &now)
+{
+    m_stops << PressStop{now.addMSecs(-m_sinceCountChanged.elapsed()), now, {}};
+    m_stoppedSeconds += m_stops.last().seconds();
+}
+
+qint64 SessionRecorder::standingSeconds() const
+{
+    const qint64 standing = m_sinceCountChanged.elapsed();
+    return std::chrono::milliseconds(standing) >= m_shortestStop ? standing / 1000 : 0;
+}
+
 void SessionRecorder::sessionClosed(SessionEnd end)
 {
     if (!m_recording)
         return;
     m_writeTimer.stop();
+    // Standing until the end is a stop too.
+    if (std::chrono::milliseconds(m_sinceCountChanged.elapsed()) >= m_shortestStop)
+        endStandingAt(m_clock());
+    m_sinceCountChanged.start();
     // The timeline ends where the record does.
     const auto count = integerOf(m_snapshot().countAtEnd);
     if (count && count != m_lastSampleCount)
@@ -97,6 +140,12 @@ RunRecord SessionRecorder::currentRecord()
     record.countedCopies = m_copies.total();
     record.countedLinearHundredths = m_linearHundredths.total();
     record.countedSquareHundredths = m_squareHundredths.total();
+    record.goodFrom = m_goodFrom;
+    record.wasteCopies = m_wasteCopies;
+    record.wasteLinearHundredths = m_wasteLinearHundredths;
+    record.wasteSquareHundredths = m_wasteSquareHundredths;
+    record.stops = m_stops;
+    record.stoppedSeconds = m_stoppedSeconds + standingSeconds();
     return record;
 }
 

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 class Journal;
 
@@ -29,8 +30,10 @@ public:
     static constexpr std::chrono::seconds SampleEvery{10};
     static constexpr std::chrono::seconds WriteEvery{5};
 
+    // A stop is the count unchanged for `shortestStop`; none given: as the journal's settings say.
     SessionRecorder(Journal &journal, Snapshot snapshot, Clock clock,
-                    std::chrono::milliseconds sampleEvery = SampleEvery, std::chrono::milliseconds writeEvery = WriteEvery);
+                    std::chrono::milliseconds sampleEvery = SampleEvery, std::chrono::milliseconds writeEvery = WriteEvery,
+                    std::optional<std::chrono::milliseconds> shortestStop = std::nullopt);
 
     void sessionOpened(const QString &portName, const QString &devicePath);
     // The fields' new texts, as they change.
@@ -38,6 +41,10 @@ public:
     void linearMetresChanged(const QString &metresText);
     void squareMetresChanged(const QString &metresText);
     void deviceErrorShown();
+    // The operator's make-ready mark: what was counted so far in the session is waste, what
+    // follows good copies. Marked again, the waste runs to the new mark. False when no
+    // session is under way.
+    bool markGood();
     void sessionClosed(SessionEnd end);
 
     bool isRecording() const { return m_recording; }
@@ -50,6 +57,10 @@ private:
     RunRecord currentRecord();
     void takeSample();
     void write();
+    // The count moved on or the session ended: the time since the last change was a stop
+    // when it was long enough.
+    void endStandingAt(const QDateTime &now);
+    qint64 standingSeconds() const;
 
     Journal &m_journal;
     Snapshot m_snapshot;
@@ -66,4 +77,13 @@ private:
     std::optional<qint64> m_lastSampleCount;
     QTimer m_writeTimer;
     std::chrono::milliseconds m_sampleEvery;
+    std::chrono::milliseconds m_shortestStop;
+    QDateTime m_goodFrom;
+    qint64 m_wasteCopies = 0;
+    qint64 m_wasteLinearHundredths = 0;
+    qint64 m_wasteSquareHundredths = 0;
+    std::optional<qint64> m_lastCount;
+    QElapsedTimer m_sinceCountChanged;
+    QList<PressStop> m_stops;
+    qint64 m_stoppedSeconds = 0; // of the stops ended
 };

@@ -151,6 +151,12 @@ void SharedJournal::send(const RunRecord &record, const QList<CountSample> &samp
         bindValues(sample, JournalStore::Server, samplesTable(), RecordPoint{record.id, point});
         execOnServer(sample, QStringLiteral("не передать ход сеанса"));
     }
+    QSqlQuery stop(m_db);
+    prepareOnServer(stop, insertStatement(JournalStore::Server, stopsTable()), QStringLiteral("не передать простои"));
+    for (const PressStop &standing : record.stops) {
+        bindValues(stop, JournalStore::Server, stopsTable(), RecordStop{record.id, standing});
+        execOnServer(stop, QStringLiteral("не передать простои"));
+    }
     if (!m_db.commit())
         failOnServer(QStringLiteral("сервер не подтвердил запись"), m_db.lastError());
 }
@@ -196,6 +202,26 @@ QList<RunRecord> SharedJournal::runsStartedBetween(const QDateTime &from, const 
             const auto run = listed.constFind(quantities.value(0).toString());
             if (run != listed.cend())
                 setRowQuantities(runs[*run], quantities.value(1).toString());
+        }
+        QSqlQuery stops(m_db);
+        stops.setForwardOnly(true);
+        prepareOnServer(stops,
+                        QStringLiteral("SELECT %1 FROM dravo_stops WHERE run_id IN (SELECT id FROM dravo_runs"
+                                       " WHERE started_at >= ?::timestamptz AND started_at < ?::timestamptz%2)"
+                                       " ORDER BY run_id, started_at")
+                            .arg(readColumns(JournalStore::Server, stopsTable()),
+                                 allPresses ? QString() : QStringLiteral(" AND press = ?")),
+                        QStringLiteral("не прочесть простои"));
+        stops.addBindValue(storedTime(from));
+        stops.addBindValue(storedTime(to));
+        if (!allPresses)
+            stops.addBindValue(m_press);
+        execOnServer(stops, QStringLiteral("не прочесть простои"));
+        while (stops.next()) {
+            const RecordStop stop = readItem(JournalStore::Server, stopsTable(), stops);
+            const auto run = listed.constFind(stop.runId);
+            if (run != listed.cend())
+                runs[*run].stops << stop.stop;
         }
         return runs;
     });

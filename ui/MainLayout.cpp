@@ -10,6 +10,7 @@
 #include "counting/Modes.h"
 #include "ui/Pictures.h"
 
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -186,6 +187,10 @@ void buildMenu(QWidget &window, MainControls &c)
     // Only when the journal's last session left a job unfinished, until counting begins.
     c.continueJobItem = menuItem(window, fileMenu, QStringLiteral("ContinueJobmenu"), QStringLiteral("Продолжить тираж"));
     c.continueJobItem->setEnabled(false);
+    // Make-ready done: what is counted from here is good. Only while counting.
+    c.goodFromHereItem = menuItem(window, fileMenu, QStringLiteral("GoodFrommenu"), QStringLiteral("Годные с этого места"));
+    c.goodFromHereItem->setShortcut(QKeySequence(Qt::Key_F5));
+    c.goodFromHereItem->setEnabled(false);
     c.exitItem = menuItem(window, fileMenu, QStringLiteral("Exitmenu"), QStringLiteral("Выход"));
 
     QMenu *settingsMenu = c.menuBar->addMenu(QStringLiteral("Настройки"));

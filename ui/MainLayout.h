@@ -49,6 +49,7 @@ struct MainControls
     QAction *journalItem;
     QAction *jobItem;
     QAction *continueJobItem;
+    QAction *goodFromHereItem;
     QAction *exitItem;
     QMenu *portMenu;
     CheckMenuItem *com1Item;

@@ -172,6 +172,7 @@ void MainWindow::startJournal()
         m_controls.continueJobItem->setEnabled(false);
         m_recorder->sessionOpened(portName, devicePath);
         m_pressSpeed->start();
+        m_controls.goodFromHereItem->setEnabled(true);
     });
     connect(m_modes.get(), &Modes::countingEnded, this, [this](Modes::Ending ending) {
         m_pressSpeed->stop();
@@ -179,7 +180,9 @@ void MainWindow::startJournal()
                                                               {Modes::Ending::DeviceLost, SessionEnd::DeviceLost},
                                                               {Modes::Ending::ProgramClosed, SessionEnd::ProgramClosed}};
         m_recorder->sessionClosed(ends.value(ending));
+        m_controls.goodFromHereItem->setEnabled(false);
     });
+    connectHandler(m_controls.goodFromHereItem, &QAction::triggered, this, [this] { markGoodFromHere(); });
     const MainControls &c = m_controls;
     connect(c.countField, &TextField::changed, m_recorder.get(),
             [this] { m_recorder->countChanged(m_controls.countField->text()); });
@@ -191,6 +194,14 @@ void MainWindow::startJournal()
         m_statusLine->showError(QStringLiteral("Счетчик начал заново: %1 → %2").arg(from).arg(to));
     });
     connect(m_counterFeed.get(), &CounterFeed::deviceErrorShown, m_recorder.get(), [this] { m_recorder->deviceErrorShown(); });
+}
+
+void MainWindow::markGoodFromHere()
+{
+    if (!m_recorder->markGood())
+        return;
+    m_statusLine->showNotice(QStringLiteral("Годные с этого места: %1 (счетчик %2)")
+                                 .arg(m_clock().toString(QStringLiteral("HH:mm:ss")), m_controls.countField->text()));
 }
 
 RunRecord MainWindow::shownFigures() const

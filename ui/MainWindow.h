@@ -84,6 +84,8 @@ private:
     void offerToContinue(const RunRecord &lastSession);
     void continueJob();
     void startJournal();
+    // The make-ready mark, told in the status line.
+    void markGoodFromHere();
     RunRecord shownFigures() const;
 
     DataFolder m_dataFolder;

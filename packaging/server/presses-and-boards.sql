@@ -31,13 +31,14 @@ CREATE OR REPLACE FUNCTION dravo_own_run(run TEXT) RETURNS BOOLEAN
 REVOKE ALL ON FUNCTION dravo_own_press(), dravo_own_run(TEXT) FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION dravo_own_press(), dravo_own_run(TEXT) TO dravo_press_writer;
 
-REVOKE ALL ON dravo_runs, dravo_run_rows, dravo_samples FROM PUBLIC;
-GRANT SELECT ON dravo_runs, dravo_run_rows, dravo_samples TO dravo_press_writer, dravo_board_reader;
-GRANT INSERT, UPDATE ON dravo_runs, dravo_run_rows, dravo_samples TO dravo_press_writer;
+REVOKE ALL ON dravo_runs, dravo_run_rows, dravo_samples, dravo_stops FROM PUBLIC;
+GRANT SELECT ON dravo_runs, dravo_run_rows, dravo_samples, dravo_stops TO dravo_press_writer, dravo_board_reader;
+GRANT INSERT, UPDATE ON dravo_runs, dravo_run_rows, dravo_samples, dravo_stops TO dravo_press_writer;
 
 ALTER TABLE dravo_runs ENABLE ROW LEVEL SECURITY;
 ALTER TABLE dravo_run_rows ENABLE ROW LEVEL SECURITY;
 ALTER TABLE dravo_samples ENABLE ROW LEVEL SECURITY;
+ALTER TABLE dravo_stops ENABLE ROW LEVEL SECURITY;
 
 -- Every record may be read (the history of every press, the board).
 DROP POLICY IF EXISTS dravo_read ON dravo_runs;
@@ -46,8 +47,11 @@ DROP POLICY IF EXISTS dravo_read ON dravo_run_rows;
 CREATE POLICY dravo_read ON dravo_run_rows FOR SELECT TO dravo_press_writer, dravo_board_reader USING (true);
 DROP POLICY IF EXISTS dravo_read ON dravo_samples;
 CREATE POLICY dravo_read ON dravo_samples FOR SELECT TO dravo_press_writer, dravo_board_reader USING (true);
+DROP POLICY IF EXISTS dravo_read ON dravo_stops;
+CREATE POLICY dravo_read ON dravo_stops FOR SELECT TO dravo_press_writer, dravo_board_reader USING (true);
 
--- A press writes its own records, and the rows and timelines of those.
+-- A press writes its own records, and the rows, timelines and stops of those (a stop's
+-- reason is given later).
 DROP POLICY IF EXISTS dravo_write_own ON dravo_runs;
 CREATE POLICY dravo_write_own ON dravo_runs FOR INSERT TO dravo_press_writer
     WITH CHECK (press = dravo_own_press());
@@ -63,5 +67,11 @@ CREATE POLICY dravo_rewrite_own ON dravo_run_rows FOR UPDATE TO dravo_press_writ
 DROP POLICY IF EXISTS dravo_write_own ON dravo_samples;
 CREATE POLICY dravo_write_own ON dravo_samples FOR INSERT TO dravo_press_writer
     WITH CHECK (dravo_own_run(run_id));
+DROP POLICY IF EXISTS dravo_write_own ON dravo_stops;
+CREATE POLICY dravo_write_own ON dravo_stops FOR INSERT TO dravo_press_writer
+    WITH CHECK (dravo_own_run(run_id));
+DROP POLICY IF EXISTS dravo_rewrite_own ON dravo_stops;
+CREATE POLICY dravo_rewrite_own ON dravo_stops FOR UPDATE TO dravo_press_writer
+    USING (dravo_own_run(run_id)) WITH CHECK (dravo_own_run(run_id));
 
 COMMIT;
