@@ -32,11 +32,11 @@ struct JournalSettings
     QString press;                        // this press's name in the journal
     std::optional<ServerSettings> server; // the shared journal, when one is named
     QList<QTime> shiftStarts;             // when each shift begins, earliest first
+    QString problem;                      // why journal.ini was not used, for the status line
     // A stop: the count unchanged while counting for this long at least; and the reasons
     // the works gives its stops in the history ([stops] minimum_seconds, reasons).
     std::chrono::seconds shortestStop{60};
     QStringList stopReasons;
-    QString problem;                      // why journal.ini was not used, for the status line
 };
 
 JournalSettings readJournalSettings(const QString &file, const QString &defaultPress);

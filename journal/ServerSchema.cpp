@@ -100,6 +100,10 @@ const QList<QStringList> steps = {
                        " run_id TEXT NOT NULL REFERENCES dravo_runs (id), started_at TIMESTAMPTZ NOT NULL,"
                        " started_local TEXT NOT NULL, ended_at TIMESTAMPTZ NOT NULL, ended_local TEXT NOT NULL,"
                        " reason TEXT NOT NULL DEFAULT '', PRIMARY KEY (run_id, started_at))"),
+        // Made by the administrator's script, it belongs all the same to whoever owns the
+        // records, as the tables made with them do.
+        QStringLiteral("DO $$ BEGIN EXECUTE format('ALTER TABLE dravo_stops OWNER TO %I', (SELECT tableowner FROM pg_tables"
+                       " WHERE schemaname = current_schema() AND tablename = 'dravo_runs')); END $$"),
     },
 };
 

@@ -4,6 +4,7 @@
 #include "counting/LineSilence.h"
 #include "counting/PressSpeed.h"
 #include "journal/BoardWatch.h"
+#include "ui/CountedFigures.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -13,12 +14,13 @@
 
 namespace {
 
-enum Column { Press, Job, Run, Count, Remaining, Speed, TimeLeft, Destination, State, Written, ColumnCount };
+enum Column { Press, Job, Run, Count, Remaining, Speed, TimeLeft, Destination, State, Written, Good, Waste, Stopped, ColumnCount };
 
 const QStringList headers = {QStringLiteral("Машина"),      QStringLiteral("Задание"),   QStringLiteral("Тираж"),
                              QStringLiteral("Отсчитано"),   QStringLiteral("Осталось"),  QStringLiteral("Скорость"),
                              QStringLiteral("До конца"),    QStringLiteral("Направление"), QStringLiteral("Состояние"),
-                             QStringLiteral("Обновлено")};
+                             QStringLiteral("Обновлено"),   QStringLiteral("Годные"),    QStringLiteral("Отходы"),
+                             QStringLiteral("Простои")};
 
 QString jobText(const RunRecord &session)
 {
@@ -134,10 +136,13 @@ void BoardWindow::showPresses(const QList<SharedJournal::PressNow> &presses)
                                             PressSpeed::timeLeftText(perHour, integerOf(session.remaining).value_or(0)),
                                             destinationText(session),
                                             QString(),
-                                            QString()};
+                                            QString(),
+                                            QString::number(session.goodCopies()),
+                                            QString::number(session.wasteCopies),
+                                            secondsText(session.stoppedSeconds)};
         for (int column = 0; column < ColumnCount; ++column) {
             auto *item = new QTableWidgetItem(texts[column]);
-            if (column >= Run && column <= Remaining)
+            if ((column >= Run && column <= Remaining) || column >= Good)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             m_table->setItem(line, column, item);
         }

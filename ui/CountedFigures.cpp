@@ -7,6 +7,29 @@ void CountedFigures::add(const RunRecord &session)
     copies += session.countedCopies;
     linearHundredths += session.countedLinearHundredths;
     squareHundredths += session.countedSquareHundredths;
+    wasteCopies += session.wasteCopies;
+    wasteLinearHundredths += session.wasteLinearHundredths;
+    wasteSquareHundredths += session.wasteSquareHundredths;
+    stoppedSeconds += session.stoppedSeconds;
+}
+
+QString percentText(qint64 part, qint64 whole)
+{
+    if (whole <= 0)
+        return {};
+    // Tenths of a per cent, rounded half up, in integers: no figure drifts.
+    const qint64 tenths = (part * 1000 * 2 + whole) / (whole * 2);
+    return QStringLiteral("%1,%2").arg(tenths / 10).arg(tenths % 10);
+}
+
+QString secondsText(qint64 seconds)
+{
+    if (seconds < 0)
+        return {};
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600)
+        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
 QString hundredthsText(qint64 hundredths)

@@ -12,9 +12,22 @@ struct CountedFigures
     qint64 copies = 0;
     qint64 linearHundredths = 0;
     qint64 squareHundredths = 0;
+    // Of those, counted before the make-ready marks.
+    qint64 wasteCopies = 0;
+    qint64 wasteLinearHundredths = 0;
+    qint64 wasteSquareHundredths = 0;
+    qint64 stoppedSeconds = 0;
 
     void add(const RunRecord &session);
+    qint64 goodCopies() const { return copies - wasteCopies; }
+    qint64 goodSquareHundredths() const { return squareHundredths - wasteSquareHundredths; }
 };
+
+// "12,5": a part of a whole in per cent to a tenth (the waste of the copies counted, the
+// time the press ran of its shift); empty when the whole is none.
+QString percentText(qint64 part, qint64 whole);
+// "1:05:30" from seconds.
+QString secondsText(qint64 seconds);
 
 // "1234,56" from 123456 hundredths, as the counter's own metres read.
 QString hundredthsText(qint64 hundredths);

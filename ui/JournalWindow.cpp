@@ -15,6 +15,7 @@
 #include "ui/RunTotals.h"
 #include "ui/RunsModel.h"
 #include "ui/SharedHistory.h"
+#include "ui/StopsPanel.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -68,9 +69,10 @@ void sizeToFirstRows(QTableView &table)
 
 } // namespace
 
-JournalWindow::JournalWindow(QWidget *parent, QString journalFile, JournalSettings settings, Clock clock)
+JournalWindow::JournalWindow(QWidget *parent, QString journalFile, JournalSettings settings, Clock clock,
+                             GiveStopReason giveStopReason)
     : QWidget(parent, Qt::Window), m_settings(std::move(settings)), m_clock(std::move(clock)),
-      m_calendar(m_settings.shiftStarts)
+      m_giveStopReason(std::move(giveStopReason)), m_calendar(m_settings.shiftStarts)
 {
     setObjectName(QStringLiteral("JournalWindow"));
     setWindowTitle(QStringLiteral("Журнал тиражей"));
@@ -197,7 +199,10 @@ QWidget *JournalWindow::buildTables()
     palette.setColor(QPalette::Text, toQColor(Colour::Navy));
     m_table->setPalette(palette);
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) { showChartOf(current.row()); });
+            [this](const QModelIndex &current) {
+                showChartOf(current.row());
+                showStopsOf(current.row());
+            });
 
     auto *lower = new QWidget(split);
     auto *lowerLayout = new QVBoxLayout(lower);
@@ -207,6 +212,11 @@ QWidget *JournalWindow::buildTables()
     m_totals->setFont(windowFont(12, true));
     m_totals->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lowerLayout->addWidget(m_totals);
+    m_accountingTotals = new QLabel(lower);
+    m_accountingTotals->setObjectName(QStringLiteral("accountingTotals"));
+    m_accountingTotals->setFont(windowFont(12, true));
+    m_accountingTotals->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lowerLayout->addWidget(m_accountingTotals);
     auto *sides = new QSplitter(Qt::Horizontal, lower);
     m_shiftTotals = new QTableWidget(sides);
     m_shiftTotals->setObjectName(QStringLiteral("shiftTotals"));
@@ -217,8 +227,11 @@ QWidget *JournalWindow::buildTables()
     m_shiftTotals->setAlternatingRowColors(true);
     m_shiftTotals->setPalette(palette);
     m_chart = new RunChartView(sides);
+    m_stops = new StopsPanel(sides, m_settings.stopReasons);
+    connect(m_stops, &StopsPanel::reasonGiven, this, &JournalWindow::giveReason);
     sides->setStretchFactor(0, 0);
     sides->setStretchFactor(1, 1);
+    sides->setStretchFactor(2, 0);
     lowerLayout->addWidget(sides, 1);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
@@ -276,9 +289,22 @@ void JournalWindow::showRuns(const RunsRead &read, bool withPress)
     m_runs->setRuns(read.runs, withPress);
     showMessage(read.problem, true);
     sizeToFirstRows(*m_table);
+    showTotals();
 
+    // The latest job is the one most often looked at.
+    if (m_runs->jobs().isEmpty()) {
+        showChartOf(-1);
+        showStopsOf(-1);
+    } else {
+        m_table->selectRow(m_runs->lineOfJob(int(m_runs->jobs().size()) - 1));
+    }
+}
+
+void JournalWindow::showTotals()
+{
     const RangeTotals totals = totalsOf(m_runs->sessions(), m_runs->jobs(), m_calendar);
     m_totals->setText(rangeTotalsText(totals.range));
+    m_accountingTotals->setText(accountingTotalsText(totals.range));
     const QList<QStringList> shifts = shiftTotalsTable(totals, m_calendar);
     m_shiftTotals->clear();
     m_shiftTotals->setColumnCount(int(shifts.first().size()));
@@ -298,12 +324,33 @@ void JournalWindow::showRuns(const RunsRead &read, bool withPress)
     for (int column = 0; column < m_shiftTotals->columnCount(); ++column)
         width += m_shiftTotals->columnWidth(column);
     m_shiftTotals->setMinimumWidth(width);
+}
 
-    // The latest job is the one most often looked at.
-    if (m_runs->jobs().isEmpty())
-        showChartOf(-1);
-    else
-        m_table->selectRow(m_runs->lineOfJob(int(m_runs->jobs().size()) - 1));
+void JournalWindow::showStopsOf(int row)
+{
+    QList<StopsPanel::Line> lines;
+    if (row >= 0 && row < m_runs->rowCount()) {
+        const RunsModel::Line &line = m_runs->line(row);
+        const RunJob &job = m_runs->jobs()[line.job];
+        for (int session = 0; session < job.sessions.size(); ++session) {
+            if (line.isSession() && session != line.session)
+                continue;
+            const RunRecord &record = m_runs->sessions()[job.sessions[session]];
+            // The press's own file is where a reason is kept: another press's records are
+            // given theirs on that press.
+            const bool own = m_giveStopReason && (!m_shownAllPresses || record.press == m_settings.press);
+            for (const PressStop &stop : record.stops)
+                lines << StopsPanel::Line{record.id, stop, own};
+        }
+    }
+    m_stops->showStops(lines);
+}
+
+void JournalWindow::giveReason(const QString &runId, const QDateTime &stopStarted, const QString &reason)
+{
+    m_giveStopReason(runId, stopStarted, reason);
+    m_runs->setStopReason(runId, stopStarted, reason);
+    showTotals();
 }
 
 void JournalWindow::showMessage(const QString &text, bool problem)
@@ -409,8 +456,13 @@ ShiftReport JournalWindow::report() const
     report.runs.flexibleColumn = int(columns.indexOf(RunColumn::Destinations));
     const RangeTotals totals = totalsOf(m_runs->sessions(), m_runs->jobs(), m_calendar);
     report.rangeTotals = rangeTotalsText(totals.range);
+    report.accountingTotals = accountingTotalsText(totals.range);
     report.shifts.rows = shiftTotalsTable(totals, m_calendar);
-    report.shifts.rightAligned = {false, false, true, true, true, true, true};
+    report.shifts.rightAligned = {false, false};
+    while (report.shifts.rightAligned.size() < report.shifts.rows.first().size())
+        report.shifts.rightAligned << true;
+    report.stopReasons.rows = stopReasonsTable(totals);
+    report.stopReasons.rightAligned = {false, true, true};
     report.chart = m_chart->content();
     return report;
 }

@@ -9,6 +9,8 @@
 #include <QDateTime>
 #include <QWidget>
 
+#include <functional>
+
 class HistoryReader;
 class BoardWindow;
 class QComboBox;
@@ -19,17 +21,23 @@ class QTableView;
 class QTableWidget;
 class RunChartView;
 class RunsModel;
+class StopsPanel;
 
 // The history of the runs: the jobs counted in a range of working days with their
 // sessions, the range's totals and each shift's, the chart of the chosen job or session,
 // and the range as a CSV file, a PDF shift report or on paper. It reads the press's own
 // journal file, or the shared journal of all presses when journal.ini names one, each on
-// a thread of its own, and never writes to either.
+// a thread of its own. It writes to neither itself: the reasons given to this press's
+// stops go to the press's journal through `giveStopReason`.
 class JournalWindow : public QWidget
 {
     Q_OBJECT
 public:
-    JournalWindow(QWidget *parent, QString journalFile, JournalSettings settings, Clock clock);
+    using GiveStopReason = std::function<void(const QString &runId, const QDateTime &stopStarted, const QString &reason)>;
+
+    // Without `giveStopReason` the stops are shown, their reasons not given.
+    JournalWindow(QWidget *parent, QString journalFile, JournalSettings settings, Clock clock,
+                  GiveStopReason giveStopReason = {});
     // A read under way is not waited for: it ends on its own and its answer is dropped.
     ~JournalWindow() override;
 
@@ -62,6 +70,9 @@ private:
     bool choosesAllPresses() const;
     void showRead(HistoryReader *reader, const RunsRead &read, bool allPresses);
     void showRuns(const RunsRead &read, bool withPress);
+    void showTotals();
+    void showStopsOf(int row);
+    void giveReason(const QString &runId, const QDateTime &stopStarted, const QString &reason);
     void showMessage(const QString &text, bool problem);
     void showChartOf(int row);
     QString chartTitle(int row) const;
@@ -70,6 +81,7 @@ private:
 
     JournalSettings m_settings;
     Clock m_clock;
+    GiveStopReason m_giveStopReason;
     ShiftCalendar m_calendar;
     HistoryReader *m_local;
     HistoryReader *m_shared = nullptr;
@@ -94,6 +106,8 @@ private:
     RunsModel *m_runs;
     QTableView *m_table;
     QLabel *m_totals;
+    QLabel *m_accountingTotals;
     QTableWidget *m_shiftTotals;
     RunChartView *m_chart;
+    StopsPanel *m_stops;
 };

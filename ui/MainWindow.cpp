@@ -307,7 +307,11 @@ void MainWindow::showDestinationsDialog()
 void MainWindow::showJournalWindow()
 {
     if (!m_journalWindow)
-        m_journalWindow = new JournalWindow(this, m_journal->file(), m_journal->settings(), m_clock);
+        m_journalWindow = new JournalWindow(this, m_journal->file(), m_journal->settings(), m_clock,
+                                            [journal = m_journal.get()](const QString &runId, const QDateTime &started,
+                                                                        const QString &reason) {
+                                                journal->setStopReason(runId, started, reason);
+                                            });
     m_journalWindow->show();
     m_journalWindow->raise();
     m_journalWindow->activateWindow();

@@ -4,16 +4,31 @@
 
 namespace {
 
-// "1:05:30"; empty when the end is not after the start (a clock set back).
+// Empty when the end is not after the start (a clock set back).
 QString durationText(const QDateTime &start, const QDateTime &end)
 {
-    const qint64 seconds = start.secsTo(end);
-    if (!start.isValid() || !end.isValid() || seconds < 0)
+    if (!start.isValid() || !end.isValid())
         return {};
-    return QStringLiteral("%1:%2:%3")
-        .arg(seconds / 3600)
-        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return secondsText(start.secsTo(end));
+}
+
+// The paper-accounting columns of a job or a session.
+QString accountingText(const CountedFigures &figures, RunColumn column)
+{
+    switch (column) {
+    case RunColumn::Good: return QString::number(figures.goodCopies());
+    case RunColumn::GoodSquareMetres: return hundredthsText(figures.goodSquareHundredths());
+    case RunColumn::Waste: return QString::number(figures.wasteCopies);
+    case RunColumn::WasteSquareMetres: return hundredthsText(figures.wasteSquareHundredths);
+    case RunColumn::WasteShare: return percentText(figures.wasteCopies, figures.copies);
+    case RunColumn::Stopped: return secondsText(figures.stoppedSeconds);
+    default: return {};
+    }
+}
+
+bool isAccounting(RunColumn column)
+{
+    return column >= RunColumn::Good && column <= RunColumn::Stopped;
 }
 
 } // namespace
@@ -24,7 +39,10 @@ QList<RunColumn> runColumns(bool withPress)
                                 RunColumn::Run,    RunColumn::Counted,      RunColumn::Difference,
                                 RunColumn::LinearMetres, RunColumn::SquareMetres, RunColumn::Format,
                                 RunColumn::End,    RunColumn::Destinations, RunColumn::JobName,
-                                RunColumn::OrderNumber};
+                                RunColumn::OrderNumber,
+                                // Paper accounting, after the columns a spreadsheet made before may read.
+                                RunColumn::Good, RunColumn::GoodSquareMetres, RunColumn::Waste,
+                                RunColumn::WasteSquareMetres, RunColumn::WasteShare, RunColumn::Stopped};
     if (withPress)
         columns.prepend(RunColumn::Press);
     return columns;
@@ -49,6 +67,12 @@ QString columnCaption(RunColumn column)
     case RunColumn::Destinations: return QStringLiteral("Направления");
     case RunColumn::JobName: return QStringLiteral("Название");
     case RunColumn::OrderNumber: return QStringLiteral("Заказ");
+    case RunColumn::Good: return QStringLiteral("Годные");
+    case RunColumn::GoodSquareMetres: return QStringLiteral("Годные, кв. м");
+    case RunColumn::Waste: return QStringLiteral("Отходы");
+    case RunColumn::WasteSquareMetres: return QStringLiteral("Отходы, кв. м");
+    case RunColumn::WasteShare: return QStringLiteral("Отходы, %");
+    case RunColumn::Stopped: return QStringLiteral("Простои");
     }
     return {};
 }
@@ -70,6 +94,8 @@ bool isFigure(RunColumn column)
 QString jobCellText(const QList<RunRecord> &sessions, const RunJob &job, RunColumn column)
 {
     const RunRecord &first = sessions[job.first()];
+    if (isAccounting(column))
+        return accountingText(job.counted, column);
     switch (column) {
     case RunColumn::Duration: return durationText(first.startedAt, sessions[job.last()].endedAt);
     case RunColumn::Run: return first.runText;
@@ -93,6 +119,11 @@ QString jobCellText(const QList<RunRecord> &sessions, const RunJob &job, RunColu
 
 QString sessionCellText(const RunRecord &session, RunColumn column)
 {
+    if (isAccounting(column)) {
+        CountedFigures figures;
+        figures.add(session);
+        return accountingText(figures, column);
+    }
     switch (column) {
     case RunColumn::Press: return session.press;
     case RunColumn::Date: return session.startedAt.toString(QStringLiteral("dd.MM.yyyy"));

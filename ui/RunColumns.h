@@ -10,7 +10,7 @@
 // The history's columns, as the window, the CSV file and the shift report show them.
 enum class RunColumn {
     Press, Job, Session, Date, Start, Duration, Run, Counted, Difference, LinearMetres, SquareMetres, Format, End,
-    Destinations, JobName, OrderNumber
+    Destinations, JobName, OrderNumber, Good, GoodSquareMetres, Waste, WasteSquareMetres, WasteShare, Stopped
 };
 
 // The window's and the report's: the press's name only when the runs of several presses

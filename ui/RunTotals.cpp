@@ -1,24 +1,83 @@
 #include "ui/RunTotals.h"
 
+#include <QHash>
+
+#include <algorithm>
 #include <map>
+
+namespace {
+
+const QString noReason = QStringLiteral("без причины");
+
+qint64 overlapSeconds(const QDateTime &from, const QDateTime &to, const QDateTime &shiftBegins, const QDateTime &shiftEnds)
+{
+    const QDateTime start = std::max(from, shiftBegins);
+    const QDateTime end = std::min(to, shiftEnds);
+    return start < end ? start.secsTo(end) : 0;
+}
+
+// A session's time within each shift it touched: running, and standing in its stops.
+void addTimes(const RunRecord &session, const ShiftCalendar &calendar, std::map<ShiftCalendar::Shift, RunTotals> &byShift)
+{
+    if (!session.startedAt.isValid() || !(session.startedAt < session.endedAt))
+        return;
+    ShiftCalendar::Shift shift = calendar.shiftOf(session.startedAt);
+    // Sessions are hours long; a day's bound keeps a wrong clock from running on for ever.
+    for (int touched = 0; touched < 64; ++touched) {
+        const QDateTime begins = calendar.begins(shift);
+        const QDateTime ends = calendar.ends(shift);
+        if (!(begins < session.endedAt))
+            break;
+        qint64 stood = 0;
+        for (const PressStop &stop : session.stops)
+            stood += overlapSeconds(stop.startedAt, stop.endedAt, begins, ends);
+        const qint64 spent = overlapSeconds(session.startedAt, session.endedAt, begins, ends);
+        RunTotals &totals = byShift[shift];
+        totals.stopSeconds += stood;
+        totals.runSeconds += std::max<qint64>(spent - stood, 0);
+        shift = calendar.shiftOf(ends);
+    }
+}
+
+} // namespace
 
 RangeTotals totalsOf(const QList<RunRecord> &sessions, const QList<RunJob> &jobs, const ShiftCalendar &calendar)
 {
     RangeTotals totals;
     std::map<ShiftCalendar::Shift, RunTotals> byShift;
+    QHash<QString, qsizetype> reasons;
     for (const RunRecord &session : sessions) {
         RunTotals &shift = byShift[calendar.shiftOf(session.startedAt)];
         for (RunTotals *sum : {&totals.range, &shift}) {
             ++sum->sessions;
             sum->counted.add(session);
         }
+        addTimes(session, calendar, byShift);
+        for (const PressStop &stop : session.stops) {
+            const QString reason = stop.reason.isEmpty() ? noReason : stop.reason;
+            auto found = reasons.constFind(reason);
+            if (found == reasons.cend()) {
+                found = reasons.insert(reason, totals.stopsByReason.size());
+                totals.stopsByReason << ReasonTotals{reason};
+            }
+            ReasonTotals &given = totals.stopsByReason[*found];
+            ++given.stops;
+            given.seconds += stop.seconds();
+        }
     }
+    std::stable_sort(totals.stopsByReason.begin(), totals.stopsByReason.end(),
+                     [](const ReasonTotals &a, const ReasonTotals &b) { return a.seconds > b.seconds; });
     for (const RunJob &job : jobs) {
         ++totals.range.jobs;
         ++byShift[calendar.shiftOf(sessions[job.first()].startedAt)].jobs;
     }
-    for (const auto &[shift, shiftTotals] : byShift)
+    for (auto &[shift, shiftTotals] : byShift) {
+        shiftTotals.shiftSeconds = calendar.begins(shift).secsTo(calendar.ends(shift));
+        totals.range.runSeconds += shiftTotals.runSeconds;
+        totals.range.stopSeconds += shiftTotals.stopSeconds;
+        totals.range.shiftSeconds += shiftTotals.shiftSeconds;
         totals.shifts << ShiftTotals{shift, shiftTotals};
+    }
     return totals;
 }
 
@@ -31,17 +90,45 @@ QString rangeTotalsText(const RunTotals &totals)
         .arg(hundredthsText(totals.counted.linearHundredths), hundredthsText(totals.counted.squareHundredths));
 }
 
+QString accountingTotalsText(const RunTotals &totals)
+{
+    const CountedFigures &counted = totals.counted;
+    const QString share = percentText(counted.wasteCopies, counted.copies);
+    return QStringLiteral("Годные %1 экз., %2 кв. м; отходы %3 экз.%4, %5 кв. м; работа %6, простои %7")
+        .arg(counted.goodCopies())
+        .arg(hundredthsText(counted.goodSquareHundredths()))
+        .arg(counted.wasteCopies)
+        .arg(share.isEmpty() ? QString() : QStringLiteral(" (%1 %)").arg(share),
+             hundredthsText(counted.wasteSquareHundredths), secondsText(totals.runSeconds),
+             secondsText(totals.stopSeconds));
+}
+
 QList<QStringList> shiftTotalsTable(const RangeTotals &totals, const ShiftCalendar &calendar)
 {
     QList<QStringList> table = {{QStringLiteral("День"), QStringLiteral("Смена"), QStringLiteral("Тиражей"),
                                  QStringLiteral("Сеансов"), QStringLiteral("Отсчитано"), QStringLiteral("Пог. м"),
-                                 QStringLiteral("Кв. м")}};
+                                 QStringLiteral("Кв. м"), QStringLiteral("Годные"), QStringLiteral("Отходы"),
+                                 QStringLiteral("Отходы, %"), QStringLiteral("Работа"), QStringLiteral("Простои"),
+                                 QStringLiteral("Работа, %")}};
     for (const ShiftTotals &shift : totals.shifts) {
         const CountedFigures &counted = shift.totals.counted;
+        const qint64 length = shift.totals.shiftSeconds;
         table << QStringList{shift.shift.day.toString(QStringLiteral("dd.MM.yyyy")), calendar.shiftName(shift.shift.index),
                              QString::number(shift.totals.jobs), QString::number(shift.totals.sessions),
                              QString::number(counted.copies), hundredthsText(counted.linearHundredths),
-                             hundredthsText(counted.squareHundredths)};
+                             hundredthsText(counted.squareHundredths), QString::number(counted.goodCopies()),
+                             QString::number(counted.wasteCopies), percentText(counted.wasteCopies, counted.copies),
+                             secondsText(shift.totals.runSeconds), secondsText(shift.totals.stopSeconds),
+                             percentText(shift.totals.runSeconds, length)};
     }
+    return table;
+}
+
+QList<QStringList> stopReasonsTable(const RangeTotals &totals)
+{
+    QList<QStringList> table = {
+        {QStringLiteral("Причина простоя"), QStringLiteral("Простоев"), QStringLiteral("Время")}};
+    for (const ReasonTotals &reason : totals.stopsByReason)
+        table << QStringList{reason.reason, QString::number(reason.stops), secondsText(reason.seconds)};
     return table;
 }

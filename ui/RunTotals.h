@@ -15,6 +15,19 @@ struct RunTotals
     int jobs = 0;     // begun here
     int sessions = 0;
     CountedFigures counted;
+    // The time the sessions ran and stood within the shift (or the range), however a
+    // session crossed the shift's bounds, and how long the shifts were.
+    qint64 runSeconds = 0;
+    qint64 stopSeconds = 0;
+    qint64 shiftSeconds = 0;
+};
+
+// The stops given one reason: how many and how long in all.
+struct ReasonTotals
+{
+    QString reason; // "без причины" for those not given one yet
+    int stops = 0;
+    qint64 seconds = 0;
 };
 
 struct ShiftTotals
@@ -31,11 +44,17 @@ struct RangeTotals
 {
     RunTotals range;
     QList<ShiftTotals> shifts;
+    QList<ReasonTotals> stopsByReason; // the longest first
 };
 
 RangeTotals totalsOf(const QList<RunRecord> &sessions, const QList<RunJob> &jobs, const ShiftCalendar &calendar);
 
 // "Итого: тиражей 3, сеансов 5; отсчитано 31200 экз.; 1234,56 пог. м; 1037,03 кв. м"
 QString rangeTotalsText(const RunTotals &totals);
-// Each shift's totals as a table, the header first: day, shift, jobs, sessions, copies, paper.
+// "Годные 29000 экз., 980,00 кв. м; отходы 2200 экз. (7,1 %), 57,00 кв. м; работа 5:10:00, простои 0:25:00"
+QString accountingTotalsText(const RunTotals &totals);
+// Each shift's totals as a table, the header first: day, shift, jobs, sessions, copies,
+// paper, good copies, waste, run and stop time and the share of the shift the press ran.
 QList<QStringList> shiftTotalsTable(const RangeTotals &totals, const ShiftCalendar &calendar);
+// The stops by reason as a table, the header first.
+QList<QStringList> stopReasonsTable(const RangeTotals &totals);

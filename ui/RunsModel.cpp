@@ -66,3 +66,15 @@ QVariant RunsModel::headerData(int section, Qt::Orientation orientation, int rol
         return {};
     return columnCaption(m_columns[section]);
 }
+
+void RunsModel::setStopReason(const QString &runId, const QDateTime &stopStarted, const QString &reason)
+{
+    for (RunRecord &session : m_sessions) {
+        if (session.id != runId)
+            continue;
+        for (PressStop &stop : session.stops) {
+            if (stop.startedAt == stopStarted)
+                stop.reason = reason;
+        }
+    }
+}

@@ -31,6 +31,8 @@ public:
     const Line &line(int row) const { return m_lines[row]; }
     int lineOfJob(int job) const { return m_jobLines[job]; }
     QString text(int row, RunColumn column) const;
+    // A reason given to a stop of a session shown.
+    void setStopReason(const QString &runId, const QDateTime &stopStarted, const QString &reason);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

@@ -22,6 +22,17 @@ QDateTime ShiftCalendar::dayBegins(const QDate &day) const
     return QDateTime(day, m_starts.first());
 }
 
+QDateTime ShiftCalendar::begins(const Shift &shift) const
+{
+    return QDateTime(shift.day, m_starts[shift.index]);
+}
+
+QDateTime ShiftCalendar::ends(const Shift &shift) const
+{
+    return shift.index + 1 < m_starts.size() ? QDateTime(shift.day, m_starts[shift.index + 1])
+                                             : dayBegins(shift.day.addDays(1));
+}
+
 QString ShiftCalendar::shiftName(int index) const
 {
     const QTime end = m_starts[(index + 1) % m_starts.size()];

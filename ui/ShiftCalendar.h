@@ -36,6 +36,10 @@ public:
     // When a day's first shift begins, in this machine's local time.
     QDateTime dayBegins(const QDate &day) const;
 
+    // When a shift begins and when the next one does, in this machine's local time.
+    QDateTime begins(const Shift &shift) const;
+    QDateTime ends(const Shift &shift) const;
+
     // "08:00–20:00"
     QString shiftName(int index) const;
 

@@ -67,6 +67,7 @@ public:
 
     double tableWidth(const ReportTable &table)
     {
+        m_tableSize = fittingSize(table);
         double width = 0;
         for (const double column : columnWidths(table))
             width += column;
@@ -75,17 +76,20 @@ public:
 
     double tableHeight(const ReportTable &table)
     {
-        m_painter.setFont(windowFont(tableSize));
-        return rowHeight() * table.rows.size();
+        m_tableSize = fittingSize(table);
+        m_painter.setFont(windowFont(m_tableSize));
+        // A caption of two lines at most.
+        return rowHeight() * (table.rows.size() + 1);
     }
 
     // Row after row from the current line; a full page goes on on the next, header first.
     void table(const ReportTable &table)
     {
+        m_tableSize = fittingSize(table);
         const QList<double> widths = columnWidths(table);
-        m_painter.setFont(windowFont(tableSize));
+        m_painter.setFont(windowFont(m_tableSize));
         const double height = rowHeight();
-        if (spaceLeft() < height * 2)
+        if (spaceLeft() < height * 3)
             newPage();
         drawRow(table, 0, widths, height);
         for (int row = 1; row < table.rows.size(); ++row) {
@@ -109,7 +113,25 @@ private:
     static double footerHeight() { return 2 * textSize; }
 
     // Both sides of a cell: the table's own font measures it.
-    double cellPadding() const { return QFontMetricsF(windowFont(tableSize)).averageCharWidth() * 0.75; }
+    double cellPadding() const { return QFontMetricsF(windowFont(m_tableSize)).averageCharWidth() * 0.75; }
+
+    // A table of many columns in a smaller type, so that it stays within the page's width
+    // with a readable part of its flexible column.
+    int fittingSize(const ReportTable &table)
+    {
+        constexpr int smallest = 5;
+        for (m_tableSize = tableSize; m_tableSize > smallest; --m_tableSize) {
+            const QList<double> widths = naturalWidths(table);
+            double width = 0;
+            for (int column = 0; column < widths.size(); ++column)
+                width += column == table.flexibleColumn
+                           ? std::min(widths[column], QFontMetricsF(windowFont(m_tableSize)).averageCharWidth() * 24)
+                           : widths[column];
+            if (width <= m_page.width())
+                break;
+        }
+        return m_tableSize;
+    }
 
     void line(const QString &text)
     {
@@ -132,18 +154,34 @@ private:
                            Qt::AlignRight | Qt::AlignBottom, QStringLiteral("Страница %1").arg(m_pageNumber));
     }
 
-    QList<double> columnWidths(const ReportTable &table) const
+    QList<double> naturalWidths(const ReportTable &table) const
     {
-        const QFontMetricsF plain(windowFont(tableSize));
-        const QFontMetricsF bold(windowFont(tableSize, true));
+        const QFontMetricsF plain(windowFont(m_tableSize));
+        const QFontMetricsF bold(windowFont(m_tableSize, true));
         const double padding = 2 * cellPadding() + 1;
         const int columns = table.rows.isEmpty() ? 0 : int(table.rows.first().size());
         QList<double> widths(columns, 0);
         for (int row = 0; row < table.rows.size(); ++row) {
-            const QFontMetricsF &metrics = row == 0 ? bold : plain;
-            for (int column = 0; column < columns; ++column)
-                widths[column] = std::max(widths[column], metrics.horizontalAdvance(table.rows[row][column]) + padding);
+            for (int column = 0; column < columns; ++column) {
+                // A caption may take two lines: its longest word sets its width.
+                double width = 0;
+                if (row == 0) {
+                    for (const QString &word : table.rows[row][column].split(u' '))
+                        width = std::max(width, bold.horizontalAdvance(word));
+                } else {
+                    width = plain.horizontalAdvance(table.rows[row][column]);
+                }
+                widths[column] = std::max(widths[column], width + padding);
+            }
         }
+        return widths;
+    }
+
+    QList<double> columnWidths(const ReportTable &table) const
+    {
+        QList<double> widths = naturalWidths(table);
+        const int columns = int(widths.size());
+        const QFontMetricsF plain(windowFont(m_tableSize));
         double others = 0;
         for (int column = 0; column < columns; ++column)
             others += column == table.flexibleColumn ? 0 : widths[column];
@@ -152,10 +190,24 @@ private:
         return widths;
     }
 
+    // The captions' row: two lines where a caption is wider than its column.
+    double headerHeight(const ReportTable &table, const QList<double> &widths, double height) const
+    {
+        const QFontMetricsF bold(windowFont(m_tableSize, true));
+        const double padding = 2 * cellPadding() + 1;
+        for (int column = 0; column < widths.size(); ++column) {
+            if (bold.horizontalAdvance(table.rows[0][column]) + padding > widths[column] + 0.5)
+                return height * 1.8;
+        }
+        return height;
+    }
+
     void drawRow(const ReportTable &table, int row, const QList<double> &widths, double height)
     {
         const bool header = row == 0;
-        m_painter.setFont(windowFont(tableSize, header));
+        if (header)
+            height = headerHeight(table, widths, height);
+        m_painter.setFont(windowFont(m_tableSize, header));
         double width = 0;
         for (const double column : widths)
             width += column;
@@ -173,13 +225,17 @@ private:
         double x = m_page.left();
         for (int column = 0; column < widths.size(); ++column) {
             const QRectF cell(x + padding, m_y, widths[column] - 2 * padding, height);
-            const QString text = metrics.elidedText(table.rows[row][column], Qt::ElideRight, cell.width() + 1);
             const bool right = !header && column < table.rightAligned.size() && table.rightAligned[column];
-            m_painter.drawText(cell, Qt::AlignVCenter | (right ? Qt::AlignRight : Qt::AlignLeft), text);
+            if (header) {
+                m_painter.drawText(cell, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, table.rows[row][column]);
+            } else {
+                const QString text = metrics.elidedText(table.rows[row][column], Qt::ElideRight, cell.width() + 1);
+                m_painter.drawText(cell, Qt::AlignVCenter | (right ? Qt::AlignRight : Qt::AlignLeft), text);
+            }
             x += widths[column];
         }
         m_y += height;
-        m_painter.setFont(windowFont(tableSize));
+        m_painter.setFont(windowFont(m_tableSize));
     }
 
     QPainter &m_painter;
@@ -187,6 +243,7 @@ private:
     QRectF m_page; // above the footer
     double m_y = 0;
     int m_pageNumber = 0;
+    int m_tableSize = tableSize;
 };
 
 // The shifts' totals with the chart beside them, as the window has them, where both fit
@@ -243,8 +300,15 @@ bool paintShiftReport(QPagedPaintDevice &device, const ShiftReport &report)
     page.table(report.runs);
     page.space();
     page.textLine(report.rangeTotals, true);
+    if (!report.accountingTotals.isEmpty())
+        page.textLine(report.accountingTotals, true);
     page.space();
     paintShiftsAndChart(page, report);
+    if (report.stopReasons.rows.size() > 1) {
+        page.space();
+        page.textLine(QStringLiteral("Простои по причинам"), true);
+        page.table(report.stopReasons);
+    }
     return painter.end();
 }
 

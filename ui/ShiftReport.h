@@ -21,15 +21,17 @@ struct ReportTable
 };
 
 // The shift report of the range shown in the history: what it covers, the jobs and their
-// sessions as the window's table has them, the range's totals and each shift's, and the
-// chart of the chosen line.
+// sessions as the window's table has them, the range's totals and each shift's, the chart
+// of the chosen line and the stops by reason.
 struct ShiftReport
 {
     QString title;
     QStringList heading; // the lines under the title
     ReportTable runs;
     QString rangeTotals;
+    QString accountingTotals; // good copies, waste, run and stop time of the range
     ReportTable shifts;
+    ReportTable stopReasons; // left out when the range has no stops
     RunChartContent chart; // left out when no run is chosen (no title)
 };
 

@@ -194,7 +194,7 @@ TEST_F(ServerSchemaTest, TheTablesHoldEveryColumnTheRecordIsDescribedWithInItsTy
     for (const bool fromVersionOne : {false, true}) {
         SCOPED_TRACE(fromVersionOne ? "migrated from the first version" : "made afresh");
         if (fromVersionOne) {
-            cluster->rows(QStringLiteral("DROP TABLE dravo_schema, dravo_samples, dravo_run_rows, dravo_runs"));
+            cluster->rows(QStringLiteral("DROP TABLE dravo_schema, dravo_stops, dravo_samples, dravo_run_rows, dravo_runs"));
             makeVersionOneServer();
         }
         SharedJournal shared(server(), press);
@@ -202,6 +202,7 @@ TEST_F(ServerSchemaTest, TheTablesHoldEveryColumnTheRecordIsDescribedWithInItsTy
         EXPECT_EQ(sorted(onTheServer("dravo_runs")), sorted(asTheServerNamesThem(described(runsTable()))));
         EXPECT_EQ(sorted(onTheServer("dravo_run_rows")), sorted(asTheServerNamesThem(described(rowsTable()))));
         EXPECT_EQ(sorted(onTheServer("dravo_samples")), sorted(asTheServerNamesThem(described(samplesTable()))));
+        EXPECT_EQ(sorted(onTheServer("dravo_stops")), sorted(asTheServerNamesThem(described(stopsTable()))));
     }
 }
 

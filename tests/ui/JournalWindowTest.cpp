@@ -37,7 +37,8 @@ namespace {
 
 const QStringList localHeader = {"Дата", "Начало", "Длительность", "Тираж", "Отсчитано", "Разница",
                                  "Пог. м", "Кв. м", "Формат, см", "Окончание", "Направления",
-                                 "Название", "Заказ"};
+                                 "Название", "Заказ", "Годные", "Годные, кв. м", "Отходы", "Отходы, кв. м",
+                                 "Отходы, %", "Простои"};
 // What a session counted, which the journal file does not keep yet.
 const QStringList countedCaptions = {"Отсчитано", "Разница", "Пог. м", "Кв. м"};
 // The job's name and order number, none given in these journals.

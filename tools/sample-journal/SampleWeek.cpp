@@ -59,6 +59,21 @@ QList<CountSample> pressTimeline(const QDateTime &start, int minutes, int counte
     return samples;
 }
 
+// The times a timeline stands still for a minute or more, as the press's recorder finds them.
+QList<PressStop> stopsIn(const QList<CountSample> &samples, const QString &reason)
+{
+    QList<PressStop> stops;
+    qsizetype changed = 0;
+    for (qsizetype i = 1; i < samples.size(); ++i) {
+        if (samples[i].count == samples[changed].count)
+            continue;
+        if (samples[changed].at.secsTo(samples[i].at) >= 60 + 10)
+            stops << PressStop{samples[changed].at, samples[i].at, reason};
+        changed = i;
+    }
+    return stops;
+}
+
 } // namespace
 
 void writeSampleWeek(const QString &journalFile, const QDateTime &now)
@@ -111,6 +126,25 @@ void writeSampleWeek(const QString &journalFile, const QDateTime &now)
             record.countedCopies = atEnd - atStart;
             record.countedLinearHundredths = linearHundredths(atEnd) - linearHundredths(atStart);
             record.countedSquareHundredths = squareHundredths(atEnd, format) - squareHundredths(atStart, format);
+            // Make-ready: about the first 2 % of a job's copies, marked once they were good.
+            if (session == 0) {
+                const qint64 waste = r.counted / 50;
+                for (const CountSample &sample : samples) {
+                    if (sample.count >= waste) {
+                        record.goodFrom = sample.at;
+                        record.wasteCopies = sample.count - atStart;
+                        record.wasteLinearHundredths = linearHundredths(sample.count) - linearHundredths(atStart);
+                        record.wasteSquareHundredths =
+                            squareHundredths(sample.count, format) - squareHundredths(atStart, format);
+                        break;
+                    }
+                }
+            }
+            static const QStringList reasons = {QStringLiteral("обрыв ленты"), QStringLiteral("смена бумажного рулона"),
+                                                QString()};
+            record.stops = stopsIn(samples, reasons[number % reasons.size()]);
+            for (const PressStop &stop : record.stops)
+                record.stoppedSeconds += stop.seconds();
             for (int row = 0; row < r.destinations.size(); ++row)
                 record.rows[row] = {r.destinations[row], QString::number(r.run / r.destinations.size()), true};
             journal.save(record, samples);
