@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/ReportPainter.h"
 #include "ui/RunChart.h"
 
 #include <QList>
@@ -9,16 +10,6 @@
 
 class QPagedPaintDevice;
 class QPrinter;
-
-// A table of the report: the header row first; a long table runs on over pages, its
-// header repeated on each.
-struct ReportTable
-{
-    QList<QStringList> rows;
-    QList<bool> rightAligned;  // per column: figures
-    QList<bool> greyRows;      // per row: set apart in grey (a job's sessions under it)
-    int flexibleColumn = -1;   // takes the width the others leave, its texts shortened to fit
-};
 
 // The shift report of the range shown in the history: what it covers, the jobs and their
 // sessions as the window's table has them, the range's totals and each shift's, the chart

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct RunRecord;
+
+// One destination of a job: its copies in whole bundles and the copies left over.
+struct PackingLine
+{
+    QString destination;
+    qint64 quantity = 0;  // 0 when the row's quantity counts for nothing
+    qint64 bundles = 0;
+    qint64 remainder = 0; // copies after the last whole bundle
+    // Why the row's quantity counts for nothing ("не указано", "«12а» — не число", ...);
+    // empty when it is a number above zero.
+    QString quantityProblem;
+};
+
+// What goes to each destination of a job, bundled at the job's bundle size.
+struct PackingList
+{
+    QString jobName; // "без названия" when the operator gave none
+    QString orderNumber;
+    QString press;
+    QDate date;
+    qint64 bundleSize = 0;
+    QList<PackingLine> lines; // the rows with a destination, in the window's order
+    qint64 totalQuantity = 0;
+    qint64 totalBundles = 0;
+    qint64 totalRemainders = 0; // copies outside whole bundles
+};
+
+// The list of the record's rows that name a destination. Throws Exception when the
+// record's bundle size is not a number above zero: no bundle can then be counted.
+PackingList packingListOf(const RunRecord &run);
+
+// The lines under the title: job, order number, press, date, bundle size.
+QStringList packingListHeading(const PackingList &list);
+
+// The table as the dialog and the page show it: the header row, a row per destination
+// (its quantity cell saying what is wrong with a quantity that counts for nothing), "Итого".
+QList<QStringList> packingListRows(const PackingList &list);
+
+// Said under the table when some destination's quantity counts for nothing; else empty.
+QString packingListNote(const PackingList &list);

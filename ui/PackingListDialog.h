@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ui/BundleLabels.h"
+#include "ui/PackingList.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <optional>
+
+class QComboBox;
+class QTableWidget;
+struct RunRecord;
+
+// A job's packing list and its bundles' labels, made from the job's last session: the list
+// shown, printed or saved as PDF, the labels printed or saved in the layout chosen.
+class PackingListDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    PackingListDialog(QWidget *parent, const RunRecord &job);
+
+private:
+    void buildTable(QTableWidget &table) const;
+    QWidget *buildListButtons();
+    QWidget *buildLabelControls();
+    LabelLayout chosenLayout() const;
+    QString fileName(const QString &what) const;
+    void saveListPdf();
+    void printList();
+    void saveLabelsPdf();
+    void printLabelsOnPaper();
+    // Runs the output; its failure is told in a warning box.
+    void warnOnFailure(const std::function<void()> &output);
+
+    std::optional<PackingList> m_list; // none when the job's bundle size is no number
+    QList<BundleLabel> m_labels;
+    QComboBox *m_layout = nullptr;
+};
