@@ -9,6 +9,7 @@
 #include "ui/BoardWindow.h"
 #include "ui/HistoryReader.h"
 #include "ui/LocalHistory.h"
+#include "ui/PackingListDialog.h"
 #include "ui/Pictures.h"
 #include "ui/RunChartView.h"
 #include "ui/RunColumns.h"
@@ -172,7 +173,10 @@ QWidget *JournalWindow::buildRangeBar()
     });
     QPushButton *printButton = button(bar, QStringLiteral("printButton"), QStringLiteral("Печать…"));
     connectHandler(printButton, &QPushButton::clicked, this, [this] { openPrintDialog(); });
-    for (QPushButton *action : {csv, pdf, printButton})
+    // The chosen job's bundles per destination, and their labels.
+    QPushButton *packing = button(bar, QStringLiteral("packingButton"), QStringLiteral("Упаковочный лист…"));
+    connectHandler(packing, &QPushButton::clicked, this, [this] { showPackingList(); });
+    for (QPushButton *action : {csv, pdf, printButton, packing})
         row->addWidget(action);
     return bar;
 }
@@ -344,6 +348,20 @@ void JournalWindow::showStopsOf(int row)
         }
     }
     m_stops->showStops(lines);
+}
+
+void JournalWindow::showPackingList()
+{
+    const QModelIndex current = m_table->currentIndex();
+    if (!current.isValid() || m_runs->rowCount() == 0) {
+        showMessage(QStringLiteral("Выберите тираж в таблице: упаковочный лист составляется на тираж"), true);
+        return;
+    }
+    // The job as its last session left it: its rows, bundle size and name.
+    const RunJob &job = m_runs->jobs()[m_runs->line(current.row()).job];
+    auto *dialog = new PackingListDialog(this, m_runs->sessions()[job.last()]);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
 }
 
 void JournalWindow::giveReason(const QString &runId, const QDateTime &stopStarted, const QString &reason)

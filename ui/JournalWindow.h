@@ -72,6 +72,7 @@ private:
     void showRuns(const RunsRead &read, bool withPress);
     void showTotals();
     void showStopsOf(int row);
+    void showPackingList();
     void giveReason(const QString &runId, const QDateTime &stopStarted, const QString &reason);
     void showMessage(const QString &text, bool problem);
     void showChartOf(int row);

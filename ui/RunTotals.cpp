@@ -9,34 +9,15 @@ namespace {
 
 const QString noReason = QStringLiteral("без причины");
 
-qint64 overlapSeconds(const QDateTime &from, const QDateTime &to, const QDateTime &shiftBegins, const QDateTime &shiftEnds)
-{
-    const QDateTime start = std::max(from, shiftBegins);
-    const QDateTime end = std::min(to, shiftEnds);
-    return start < end ? start.secsTo(end) : 0;
-}
-
-// A session's time within each shift it touched: running, and standing in its stops.
-void addTimes(const RunRecord &session, const ShiftCalendar &calendar, std::map<ShiftCalendar::Shift, RunTotals> &byShift)
+// How long a session ran and stood, both counted in the shift it began in, as its copies
+// are: a shift's figures and its times are of the same sessions.
+void addTimes(const RunRecord &session, RunTotals &shift)
 {
     if (!session.startedAt.isValid() || !(session.startedAt < session.endedAt))
         return;
-    ShiftCalendar::Shift shift = calendar.shiftOf(session.startedAt);
-    // Sessions are hours long; a day's bound keeps a wrong clock from running on for ever.
-    for (int touched = 0; touched < 64; ++touched) {
-        const QDateTime begins = calendar.begins(shift);
-        const QDateTime ends = calendar.ends(shift);
-        if (!(begins < session.endedAt))
-            break;
-        qint64 stood = 0;
-        for (const PressStop &stop : session.stops)
-            stood += overlapSeconds(stop.startedAt, stop.endedAt, begins, ends);
-        const qint64 spent = overlapSeconds(session.startedAt, session.endedAt, begins, ends);
-        RunTotals &totals = byShift[shift];
-        totals.stopSeconds += stood;
-        totals.runSeconds += std::max<qint64>(spent - stood, 0);
-        shift = calendar.shiftOf(ends);
-    }
+    const qint64 stood = std::clamp<qint64>(session.stoppedSeconds, 0, session.startedAt.secsTo(session.endedAt));
+    shift.stopSeconds += stood;
+    shift.runSeconds += session.startedAt.secsTo(session.endedAt) - stood;
 }
 
 } // namespace
@@ -52,7 +33,7 @@ RangeTotals totalsOf(const QList<RunRecord> &sessions, const QList<RunJob> &jobs
             ++sum->sessions;
             sum->counted.add(session);
         }
-        addTimes(session, calendar, byShift);
+        addTimes(session, shift);
         for (const PressStop &stop : session.stops) {
             const QString reason = stop.reason.isEmpty() ? noReason : stop.reason;
             auto found = reasons.constFind(reason);

@@ -15,8 +15,8 @@ struct RunTotals
     int jobs = 0;     // begun here
     int sessions = 0;
     CountedFigures counted;
-    // The time the sessions ran and stood within the shift (or the range), however a
-    // session crossed the shift's bounds, and how long the shifts were.
+    // The time the sessions ran and stood, each in the shift it began in, and how long the
+    // shifts were.
     qint64 runSeconds = 0;
     qint64 stopSeconds = 0;
     qint64 shiftSeconds = 0;

@@ -40,7 +40,8 @@ const QStringList localHeader = {"Дата", "Начало", "Длительно
                                  "Название", "Заказ", "Годные", "Годные, кв. м", "Отходы", "Отходы, кв. м",
                                  "Отходы, %", "Простои"};
 // What a session counted, which the journal file does not keep yet.
-const QStringList countedCaptions = {"Отсчитано", "Разница", "Пог. м", "Кв. м"};
+const QStringList countedCaptions = {"Отсчитано", "Разница", "Пог. м", "Кв. м", "Годные", "Годные, кв. м", "Отходы",
+                                     "Отходы, кв. м", "Отходы, %", "Простои", "Работа", "Работа, %"};
 // The job's name and order number, none given in these journals.
 const QStringList jobCaptions = {"Название", "Заказ"};
 
@@ -353,12 +354,15 @@ TEST(CsvExport, WritesTheShownRangeAsSpreadsheetsReadItByteForByte)
     // A job of one session: its row has the figures of the table's line.
     const QList<QStringList> shown = runsShown(*window);
     const auto counted = [&](int row) { return shown[row].mid(4, 4).join(u';').toUtf8(); };
+    const auto accounted = [&](int row) { return shown[row].mid(13, 6).join(u';').toUtf8(); };
     const QByteArray expected = "\xEF\xBB\xBF"
                                 "Задание;Сеанс;Дата;Начало;Длительность;Тираж;Отсчитано;Разница;Пог. м;Кв. м;"
-                                "Формат, см;Окончание;Направления;Название;Заказ\r\n"
+                                "Формат, см;Окончание;Направления;Название;Заказ;Годные;Годные, кв. м;Отходы;"
+                                "Отходы, кв. м;Отходы, %;Простои\r\n"
                                 "1;1;13.01.2026;09:15;0:50:00;10000;" + counted(1) + ";84;оператор;"
-                                "\"ЦЕНТР, Киоск; вокзал, \"\"Вечерка\"\"\";;\r\n"
-                                "2;1;14.01.2026;21:40;1:35:00;20000;" + counted(2) + ";84;оператор;\"Склад\nзапас\";;\r\n";
+                                "\"ЦЕНТР, Киоск; вокзал, \"\"Вечерка\"\"\";;;" + accounted(1) + "\r\n"
+                                "2;1;14.01.2026;21:40;1:35:00;20000;" + counted(2) + ";84;оператор;\"Склад\nзапас\";;;"
+                                + accounted(2) + "\r\n";
     EXPECT_EQ(readBytes(path).toStdString(), expected.toStdString());
 }
 

@@ -403,6 +403,7 @@ const MenuEntry menuRoster[] = {
     {"Journalmenu", "Filemenu", "Журнал тиражей"},
     {"Jobmenu", "Filemenu", "Задание…"},
     {"ContinueJobmenu", "Filemenu", "Продолжить тираж"},
+    {"GoodFrommenu", "Filemenu", "Годные с этого места"},
     {"Exitmenu", "Filemenu", "Выход"},
     {"N1", "MainMenu1", "Настройки"},
     {"Comport", "N1", "COM порт"},
@@ -453,7 +454,10 @@ TEST_F(LayoutWindow, TheMenuHoldsItsItemsInOrderWithTheirCaptionsAndChecks)
             EXPECT_FALSE(entry.checkable) << "a checkable entry is the program's check item";
         }
         // Offered only when the journal's last session left a job unfinished.
-        EXPECT_EQ(action->isEnabled(), QLatin1String(entry.name) != QLatin1String("ContinueJobmenu"));
+        // Continuing a job is offered once the journal finds one; the make-ready mark is set
+        // while counting.
+        EXPECT_EQ(action->isEnabled(), QLatin1String(entry.name) != QLatin1String("ContinueJobmenu")
+                                           && QLatin1String(entry.name) != QLatin1String("GoodFrommenu"));
     }
     // Each menu lists exactly the entries the table puts in it, in the table's order.
     for (const char *menuName : {"MainMenu1", "Filemenu", "N1", "Comport", "Helpmenu"}) {

@@ -144,13 +144,14 @@ TEST(HistoryOfJobs, AJobInSessionsIsOneLineWithItsSessionsUnderItAndEachCopyCoun
     const RangeTotals totals = totalsOf(model.sessions(), model.jobs(), calendar);
     EXPECT_EQ(rangeTotalsText(totals.range), "Итого: тиражей 2, сеансов 5; отсчитано 3000 экз.; 1170,00 пог. м; 990,00 кв. м");
     EXPECT_EQ(accountingTotalsText(totals.range),
-              "Годные 2970 экз., 980,10 кв. м; отходы 30 экз. (1,0 %), 9,90 кв. м; работа 2:05:00, простои 0:00:00");
-    // Run time: the sessions' times within each twelve-hour shift (no stops kept in these).
+              "Годные 2970 экз., 980,10 кв. м; отходы 30 экз. (1,0 %), 9,90 кв. м; работа 1:53:30, простои 0:11:30");
+    // Run and stop time in the shift each session began in, of twelve hours; a stop longer
+    // than its session (a clock set back) counts no more than the session.
     const QList<QStringList> shifts = {
         {"День", "Смена", "Тиражей", "Сеансов", "Отсчитано", "Пог. м", "Кв. м", "Годные", "Отходы", "Отходы, %",
          "Работа", "Простои", "Работа, %"},
-        {"13.01.2026", "08:00–20:00", "1", "3", "800", "312,00", "264,00", "770", "30", "3,8", "0:45:00", "0:00:00", "6,3"},
-        {"13.01.2026", "20:00–08:00", "1", "2", "2200", "858,00", "726,00", "2200", "0", "0,0", "1:20:00", "0:00:00", "11,1"},
+        {"13.01.2026", "08:00–20:00", "1", "3", "800", "312,00", "264,00", "770", "30", "3,8", "0:53:30", "0:01:30", "7,4"},
+        {"13.01.2026", "20:00–08:00", "1", "2", "2200", "858,00", "726,00", "2200", "0", "0,0", "1:00:00", "0:10:00", "8,3"},
     };
     EXPECT_EQ(shiftTotalsTable(totals, calendar), shifts);
 }
