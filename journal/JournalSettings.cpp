@@ -80,10 +80,6 @@ std::optional<QList<QTime>> shiftStartsOf(const QString &text)
     return starts;
 }
 
-const QStringList defaultStopReasons = {
-    QStringLiteral("смена бумажного рулона"), QStringLiteral("обрыв ленты"),
-    QStringLiteral("техническая неисправность"), QStringLiteral("ожидание"), QStringLiteral("прочее")};
-
 // The [stops] section; a value that cannot be used keeps its default and is told of.
 void readStops(const QSettings &ini, const QString &file, JournalSettings &settings)
 {
@@ -108,12 +104,17 @@ void readStops(const QSettings &ini, const QString &file, JournalSettings &setti
 
 } // namespace
 
+QStringList defaultStopReasons()
+{
+    return {QStringLiteral("смена бумажного рулона"), QStringLiteral("обрыв ленты"),
+            QStringLiteral("техническая неисправность"), QStringLiteral("ожидание"), QStringLiteral("прочее")};
+}
+
 JournalSettings readJournalSettings(const QString &file, const QString &defaultPress)
 {
     JournalSettings settings;
     settings.press = defaultPress;
     settings.shiftStarts = defaultShiftStarts;
-    settings.stopReasons = defaultStopReasons;
     if (!QFileInfo::exists(file))
         return settings;
 

@@ -25,6 +25,9 @@ struct ServerSettings
     bool operator==(const ServerSettings &) const = default;
 };
 
+// смена бумажного рулона, обрыв ленты, техническая неисправность, ожидание, прочее
+QStringList defaultStopReasons();
+
 // What journal.ini in the data folder says. Without the file the journal is this press's
 // alone; a file that cannot be used leaves it so too, with the reason in `problem`.
 struct JournalSettings
@@ -36,7 +39,7 @@ struct JournalSettings
     // A stop: the count unchanged while counting for this long at least; and the reasons
     // the works gives its stops in the history ([stops] minimum_seconds, reasons).
     std::chrono::seconds shortestStop{60};
-    QStringList stopReasons;
+    QStringList stopReasons = defaultStopReasons();
 };
 
 JournalSettings readJournalSettings(const QString &file, const QString &defaultPress);

@@ -34,6 +34,7 @@ void paintShiftsAndChart(ReportPainter &page, const ShiftReport &report)
                 page.newPage();
             const double height = std::min(tallestChart, page.spaceLeft());
             page.chart(report.chart, QRectF(page.page().left(), page.y(), page.page().width(), height));
+            page.moveTo(page.y() + height);
         }
         return;
     }

@@ -140,3 +140,26 @@ TEST_P(JournalIniTest, NamesTheServerOrSaysWhyTheJournalStaysLocal)
 
 INSTANTIATE_TEST_SUITE_P(JournalIni, JournalIniTest, ::testing::ValuesIn(iniCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+TEST(JournalIniStops, TheWorkssReasonsAndShortestStopOrTheDefaults)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("journal.ini"));
+    const QStringList defaults = {"смена бумажного рулона", "обрыв ленты", "техническая неисправность", "ожидание",
+                                  "прочее"};
+    EXPECT_EQ(readJournalSettings(file, hostName).stopReasons, defaults) << "without journal.ini";
+
+    writeBytes(file, "[stops]\r\nminimum_seconds=90\r\nreasons= наладка , обрыв ленты,,наладка, ожидание бумаги\r\n");
+    JournalSettings settings = readJournalSettings(file, hostName);
+    EXPECT_EQ(settings.stopReasons, (QStringList{"наладка", "обрыв ленты", "ожидание бумаги"}));
+    EXPECT_EQ(settings.shortestStop, std::chrono::seconds(90));
+    EXPECT_EQ(settings.problem, QString());
+
+    // A shortest stop that cannot be used keeps the minute, and the status line says why.
+    writeBytes(file, "[stops]\nminimum_seconds=5\n");
+    settings = readJournalSettings(file, hostName);
+    EXPECT_EQ(settings.shortestStop, std::chrono::seconds(60));
+    EXPECT_EQ(settings.stopReasons, defaults);
+    EXPECT_EQ(settings.problem,
+              QStringLiteral("journal.ini: [stops] minimum_seconds \"5\" не число секунд от 10 до 86400; принято 60"));
+}

@@ -7,6 +7,7 @@
 // check the counted columns only for agreeing with one another; RunJobsTest checks their
 // sums on records it makes.
 #include "HistoryFixture.h"
+#include "PdfPages.h"
 #include "support/QtPrinters.h"
 #include "support/ScratchFiles.h"
 #include "ui/HistoryReader.h"
@@ -389,14 +390,6 @@ TEST(CsvExport, AFolderThatCannotBeWrittenGivesAMessageAndLeavesTheOldFile)
 
 namespace {
 
-QString pdfText(const QString &path)
-{
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!pdftotext.waitForFinished(20000) || pdftotext.exitCode() != 0)
-        return QStringLiteral("<pdftotext failed: %1>").arg(QString::fromUtf8(pdftotext.readAllStandardError()));
-    return QString::fromUtf8(pdftotext.readAllStandardOutput());
-}
 
 // The week's runs, the first of them carried on after a lost device in a second session.
 QList<RunRecord> weekWithAJobInTwoSessions()
@@ -416,7 +409,7 @@ void expectShiftReport(const QString &path, JournalWindow &window)
         std::printf("pdftotext (poppler-utils) not installed: the report's text is not checked\n");
         return;
     }
-    const QString text = pdfText(path);
+    const QString text = pdfTextOf(path);
     const QStringList expected = {"Сменный отчет: журнал тиражей", "Машина: Ротация 2",
                                   "Смены с 08:00 09.01.2026 по 08:00 16.01.2026", "Составлен 10:00 15.01.2026",
                                   totalsShown(window), "Итого: тиражей 3, сеансов 4;", "Окончание", "└ 13.01.2026",
@@ -470,7 +463,7 @@ TEST(ShiftReport, ALongRangeRunsOnOverPages)
     const QByteArray bytes = readBytes(path);
     EXPECT_GE(bytes.count("/Type /Page") - bytes.count("/Type /Pages"), 3);
     if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
-        const QString text = pdfText(path);
+        const QString text = pdfTextOf(path);
         EXPECT_TRUE(text.contains(totalsShown(*window))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("Итого: тиражей 120, сеансов 120;"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("Страница 3")));
@@ -668,4 +661,56 @@ TEST(HistoryReading, OnlyTheLatestRequestIsAnswered)
     ASSERT_EQ(samplesAnswers.size(), 1);
     EXPECT_EQ(samplesAnswers.first().first().value<SamplesRead>().samples, last);
     EXPECT_EQ(runsAnswers.size(), 0);
+}
+
+TEST(HistoryStops, TheChosenJobsStopsAreGivenAReasonAndTheReportAddsThemUpByReason)
+{
+    JournalFolder journal;
+    RunRecord run = finishedRun("a", localTime(14, 9, 0), 60, "1000", "1000", "387,40", "325,42", {"ЦЕНТР"});
+    run.wasteCopies = 100;
+    run.wasteSquareHundredths = 3254;
+    run.stops = {{localTime(14, 9, 10), localTime(14, 9, 15), {}},
+                 {localTime(14, 9, 30), localTime(14, 9, 32), QStringLiteral("обрыв ленты")}};
+    run.stoppedSeconds = 7 * 60;
+    journal.save({run});
+    struct Given
+    {
+        QString runId;
+        QDateTime started;
+        QString reason;
+    };
+    QList<Given> given;
+    JournalWindow window(nullptr, journal.file(), historySettings(), historyClock(),
+                         [&](const QString &runId, const QDateTime &started, const QString &reason) {
+                             given << Given{runId, started, reason};
+                         });
+    window.show();
+    waitUntilRead(window);
+
+    auto &stops = control<QTableWidget>(window, "stopsTable");
+    ASSERT_EQ(stops.rowCount(), 2);
+    EXPECT_EQ(stops.item(0, 2)->text(), QStringLiteral("0:05:00"));
+    auto *reason = qobject_cast<QComboBox *>(stops.cellWidget(0, 3));
+    ASSERT_NE(reason, nullptr);
+    EXPECT_EQ(reason->currentText(), QString());
+    reason->setCurrentIndex(reason->findText(QStringLiteral("ожидание")));
+    emit reason->activated(reason->currentIndex());
+    ASSERT_EQ(given.size(), 1);
+    EXPECT_EQ(given.first().runId, QStringLiteral("a"));
+    EXPECT_EQ(given.first().started, localTime(14, 9, 10));
+    EXPECT_EQ(given.first().reason, QStringLiteral("ожидание"));
+    EXPECT_EQ(control<QLabel>(window, "accountingTotals").text(),
+              QStringLiteral("Годные 900 экз., 292,88 кв. м; отходы 100 экз. (10,0 %), 32,54 кв. м; работа 0:53:00,"
+                             " простои 0:07:00"));
+
+    const QString path = journal.path() + QStringLiteral("/report.pdf");
+    window.writeReport(path);
+    const QString text = pdfTextOf(path);
+    EXPECT_TRUE(text.contains(QStringLiteral("Простои по причинам"))) << text.toStdString();
+    // The longest first.
+    QStringList byReason;
+    for (const QString &line : text.section(QStringLiteral("Простои по причинам"), 1).split(u'\n'))
+        if (line.contains(QStringLiteral(" 0:")))
+            byReason << line.simplified();
+    EXPECT_EQ(byReason, (QStringList{"ожидание 1 0:05:00", "обрыв ленты 1 0:02:00"})) << text.toStdString();
 }
