@@ -9,7 +9,9 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDateEdit>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -41,6 +43,7 @@ public:
         const QDateTime first(benchNow().date().addDays(-6), QTime(8, 0));
         const qint64 spacing = first.secsTo(benchNow()) / runCount;
         const QStringList names = {QStringLiteral("ЦЕНТР"), QStringLiteral("СЕВЕР"), QStringLiteral("ЮГ")};
+        const QStringList reasons = defaultStopReasons();
         for (int i = 0; i < runCount; ++i) {
             RunRecord r;
             r.id = QStringLiteral("bench-%1").arg(i);
@@ -64,6 +67,16 @@ public:
             r.squareMetres = QStringLiteral("%1,%2").arg(336 + i % 250).arg(i % 97, 2, 10, QLatin1Char('0'));
             for (int row = 0; row < 3; ++row)
                 r.rows[row] = {names[row], QStringLiteral("300"), true};
+            // Make-ready at each job's start, and two stops a session, one given its reason.
+            if (session == 0) {
+                r.goodFrom = r.startedAt.addSecs(60);
+                r.wasteCopies = 25;
+                r.wasteLinearHundredths = 968;
+                r.wasteSquareHundredths = 813;
+            }
+            r.stops = {{r.startedAt.addSecs(15), r.startedAt.addSecs(80), reasons[i % reasons.size()]},
+                       {r.endedAt.addSecs(-75), r.endedAt.addSecs(-10), {}}};
+            r.stoppedSeconds = 130;
             journal.save(r, {{r.startedAt, 0, 0}, {r.startedAt.addSecs(10), 200, 77.5}, {r.endedAt, 1000, 387.4}});
         }
     }
@@ -111,6 +124,34 @@ void openHistory(benchmark::State &state)
     }
 }
 
+// The shift report of the busiest whole day of that journal (about 1,400 sessions with their
+// stops) written as PDF, from the history window showing that day.
+void shiftReportOfADay(benchmark::State &state)
+{
+    static const BigJournal journal;
+    JournalSettings settings;
+    settings.press = QStringLiteral("Ротация 1");
+    settings.shiftStarts = {QTime(8, 0), QTime(20, 0)};
+    const Clock clock = [] { return benchNow(); };
+    JournalWindow window(nullptr, journal.file(), settings, clock);
+    window.show();
+    const QDate day = benchNow().date().addDays(-2);
+    window.findChild<QDateEdit *>(QStringLiteral("fromDate"))->setDate(day);
+    window.findChild<QDateEdit *>(QStringLiteral("toDate"))->setDate(day);
+    window.showRange();
+    const QDeadlineTimer deadline(20000);
+    QTimer::singleShot(20000, &window, [] {});
+    while (window.isReading() && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QApplication::processEvents();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("day.pdf"));
+    for (auto _ : state)
+        window.writeReport(path);
+    state.counters["bytes"] = double(QFileInfo(path).size());
+}
+
 } // namespace
 
+BENCHMARK(shiftReportOfADay)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(openHistory)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -21,7 +21,8 @@ echo "== Messages: in-process and through the pseudo-terminal"
 QT_QPA_PLATFORM=offscreen "$build/bench/dravo-bench" --benchmark_counters_tabular=true 2> >(quiet)
 
 echo
-echo "== History window: 10,000 runs in the week shown, constructed to totals shown (goal < 300 ms)"
+echo "== History window: 10,000 runs in the week shown, with make-ready waste and two stops each: constructed to"
+echo "   totals shown (openHistory, goal < 300 ms); the shift report of one whole day of them as PDF (shiftReportOfADay, goal < 1 s)"
 QT_QPA_PLATFORM=offscreen "$build/bench/dravo-journal-bench" 2> >(quiet)
 
 echo

@@ -230,12 +230,15 @@ QWidget *JournalWindow::buildTables()
     m_shiftTotals->verticalHeader()->setDefaultSectionSize(m_table->verticalHeader()->defaultSectionSize());
     m_shiftTotals->setAlternatingRowColors(true);
     m_shiftTotals->setPalette(palette);
-    m_chart = new RunChartView(sides);
-    m_stops = new StopsPanel(sides, m_settings.stopReasons);
+    // The chosen line's chart with its stops under it.
+    auto *chosen = new QSplitter(Qt::Vertical, sides);
+    m_chart = new RunChartView(chosen);
+    m_stops = new StopsPanel(chosen, m_settings.stopReasons);
     connect(m_stops, &StopsPanel::reasonGiven, this, &JournalWindow::giveReason);
+    chosen->setStretchFactor(0, 3);
+    chosen->setStretchFactor(1, 1);
     sides->setStretchFactor(0, 0);
     sides->setStretchFactor(1, 1);
-    sides->setStretchFactor(2, 0);
     lowerLayout->addWidget(sides, 1);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);

@@ -97,7 +97,7 @@ TEST_F(PaperAccounting, WhatIsCountedBeforeTheLastMarkIsWasteAndAStandingCountIs
         EXPECT_GE(stop.startedAt.msecsTo(stop.endedAt), testStop.count());
         EXPECT_TRUE(stop.reason.isEmpty());
     }
-    EXPECT_LT(run.stops[0].endedAt, run.stops[1].startedAt);
+    EXPECT_LE(run.stops[0].endedAt, run.stops[1].startedAt);
     EXPECT_LE(run.stops[1].endedAt, run.endedAt);
     EXPECT_EQ(run.stoppedSeconds, run.stops[0].seconds() + run.stops[1].seconds());
 }

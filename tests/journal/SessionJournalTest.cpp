@@ -8,6 +8,7 @@
 #include "testkit/ProgramHarness.h"
 #include "ui/StatusLine.h"
 
+#include <QAction>
 #include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
@@ -248,4 +249,33 @@ TEST(PressSpeedShown, TheStatusLinesRightEndShowsTheSpeedWhileCountingAndGivesWa
 
     app.clickMode();
     EXPECT_EQ(app.statusLine().shownSpeed(), QString()) << "no speed in Ready";
+}
+
+TEST(SessionJournal, F5MarksWhereTheGoodCopiesBeginAndWhatCameBeforeIsWaste)
+{
+    CountingProgram program;
+    ProgramHarness &app = program.app;
+    auto *mark = app.window().findChild<QAction *>(QStringLiteral("GoodFrommenu"));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_FALSE(mark->isEnabled()) << "only while counting";
+    app.clickMode();
+    ASSERT_TRUE(app.port().isOpen()) << testing::PrintToString(app.errorBoxes());
+    EXPECT_TRUE(mark->isEnabled());
+    ASSERT_TRUE(app.sendUntilCount("ME200\rEX60\r", "60"));
+    QTest::keyClick(&app.window(), Qt::Key_F5);
+    EXPECT_EQ(app.statusLine().lastMessage(), QStringLiteral("Годные с этого места: 14:32:05 (счетчик 60)"));
+    ASSERT_TRUE(app.sendUntilCount("ME1000\rEX260\r", "260"));
+    app.clickMode();
+    EXPECT_FALSE(mark->isEnabled());
+
+    const QList<RunRecord> records = program.recordsAfterStop();
+    ASSERT_EQ(records.size(), 1);
+    const RunRecord &run = records.first();
+    EXPECT_EQ(run.countedCopies, 260);
+    EXPECT_EQ(run.wasteCopies, 60);
+    EXPECT_EQ(run.goodCopies(), 200);
+    // 200 length units are 77,47 m, across 84 cm 65,07 square metres.
+    EXPECT_EQ(run.wasteLinearHundredths, 7747);
+    EXPECT_EQ(run.wasteSquareHundredths, 6507);
+    EXPECT_EQ(run.goodFrom, fixedNow);
 }

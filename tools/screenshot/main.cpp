@@ -7,10 +7,14 @@
 #include "controls/TextField.h"
 #include "sample-journal/SampleWeek.h"
 #include "testkit/PseudoTerminal.h"
+#include "journal/JournalDatabase.h"
 #include "textconv/Exception.h"
-#include "ui/JobDialog.h"
 #include "ui/BoardWindow.h"
+#include "ui/BundleLabels.h"
+#include "ui/JobDialog.h"
 #include "ui/JournalWindow.h"
+#include "ui/PackingList.h"
+#include "ui/PackingListDialog.h"
 #include "ui/PortDeviceDialog.h"
 
 #include <QAction>
@@ -162,7 +166,7 @@ bool saveJournalWindow(const QString &folder)
     program.show();
     control<QAction>(program.mainWindow(), "Journalmenu").trigger();
     auto &history = control<JournalWindow>(program.mainWindow(), "JournalWindow");
-    history.resize(1180, 760);
+    history.resize(1500, 860);
     // The journal is read on a thread of its own: the picture waits for what it shows.
     const QDeadlineTimer deadline(10000);
     while (history.isReading() && !deadline.hasExpired())
@@ -173,6 +177,25 @@ bool saveJournalWindow(const QString &folder)
         history.writeReport(pdf);
         std::printf("%s\n", qPrintable(pdf));
         saved = renderFirstPage(pdf, QDir(folder).filePath(QStringLiteral("shift-report.png"))) && saved;
+    } catch (const Exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        saved = false;
+    }
+    // The latest job's packing list, as the history's button opens it, and a sheet of its labels.
+    control<QPushButton>(history, "packingButton").click();
+    auto &packing = control<PackingListDialog>(history, "PackingListDialog");
+    packing.resize(640, 460);
+    saved = save(packing, folder, "packing-list.png") && saved;
+    packing.close();
+    try {
+        JournalDatabase journal(setup.dataFolder.journalFile());
+        journal.openForReading();
+        const QList<RunRecord> week = journal.runsStartedBetween(pictureNow().addDays(-7), pictureNow());
+        const RunRecord latest = journal.record(week.last().id);
+        const QList<BundleLabel> labels = bundleLabelsOf(packingListOf(latest));
+        const QString png = QDir(folder).filePath(QStringLiteral("bundle-labels.png"));
+        saved = labelPageImage(labels, LabelLayout::A4TwoByFour, 60).save(png) && saved;
+        std::printf("%s\n", qPrintable(png));
     } catch (const Exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
         saved = false;
@@ -196,6 +219,10 @@ bool saveBoard(const QString &folder)
         r.remaining = QString::fromUtf8(remaining);
         r.speedPerHour = speed;
         r.silentSeconds = silent;
+        // Make-ready of about 2 % and a few minutes standing.
+        r.countedCopies = QString::fromUtf8(count).toLongLong();
+        r.wasteCopies = r.countedCopies / 50;
+        r.stoppedSeconds = 120 + r.countedCopies % 600;
         r.rows[0] = {QStringLiteral("Город"), QStringLiteral("8000"), true};
         r.rows[1] = {QString::fromUtf8(destination), QString::fromUtf8(quantity), false};
         return r;
