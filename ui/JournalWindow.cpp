@@ -15,13 +15,12 @@
 #include "ui/RunColumns.h"
 #include "ui/RunTotals.h"
 #include "ui/RunsModel.h"
+#include "ui/SaveFileChoice.h"
 #include "ui/SharedHistory.h"
 #include "ui/StopsPanel.h"
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDir>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -32,7 +31,6 @@
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QSplitter>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -511,11 +509,7 @@ void JournalWindow::chooseFile(const QString &caption, const QString &suffix, co
 {
     const QString name = QStringLiteral("Журнал тиражей %1–%2%3")
                              .arg(m_fromDate->date().toString(dayFormat), m_toDate->date().toString(dayFormat), suffix);
-    // The user's documents, made when missing: a dialog given a folder that is not there
-    // opens in whatever folder the program was started from.
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QDir().mkpath(folder);
-    const QString path = QFileDialog::getSaveFileName(this, caption, QDir(folder).filePath(name), filter);
+    const QString path = chooseSaveFile(this, caption, name, filter);
     if (!path.isEmpty())
         (this->*write)(path);
 }

@@ -81,13 +81,20 @@ TEST_F(ServerRoles, EachPressWritesItsOwnRecordsWhileItRunsAndAfterANotherPresss
     EXPECT_EQ(sharedOne.sendQueued(*one), 1);
     run.end = SessionEnd::Operator;
     run.countAtEnd = QStringLiteral("12480");
+    run.stops = {{run.startedAt.addSecs(600), run.startedAt.addSecs(700), {}}};
     one->save(run, {{run.endedAt, 12480, 7398.4}});
     EXPECT_EQ(sharedOne.sendQueued(*one), 1);
     EXPECT_EQ(countOnTheServer(run.id), QStringLiteral("12480"));
     EXPECT_EQ(serverCopies(QStringLiteral("dravo_samples"), QStringLiteral("run_id"), run.id), 2);
+    // A reason given later reaches the server under the press's own user too.
+    one->setStopReason(run.id, run.stops.first().startedAt, QStringLiteral("обрыв ленты"));
+    EXPECT_EQ(sharedOne.sendQueued(*one), 1);
+    EXPECT_EQ(cluster->value(QStringLiteral("SELECT reason FROM dravo_stops WHERE run_id = '%1'").arg(run.id)),
+              QStringLiteral("обрыв ленты"));
 
     auto two = localJournal(QStringLiteral("two.sqlite"));
-    const RunRecord other = finishedRecord(pressTwo, zonedTime(12, 16, QTime(9, 0), 180));
+    RunRecord other = finishedRecord(pressTwo, zonedTime(12, 16, QTime(9, 0), 180));
+    other.stops = {{other.startedAt.addSecs(60), other.startedAt.addSecs(200), {}}};
     two->save(other, {});
     SharedJournal sharedTwo(as(QStringLiteral("press_two")), pressTwo);
     EXPECT_EQ(sharedTwo.sendQueued(*two), 1);
@@ -118,6 +125,10 @@ TEST_F(ServerRoles, EachPressWritesItsOwnRecordsWhileItRunsAndAfterANotherPresss
                                             " VALUES ('%1', now(), '', 1, 0)")
                                  .arg(other.id)));
     EXPECT_EQ(countOnTheServer(other.id), other.countAtEnd);
+    QSqlQuery giveReason(direct);
+    ASSERT_TRUE(giveReason.exec(QStringLiteral("UPDATE dravo_stops SET reason = 'прочее' WHERE run_id = '%1'").arg(other.id)))
+        << giveReason.lastError().text().toStdString();
+    EXPECT_EQ(giveReason.numRowsAffected(), 0) << "another press's stop";
     // Every press still reads every record (the history of all presses).
     QSqlQuery readAll(direct);
     ASSERT_TRUE(readAll.exec(QStringLiteral("SELECT count(*) FROM dravo_runs")));
