@@ -26,7 +26,6 @@
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -405,7 +404,7 @@ void expectShiftReport(const QString &path, JournalWindow &window)
     const QByteArray bytes = readBytes(path);
     ASSERT_GT(bytes.size(), 1000);
     EXPECT_TRUE(bytes.startsWith("%PDF-")) << bytes.left(20).toStdString();
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+    if (!canReadPdfText()) {
         std::printf("pdftotext (poppler-utils) not installed: the report's text is not checked\n");
         return;
     }
@@ -462,7 +461,7 @@ TEST(ShiftReport, ALongRangeRunsOnOverPages)
     window->writeReport(path);
     const QByteArray bytes = readBytes(path);
     EXPECT_GE(bytes.count("/Type /Page") - bytes.count("/Type /Pages"), 3);
-    if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+    if (canReadPdfText()) {
         const QString text = pdfTextOf(path);
         EXPECT_TRUE(text.contains(totalsShown(*window))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("Итого: тиражей 120, сеансов 120;"))) << text.toStdString();
@@ -705,6 +704,8 @@ TEST(HistoryStops, TheChosenJobsStopsAreGivenAReasonAndTheReportAddsThemUpByReas
 
     const QString path = journal.path() + QStringLiteral("/report.pdf");
     window.writeReport(path);
+    if (!canReadPdfText())
+        GTEST_SKIP() << "pdftotext (poppler-utils) not installed: the report's text is not checked";
     const QString text = pdfTextOf(path);
     EXPECT_TRUE(text.contains(QStringLiteral("Простои по причинам"))) << text.toStdString();
     // The longest first.
