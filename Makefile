@@ -61,8 +61,9 @@ build-all:
 	@cmake --build $(BUILD)
 
 # The whole suite in the ordinary build, the kept fuzz inputs replayed; CTest's summary ends it.
+# Three tests at once on two cores: most of them wait on timers, servers and serial lines.
 test: build-all
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j3
 
 # What CI runs: the layering and naming rules, the ordinary suite, the whole suite under AddressSanitizer
 # and UndefinedBehaviorSanitizer, a short fuzz run of each parser, the Debian package installed and
@@ -79,7 +80,7 @@ test-asan:
 	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined" >/dev/null
 	@cmake --build build-asan
 	cd build-asan && QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=$(CURDIR)/fuzz/lsan.supp:print_suppressions=0 \
-	  ctest --output-on-failure -j2
+	  ctest --output-on-failure -j3
 
 fuzz-smoke:
 	$(call install_missing,$(CHECK_PACKAGES))

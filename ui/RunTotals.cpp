@@ -88,9 +88,9 @@ QList<QStringList> shiftTotalsTable(const RangeTotals &totals, const ShiftCalend
 {
     QList<QStringList> table = {{QStringLiteral("День"), QStringLiteral("Смена"), QStringLiteral("Тиражей"),
                                  QStringLiteral("Сеансов"), QStringLiteral("Отсчитано"), QStringLiteral("Пог. м"),
-                                 QStringLiteral("Кв. м"), QStringLiteral("Годные"), QStringLiteral("Отходы"),
-                                 QStringLiteral("Отходы, %"), QStringLiteral("Работа"), QStringLiteral("Простои"),
-                                 QStringLiteral("Работа, %")}};
+                                 QStringLiteral("Кв. м"), QStringLiteral("Годные"), QStringLiteral("Годные, кв. м"),
+                                 QStringLiteral("Отходы"), QStringLiteral("Отходы, кв. м"), QStringLiteral("Отходы, %"),
+                                 QStringLiteral("Работа"), QStringLiteral("Простои"), QStringLiteral("Работа, %")}};
     for (const ShiftTotals &shift : totals.shifts) {
         const CountedFigures &counted = shift.totals.counted;
         const qint64 length = shift.totals.shiftSeconds;
@@ -98,7 +98,9 @@ QList<QStringList> shiftTotalsTable(const RangeTotals &totals, const ShiftCalend
                              QString::number(shift.totals.jobs), QString::number(shift.totals.sessions),
                              QString::number(counted.copies), hundredthsText(counted.linearHundredths),
                              hundredthsText(counted.squareHundredths), QString::number(counted.goodCopies()),
-                             QString::number(counted.wasteCopies), percentText(counted.wasteCopies, counted.copies),
+                             hundredthsText(counted.goodSquareHundredths()), QString::number(counted.wasteCopies),
+                             hundredthsText(counted.wasteSquareHundredths),
+                             percentText(counted.wasteCopies, counted.copies),
                              secondsText(shift.totals.runSeconds), secondsText(shift.totals.stopSeconds),
                              percentText(shift.totals.runSeconds, length)};
     }

@@ -54,7 +54,8 @@ QString rangeTotalsText(const RunTotals &totals);
 // "Годные 29000 экз., 980,00 кв. м; отходы 2200 экз. (7,1 %), 57,00 кв. м; работа 5:10:00, простои 0:25:00"
 QString accountingTotalsText(const RunTotals &totals);
 // Each shift's totals as a table, the header first: day, shift, jobs, sessions, copies,
-// paper, good copies, waste, run and stop time and the share of the shift the press ran.
+// paper, good copies and paper, waste and its share, run and stop time and the share of the
+// shift the press ran.
 QList<QStringList> shiftTotalsTable(const RangeTotals &totals, const ShiftCalendar &calendar);
 // The stops by reason as a table, the header first.
 QList<QStringList> stopReasonsTable(const RangeTotals &totals);

@@ -193,19 +193,22 @@ TEST(LabelLayouts, ASheetsLabelsKeepClearOfOneAnother)
     }
 }
 
-// 2,000 labels come out on as many pages as the layout's cells need, each page of its size.
+// The labels come out on as many pages as the layout's cells need, the last page partly
+// filled, each page of its size (the 2,000 labels of a big job are the benchmark's).
 TEST(LabelPages, ThePdfHasThePagesTheLayoutNeeds)
 {
-    const QList<BundleLabel> labels = twoThousandLabels();
+    // 21 and 10 bundles of 50, each destination's last one its remainder.
+    const QList<BundleLabel> labels = labelsOfJob({{"ЦЕНТР", "1030"}, {"ЮГ", "470"}}, "50");
+    ASSERT_EQ(labels.size(), 31);
     struct Expected
     {
         LabelLayout layout;
         qsizetype pages;
         QSize pagePoints;
     };
-    const Expected layouts[] = {{LabelLayout::A4TwoByFour, 250, {595, 842}},
-                                {LabelLayout::A4ThreeByEight, 84, {595, 842}},
-                                {LabelLayout::OnePerPage, 2000, {283, 198}}};
+    const Expected layouts[] = {{LabelLayout::A4TwoByFour, 4, {595, 842}},
+                                {LabelLayout::A4ThreeByEight, 2, {595, 842}},
+                                {LabelLayout::OnePerPage, 31, {283, 198}}};
     QTemporaryDir folder;
     for (const Expected &e : layouts) {
         SCOPED_TRACE(labelLayoutName(e.layout).toStdString());
@@ -221,7 +224,8 @@ TEST(LabelPages, ThePdfHasThePagesTheLayoutNeeds)
     if (!canReadPdfText())
         GTEST_SKIP() << "pdftotext (poppler-utils) not installed: the labels' text is not checked";
     const QString text = pdfTextOf(folder.filePath(QStringLiteral("labels-%1.pdf").arg(int(LabelLayout::A4ThreeByEight))));
-    for (const char *line : {"Вечерний город", "13.03.2026", "ЦЕНТР", "Пачка 1 из 800", "50 экз.", "Пачка 500 из 500"})
+    for (const char *line : {"Вечерний город", "13.03.2026", "ЦЕНТР", "Пачка 1 из 21", "50 экз.", "Пачка 21 из 21",
+                             "30 экз.", "Пачка 10 из 10", "20 экз."})
         EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line;
 }
 
