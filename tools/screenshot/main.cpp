@@ -131,7 +131,7 @@ QDateTime pictureNow()
 }
 
 // A page of the report as a picture, where poppler's pdftoppm is installed.
-bool renderFirstPage(const QString &pdf, const QString &png)
+bool renderPage(const QString &pdf, int page, const QString &png)
 {
     const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
     if (pdftoppm.isEmpty()) {
@@ -142,8 +142,8 @@ bool renderFirstPage(const QString &pdf, const QString &png)
     base.chop(4);
     QProcess render;
     render.start(pdftoppm, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-f"),
-                            QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"),
-                            pdf, base});
+                            QString::number(page), QStringLiteral("-l"), QString::number(page),
+                            QStringLiteral("-singlefile"), pdf, base});
     if (!render.waitForFinished(60000) || render.exitCode() != 0) {
         std::fprintf(stderr, "pdftoppm failed: %s\n", render.readAllStandardError().constData());
         return false;
@@ -176,7 +176,9 @@ bool saveJournalWindow(const QString &folder)
     try {
         history.writeReport(pdf);
         std::printf("%s\n", qPrintable(pdf));
-        saved = renderFirstPage(pdf, QDir(folder).filePath(QStringLiteral("shift-report.png"))) && saved;
+        saved = renderPage(pdf, 1, QDir(folder).filePath(QStringLiteral("shift-report.png"))) && saved;
+        // The chart of the chosen job and the stops by reason follow on the second page.
+        saved = renderPage(pdf, 2, QDir(folder).filePath(QStringLiteral("shift-report-stops.png"))) && saved;
     } catch (const Exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
         saved = false;
