@@ -18,6 +18,9 @@ prefix=$postgres
 work=$cache/pq-work
 mkdir -p "$work/src" "$prefix/include" "$prefix/lib"
 jobs=$(nproc)
+# Run from `make windows`, the makes below would inherit its level and flags; PostgreSQL's
+# makefiles then take themselves for nested and skip making their generated headers.
+unset MAKELEVEL MAKEFLAGS MFLAGS
 trap 'echo "build-pq.sh: failed; its logs are in $work" >&2' ERR
 host=x86_64-w64-mingw32
 
