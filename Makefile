@@ -24,7 +24,10 @@ WINDOWS_LIBRARIES_BUILT = $(shell DRAVO_CACHE=$(DRAVO_CACHE) bash -c '. scripts/
 BUILD := build
 PACKAGE_BUILD := build-package
 BUILD_TYPE ?= RelWithDebInfo
-CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+# Line tables (-g1) give a failing test's backtrace its files and lines and build a fifth
+# quicker than full debugging information; BUILD_TYPE=Debug gives that.
+CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+            -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 
 .PHONY: run test check build-program build-all test-asan fuzz-smoke rules screenshot demo bench fuzz soak clean \
         package package-test package-test-if-root windows windows-test windows-test-if-built
@@ -76,7 +79,7 @@ rules:
 
 test-asan:
 	$(call install_missing,$(CHECK_PACKAGES))
-	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON \
+	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DBUILD_TESTING=ON \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined" >/dev/null
 	@cmake --build build-asan
 	cd build-asan && QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=$(CURDIR)/fuzz/lsan.supp:print_suppressions=0 \

@@ -19,18 +19,17 @@ if ! command -v clang++ >/dev/null; then
   echo "fuzz.sh: clang++ is missing (apt-get install clang libclang-rt-dev)" >&2
   exit 1
 fi
+# Line tables are all a fault's stack trace needs.
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DDRAVO_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" -DDRAVO_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" --target "${targets[@]/%/_fuzzer}"
 
 export QT_QPA_PLATFORM=offscreen
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0
-summary=()
-for target in "${targets[@]}"; do
-  corpus="$build/corpus/$target"
-  artifacts="$build/artifacts/$target"
-  log="$build/$target.log"
+# The targets run side by side, as many at once as there are cores, each with a core's time.
+fuzz_target() {
+  local target=$1 corpus="$build/corpus/$1" artifacts="$build/artifacts/$1" log="$build/$1.log"
   mkdir -p "$corpus" "$artifacts"
   echo "== $target: ${seconds}s"
   if ! "$build/fuzz/${target}_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
@@ -38,10 +37,25 @@ for target in "${targets[@]}"; do
        "$corpus" "tests/fuzz-regressions/$target" >"$log" 2>&1; then
     grep -v propagateSizeHints "$log" | tail -40 >&2
     echo "fuzz.sh: $target failed; keep the input from $artifacts/ in tests/fuzz-regressions/$target/ once fixed" >&2
-    exit 1
+    return 1
   fi
-  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
-  units=$(find "$corpus" -type f | wc -l)
-  summary+=("$(printf '%-14s %6ss %10s runs %6s corpus inputs   clean' "$target" "$seconds" "$runs" "$units")")
+}
+at_once=$(nproc)
+running=()
+failed=0
+for target in "${targets[@]}"; do
+  if (( ${#running[@]} >= at_once )); then
+    wait "${running[0]}" || failed=1
+    running=("${running[@]:1}")
+  fi
+  fuzz_target "$target" &
+  running+=($!)
 done
-printf '%s\n' "${summary[@]}"
+for pid in "${running[@]}"; do wait "$pid" || failed=1; done
+(( failed == 0 )) || exit 1
+
+for target in "${targets[@]}"; do
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/$target.log")
+  units=$(find "$build/corpus/$target" -type f | wc -l)
+  printf '%-14s %6ss %10s runs %6s corpus inputs   clean\n' "$target" "$seconds" "$runs" "$units"
+done
