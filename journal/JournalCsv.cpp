@@ -1,9 +1,25 @@
 #include "journal/JournalCsv.h"
 
+#include <QRegularExpression>
+
 namespace {
 
-QString csvField(const QString &text)
+// A spreadsheet takes a cell that begins with one of these as a formula (or, for tab and
+// CR, strips them and may then read one): a job name "=HYPERLINK(…)" would run when the
+// manager opens the file. Such a text is set off with a leading apostrophe, which the
+// spreadsheet shows as text; a number such as a negative difference is written as it is.
+QString asInertText(const QString &text)
 {
+    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
+    static const QRegularExpression number(QRegularExpression::anchoredPattern(QStringLiteral("-?[0-9]+(,[0-9]+)?")));
+    if (text.isEmpty() || !formulaStarts.contains(text.front()) || number.match(text).hasMatch())
+        return text;
+    return u'\'' + text;
+}
+
+QString csvField(const QString &cell)
+{
+    const QString text = asInertText(cell);
     static const QString needsQuotes = QStringLiteral(";\"\r\n");
     for (const QChar c : text) {
         if (needsQuotes.contains(c)) {

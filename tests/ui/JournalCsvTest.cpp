@@ -35,6 +35,28 @@ TEST(SpreadsheetCsv, QuotesAFieldOnlyWhenItHoldsTheSeparatorAQuoteOrALineEnd)
     }
 }
 
+TEST(SpreadsheetCsv, ATextASpreadsheetWouldRunAsAFormulaIsSetOffAndNumbersAreNot)
+{
+    const FieldCase cases[] = {
+        {"equals", "=HYPERLINK(\"http://x\";\"Вечерка\")", "\"'=HYPERLINK(\"\"http://x\"\";\"\"Вечерка\"\")\""},
+        {"plus", "+7(495)123", "'+7(495)123"},
+        {"minus text", "-А-17", "'-А-17"},
+        {"minus formula", "-2+3", "'-2+3"},
+        {"at", "@SUM(A1)", "'@SUM(A1)"},
+        {"tab", "\t=1+1", "'\t=1+1"},
+        {"carriage return", "\r=1+1", "\"'\r=1+1\""},
+        {"negative difference", "-50", "-50"},
+        {"negative metres", "-12,50", "-12,50"},
+        {"number with a line end after it", "-5\n", "\"'-5\n\""},
+        {"formula sign inside", "А=Б", "А=Б"},
+        {"apostrophe already", "'=1", "'=1"},
+    };
+    for (const FieldCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(spreadsheetCsv({{c.field, "-1"}}).toStdString(), (bom + c.written + ";-1\r\n").toStdString());
+    }
+}
+
 TEST(SpreadsheetCsv, WritesUtf8WithAByteOrderMarkAndARowPerLine)
 {
     const QByteArray csv = spreadsheetCsv({{"Дата", "Пог. м"}, {"13.01.2026", "3873,59"}, {"14.01.2026", ""}});
