@@ -40,7 +40,7 @@ void labelsPdf(benchmark::State &state)
     const QString path = folder.filePath(QStringLiteral("labels.pdf"));
     qsizetype labels = 0;
     for (auto _ : state) {
-        const QList<BundleLabel> made = bundleLabelsOf(packingListOf(job));
+        const QList<BundleLabel> made = bundleLabelsOf(packingListOf(job, job.countedCopies));
         writeLabelsPdf(path, made, layout);
         labels = made.size();
     }

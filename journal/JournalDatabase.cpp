@@ -271,25 +271,25 @@ QList<RunRecord> JournalDatabase::runsStartedBetween(const QDateTime &from, cons
     const QString started = QStringLiteral("started_utc >= ? AND started_utc < ?");
     const QVariantList range = {from.toMSecsSinceEpoch(), to.toMSecsSinceEpoch()};
     QList<RunRecord> runs = runsWhere(started, range);
-    // The rows' quantities beside their names, read as one text a run: a job goes on only
-    // with the same destinations and quantities.
+    // Each row from the rows' table, in its own place: a job goes on only with the same
+    // destinations and quantities, and a packing list shares out by them.
     QHash<QString, qsizetype> listed;
     for (qsizetype i = 0; i < runs.size(); ++i)
         listed.insert(runs[i].id, i);
-    QSqlQuery quantities(m_db);
-    quantities.setForwardOnly(true);
-    prepareLocal(quantities,
-                 QStringLiteral("SELECT run_id, group_concat(row || '=' || quantity, char(31)) FROM run_rows"
-                                " WHERE run_id IN (SELECT id FROM runs WHERE %1) GROUP BY run_id")
-                     .arg(started),
+    QSqlQuery rows(m_db);
+    rows.setForwardOnly(true);
+    prepareLocal(rows,
+                 QStringLiteral("SELECT %1 FROM run_rows WHERE run_id IN (SELECT id FROM runs WHERE %2)")
+                     .arg(readColumns(JournalStore::Local, rowsTable()), started),
                  QStringLiteral("не прочесть строки направлений"));
     for (const QVariant &value : range)
-        quantities.addBindValue(value);
-    execLocal(quantities, QStringLiteral("не прочесть строки направлений"));
-    while (quantities.next()) {
-        const auto run = listed.constFind(quantities.value(0).toString());
+        rows.addBindValue(value);
+    execLocal(rows, QStringLiteral("не прочесть строки направлений"));
+    while (rows.next()) {
+        const RecordRow row = readItem(JournalStore::Local, rowsTable(), rows);
+        const auto run = listed.constFind(row.runId);
         if (run != listed.cend())
-            setRowQuantities(runs[*run], quantities.value(1).toString());
+            placeRow(runs[*run], row);
     }
     QSqlQuery stops(m_db);
     stops.setForwardOnly(true);
@@ -324,11 +324,8 @@ RunRecord JournalDatabase::record(const QString &runId)
                  QStringLiteral("не прочесть строки направлений"));
     rows.addBindValue(runId);
     execLocal(rows, QStringLiteral("не прочесть строки направлений"));
-    while (rows.next()) {
-        const RecordRow row = readItem(JournalStore::Local, rowsTable(), rows);
-        if (row.row >= 1 && row.row <= int(record.rows.size()))
-            record.rows[row.row - 1] = row.destination;
-    }
+    while (rows.next())
+        placeRow(record, readItem(JournalStore::Local, rowsTable(), rows));
     QSqlQuery stops(m_db);
     stops.setForwardOnly(true);
     prepareLocal(stops,

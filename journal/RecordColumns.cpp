@@ -114,13 +114,9 @@ const JournalTable<RunRecord> runs = {
         {{"square", "REAL"}, {"square", "DOUBLE PRECISION"}, realBehind<&RunRecord::squareMetres>},
         {{"remaining_text", text}, {"remaining_text", text}, textOf<&RunRecord::remaining>, setText<&RunRecord::remaining>},
         {{"remaining", "INTEGER"}, {}, integerBehind<&RunRecord::remaining>},
-        // The rows' names are kept whole with each row; the list of them is enough for a listing.
-        {{"destinations", text}, {"destinations", text}, [](const RunRecord &r) { return storedText(r.destinations()); },
-         [](RunRecord &r, const QVariant &value) {
-             const QStringList names = value.toString().split(QStringLiteral(", "), Qt::SkipEmptyParts);
-             for (int i = 0; i < names.size() && i < int(r.rows.size()); ++i)
-                 r.rows[i].name = names[i];
-         }},
+        // The rows' names for a reader of the table; never read back: the list loses which row
+        // a name was in, and a name may hold ", " itself. A record's rows come from its rows.
+        {{"destinations", text}, {"destinations", text}, [](const RunRecord &r) { return storedText(r.destinations()); }},
         {{"total_text", text}, {"total_text", text}, textOf<&RunRecord::total>, setText<&RunRecord::total>},
         {{"difference_text", text}, {"difference_text", text}, textOf<&RunRecord::difference>,
          setText<&RunRecord::difference>},
@@ -372,12 +368,8 @@ template RecordRow readItem(JournalStore, const JournalTable<RecordRow> &, const
 template RecordPoint readItem(JournalStore, const JournalTable<RecordPoint> &, const QSqlQuery &);
 template RecordStop readItem(JournalStore, const JournalTable<RecordStop> &, const QSqlQuery &);
 
-void setRowQuantities(RunRecord &record, const QString &rowQuantities)
+void placeRow(RunRecord &record, const RecordRow &row)
 {
-    for (const QString &part : rowQuantities.split(QChar(31), Qt::SkipEmptyParts)) {
-        const qsizetype equals = part.indexOf(u'=');
-        const int row = part.left(equals).toInt();
-        if (equals > 0 && row >= 1 && row <= int(record.rows.size()))
-            record.rows[row - 1].quantity = part.mid(equals + 1);
-    }
+    if (row.row >= 1 && row.row <= int(record.rows.size()))
+        record.rows[row.row - 1] = row.destination;
 }

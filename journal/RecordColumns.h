@@ -75,9 +75,9 @@ struct RecordStop
 };
 
 const JournalTable<RunRecord> &runsTable();
-// A listed record's rows get their quantities from "<row>=<quantity>" texts apart by code 31.
-void setRowQuantities(RunRecord &record, const QString &rowQuantities);
 const JournalTable<RecordRow> &rowsTable();
+// A row read back in its place in the record; a number out of the rows' range is left out.
+void placeRow(RunRecord &record, const RecordRow &row);
 const JournalTable<RecordPoint> &samplesTable();
 const JournalTable<RecordStop> &stopsTable();
 
@@ -87,7 +87,7 @@ QString insertStatement(JournalStore store, const JournalTable<Item> &table);
 template <typename Item>
 void bindValues(QSqlQuery &query, JournalStore store, const JournalTable<Item> &table, const Item &item);
 // The columns read back, in order ("id, press, started_at, ..."), and an item read from them;
-// a record listed this way has only the chosen names in its rows.
+// a record read this way has no rows: they are read from the rows' table.
 template <typename Item>
 QString readColumns(JournalStore store, const JournalTable<Item> &table);
 template <typename Item>

@@ -183,25 +183,26 @@ QList<RunRecord> SharedJournal::runsStartedBetween(const QDateTime &from, const 
             runs << readItem(JournalStore::Server, runsTable(), query);
             listed.insert(runs.last().id, runs.size() - 1);
         }
-        // The rows' quantities beside their names, read as one text a run: a job goes on only
-        // with the same destinations and quantities.
-        QSqlQuery quantities(m_db);
-        quantities.setForwardOnly(true);
-        prepareOnServer(quantities,
-                        QStringLiteral("SELECT run_id, string_agg(row || '=' || quantity, chr(31)) FROM dravo_run_rows"
-                                       " WHERE run_id IN (SELECT id FROM dravo_runs WHERE started_at >= ?::timestamptz"
-                                       " AND started_at < ?::timestamptz%1) GROUP BY run_id")
-                            .arg(allPresses ? QString() : QStringLiteral(" AND press = ?")),
+        // Each row from the rows' table, in its own place: a job goes on only with the same
+        // destinations and quantities, and a packing list shares out by them.
+        QSqlQuery rows(m_db);
+        rows.setForwardOnly(true);
+        prepareOnServer(rows,
+                        QStringLiteral("SELECT %1 FROM dravo_run_rows WHERE run_id IN (SELECT id FROM dravo_runs"
+                                       " WHERE started_at >= ?::timestamptz AND started_at < ?::timestamptz%2)")
+                            .arg(readColumns(JournalStore::Server, rowsTable()),
+                                 allPresses ? QString() : QStringLiteral(" AND press = ?")),
                         QStringLiteral("не прочесть строки направлений"));
-        quantities.addBindValue(storedTime(from));
-        quantities.addBindValue(storedTime(to));
+        rows.addBindValue(storedTime(from));
+        rows.addBindValue(storedTime(to));
         if (!allPresses)
-            quantities.addBindValue(m_press);
-        execOnServer(quantities, QStringLiteral("не прочесть строки направлений"));
-        while (quantities.next()) {
-            const auto run = listed.constFind(quantities.value(0).toString());
+            rows.addBindValue(m_press);
+        execOnServer(rows, QStringLiteral("не прочесть строки направлений"));
+        while (rows.next()) {
+            const RecordRow row = readItem(JournalStore::Server, rowsTable(), rows);
+            const auto run = listed.constFind(row.runId);
             if (run != listed.cend())
-                setRowQuantities(runs[*run], quantities.value(1).toString());
+                placeRow(runs[*run], row);
         }
         QSqlQuery stops(m_db);
         stops.setForwardOnly(true);
@@ -257,8 +258,8 @@ QList<SharedJournal::PressNow> SharedJournal::pressesNow()
         while (rows.next()) {
             const RecordRow row = readItem(JournalStore::Server, rowsTable(), rows);
             const auto press = listed.constFind(row.runId);
-            if (press != listed.cend() && row.row >= 1 && row.row <= int(presses[*press].session.rows.size()))
-                presses[*press].session.rows[row.row - 1] = row.destination;
+            if (press != listed.cend())
+                placeRow(presses[*press].session, row);
         }
         return presses;
     });

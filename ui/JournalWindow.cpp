@@ -358,9 +358,9 @@ void JournalWindow::showPackingList()
         showMessage(QStringLiteral("Выберите тираж в таблице: упаковочный лист составляется на тираж"), true);
         return;
     }
-    // The job as its last session left it: its rows, bundle size and name.
+    // The job as its last session left it: its rows, bundle size and name; and all it counted.
     const RunJob &job = m_runs->jobs()[m_runs->line(current.row()).job];
-    auto *dialog = new PackingListDialog(this, m_runs->sessions()[job.last()]);
+    auto *dialog = new PackingListDialog(this, m_runs->sessions()[job.last()], job.counted.copies);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }

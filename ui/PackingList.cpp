@@ -3,6 +3,8 @@
 #include "journal/RunRecord.h"
 #include "textconv/Exception.h"
 
+#include <algorithm>
+
 namespace {
 
 // Why a quantity text counts for nothing, or empty when it is a number above zero.
@@ -31,8 +33,9 @@ qint64 bundleSizeOf(const RunRecord &run)
 
 } // namespace
 
-PackingList packingListOf(const RunRecord &run)
+PackingList packingListOf(const RunRecord &lastSession, qint64 countedCopies)
 {
+    const RunRecord &run = lastSession;
     PackingList list;
     list.bundleSize = bundleSizeOf(run);
     const QString name = run.jobName.simplified();
@@ -40,23 +43,28 @@ PackingList packingListOf(const RunRecord &run)
     list.orderNumber = run.orderNumber.simplified();
     list.press = run.press.simplified();
     list.date = run.startedAt.date();
+    qint64 countedBefore = 0; // the quantities of the rows above, named or not
     for (const DestinationRowRecord &row : run.rows) {
+        const std::optional<qint64> quantity = integerOf(row.quantity.trimmed());
+        const QString problem = quantityProblemOf(row.quantity, quantity);
+        const qint64 ordered = problem.isEmpty() ? *quantity : 0;
+        const qint64 counted = std::clamp<qint64>(countedCopies - countedBefore, 0, ordered);
+        countedBefore += ordered;
         // Line breaks in a name would break a table row or a label's line.
         const QString destination = row.name.simplified();
         if (destination.isEmpty())
             continue;
         PackingLine line;
         line.destination = destination;
-        const std::optional<qint64> quantity = integerOf(row.quantity.trimmed());
-        line.quantityProblem = quantityProblemOf(row.quantity, quantity);
-        if (line.quantityProblem.isEmpty()) {
-            line.quantity = *quantity;
-            line.bundles = line.quantity / list.bundleSize;
-            line.remainder = line.quantity % list.bundleSize;
-        }
+        line.quantityProblem = problem;
+        line.quantity = ordered;
+        line.bundles = ordered / list.bundleSize;
+        line.remainder = ordered % list.bundleSize;
+        line.counted = counted;
         list.totalQuantity += line.quantity;
         list.totalBundles += line.bundles;
         list.totalRemainders += line.remainder;
+        list.totalCounted += line.counted;
         list.lines << line;
     }
     return list;
@@ -74,14 +82,15 @@ QStringList packingListHeading(const PackingList &list)
 
 QList<QStringList> packingListRows(const PackingList &list)
 {
-    QList<QStringList> rows = {{QStringLiteral("Направление"), QStringLiteral("Количество"), QStringLiteral("Пачек"),
-                                QStringLiteral("Остаток")}};
+    QList<QStringList> rows = {{QStringLiteral("Направление"), QStringLiteral("Количество"), QStringLiteral("Отсчитано"),
+                                QStringLiteral("Пачек"), QStringLiteral("Остаток")}};
     for (const PackingLine &line : list.lines) {
         const QString quantity = line.quantityProblem.isEmpty() ? QString::number(line.quantity) : line.quantityProblem;
-        rows << QStringList{line.destination, quantity, QString::number(line.bundles), QString::number(line.remainder)};
+        rows << QStringList{line.destination, quantity, QString::number(line.counted), QString::number(line.bundles),
+                            QString::number(line.remainder)};
     }
-    rows << QStringList{QStringLiteral("Итого"), QString::number(list.totalQuantity), QString::number(list.totalBundles),
-                        QString::number(list.totalRemainders)};
+    rows << QStringList{QStringLiteral("Итого"), QString::number(list.totalQuantity), QString::number(list.totalCounted),
+                        QString::number(list.totalBundles), QString::number(list.totalRemainders)};
     return rows;
 }
 

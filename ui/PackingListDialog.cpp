@@ -33,13 +33,14 @@ QPushButton *packingButton(QWidget *parent, const QString &objectName, const QSt
 
 } // namespace
 
-PackingListDialog::PackingListDialog(QWidget *parent, const RunRecord &job) : QDialog(parent)
+PackingListDialog::PackingListDialog(QWidget *parent, const RunRecord &lastSession, qint64 countedCopies)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("PackingListDialog"));
     setWindowTitle(QStringLiteral("Упаковочный лист"));
     QStringList said;
     try {
-        m_list = packingListOf(job);
+        m_list = packingListOf(lastSession, countedCopies);
         said << packingListNote(*m_list);
         m_labels = bundleLabelsOf(*m_list);
     } catch (const Exception &e) {

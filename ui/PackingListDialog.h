@@ -12,13 +12,14 @@ class QComboBox;
 class QTableWidget;
 struct RunRecord;
 
-// A job's packing list and its bundles' labels, made from the job's last session: the list
+// A job's packing list and its bundles' labels, made from the job's last session and the
+// copies the job counted: the list
 // shown, printed or saved as PDF, the labels printed or saved in the layout chosen.
 class PackingListDialog : public QDialog
 {
     Q_OBJECT
 public:
-    PackingListDialog(QWidget *parent, const RunRecord &job);
+    PackingListDialog(QWidget *parent, const RunRecord &lastSession, qint64 countedCopies);
 
 private:
     void buildTable(QTableWidget &table) const;

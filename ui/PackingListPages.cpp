@@ -15,7 +15,7 @@ ReportTable packingTableOf(const PackingList &list)
 {
     ReportTable table;
     table.rows = packingListRows(list);
-    table.rightAligned = {false, true, true, true};
+    table.rightAligned = {false, true, true, true, true};
     table.boldRows = QList<bool>(table.rows.size(), false);
     table.boldRows.last() = true;
     table.flexibleColumn = 0;

@@ -1,5 +1,6 @@
 #include "journal/JournalDatabase.h"
 #include "journal/JournalFixture.h"
+#include "journal/SampleRecords.h"
 #include "support/QtPrinters.h"
 #include "support/ScratchFiles.h"
 #include "testkit/EarlierJournal.h"
@@ -112,6 +113,19 @@ TEST_F(JournalDatabaseTest, ARecordComesBackWholeWithItsRowsTimelineAndOffsets)
     }
     EXPECT_TRUE(journal.runsStartedBetween(moscowTime(15, 22, 11), moscowTime(16, 0, 0)).isEmpty());
     EXPECT_EQ(journal.queuedForServer(), QList<QString>{QStringLiteral("a1")});
+}
+
+TEST_F(JournalDatabaseTest, AListingReadsEachRowInItsOwnPlace)
+{
+    JournalDatabase journal(file(), clock());
+    journal.openForWriting();
+    RunRecord run = finishedRun(QStringLiteral("rows"), fixedNow.addSecs(-3600));
+    run.rows = rowsOnlyTheirTableKeeps();
+    journal.save(run, {});
+    const QList<RunRecord> listed = journal.runsStartedBetween(fixedNow.addDays(-1), fixedNow);
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed.first().rows, run.rows);
+    EXPECT_EQ(listed.first(), journal.record(QStringLiteral("rows")));
 }
 
 TEST_F(JournalDatabaseTest, AnOpenSessionIsRewrittenAsItGoesAndItsTimelineGrows)

@@ -40,3 +40,15 @@ inline RunRecord finishedRecord(const QString &press, const QDateTime &startedAt
     r.countedSquareHundredths = 443904;
     return r;
 }
+
+// Rows that a list of the chosen names cannot give back: two without a name before the
+// one named, and a name that holds the list's own separator.
+inline std::array<DestinationRowRecord, 10> rowsOnlyTheirTableKeeps()
+{
+    std::array<DestinationRowRecord, 10> rows;
+    rows[0] = {QString(), QStringLiteral("100"), true};
+    rows[1] = {QString(), QStringLiteral("250"), true};
+    rows[2] = {QStringLiteral("C"), QStringLiteral("50"), false};
+    rows[3] = {QStringLiteral("Киоск, вокзал"), QStringLiteral("30"), false};
+    return rows;
+}

@@ -249,6 +249,24 @@ TEST_F(SharedJournalTest, TwoPressesRecordsBothArriveAndEachPressReadsItsOwnOrEv
     EXPECT_EQ(everyPress[2].startedAt.offsetFromUtc(), 345 * 60);
 }
 
+TEST_F(SharedJournalTest, AListingReadsEachRowInItsOwnPlace)
+{
+    const QString press = QStringLiteral("Ротация 1");
+    const QDateTime started = zonedTime(12, 16, QTime(9, 0), 180);
+    RunRecord run = finishedRecord(press, started);
+    run.rows = rowsOnlyTheirTableKeeps();
+    auto local = localJournal(QStringLiteral("rows.sqlite"));
+    local->save(run, {});
+    SharedJournal shared(server(), press);
+    ASSERT_EQ(shared.sendQueued(*local), 1);
+    for (const bool allPresses : {false, true}) {
+        SCOPED_TRACE(allPresses ? "every press" : "this press");
+        const QList<RunRecord> listed = shared.runsStartedBetween(started, started.addSecs(60), allPresses);
+        ASSERT_EQ(listed.size(), 1);
+        EXPECT_EQ(listed.first().rows, run.rows);
+    }
+}
+
 TEST_F(SharedJournalTest, ARecordTheServerRefusesWaitsWithTheReasonAndHoldsBackNoOther)
 {
     QDateTime now = zonedTime(12, 16, QTime(12, 0), 180);

@@ -17,7 +17,7 @@ namespace {
 
 QList<BundleLabel> labelsOfJob(const std::vector<std::pair<QString, QString>> &rows, const QString &bundleSize = "100")
 {
-    return bundleLabelsOf(packingListOf(packingJob(rows, bundleSize)));
+    return bundleLabelsOf(packingListOf(packingJob(rows, bundleSize), 0));
 }
 
 // "ЦЕНТР 3/11 100": where a label is in its destination's run, and its copies.

@@ -92,13 +92,13 @@ DialogAnswers clickSaving(QPushButton &button, const QString &path)
 
 TEST(PackingListDialog, ShowsTheListWithItsTotalsAndTheLabelsToMake)
 {
-    PackingListDialog dialog(nullptr, packingJob({{"ЦЕНТР", "1030"}, {"СЕВЕР", ""}, {"ЮГ", "200"}}));
+    PackingListDialog dialog(nullptr, packingJob({{"ЦЕНТР", "1030"}, {"СЕВЕР", ""}, {"ЮГ", "200"}}), 1100);
     EXPECT_EQ(dialog.windowTitle(), "Упаковочный лист");
-    EXPECT_EQ(tableShown(dialog), (QList<QStringList>{{"Направление", "Количество", "Пачек", "Остаток"},
-                                                      {"ЦЕНТР", "1030", "10", "30"},
-                                                      {"СЕВЕР", "не указано", "0", "0"},
-                                                      {"ЮГ", "200", "2", "0"},
-                                                      {"Итого", "1230", "12", "30"}}));
+    EXPECT_EQ(tableShown(dialog), (QList<QStringList>{{"Направление", "Количество", "Отсчитано", "Пачек", "Остаток"},
+                                                      {"ЦЕНТР", "1030", "1030", "10", "30"},
+                                                      {"СЕВЕР", "не указано", "0", "0", "0"},
+                                                      {"ЮГ", "200", "70", "2", "0"},
+                                                      {"Итого", "1230", "1100", "12", "30"}}));
     EXPECT_TRUE(packingControl<QLabel>(dialog, "packingHeading").text().contains(QStringLiteral("Задание: Вечерний город")));
     EXPECT_FALSE(packingControl<QLabel>(dialog, "packingMessage").isHidden());
     EXPECT_EQ(packingControl<QLabel>(dialog, "labelCount").text(), "всего 13");
@@ -113,7 +113,7 @@ TEST(PackingListDialog, ShowsTheListWithItsTotalsAndTheLabelsToMake)
 
 TEST(PackingListDialog, ABundleSizeThatIsNoNumberIsSaidAndNothingCanBeMade)
 {
-    PackingListDialog dialog(nullptr, packingJob({{"ЦЕНТР", "1030"}}, "пачка"));
+    PackingListDialog dialog(nullptr, packingJob({{"ЦЕНТР", "1030"}}, "пачка"), 0);
     EXPECT_EQ(packingControl<QLabel>(dialog, "packingMessage").text(),
               "Упаковочный лист не составить: размер пачки «пачка» — не число больше нуля");
     EXPECT_FALSE(packingControl<QLabel>(dialog, "packingMessage").isHidden());
@@ -128,7 +128,7 @@ TEST(PackingListDialog, SavesTheLabelsInTheLayoutChosenOfferingTheDocumentsFolde
     QTemporaryDir folder;
     RunRecord job = packingJob({{"ЦЕНТР", "1030"}, {"ЮГ", "2000"}});
     job.jobName = QStringLiteral("Вечерний город: №12/2026");
-    PackingListDialog dialog(nullptr, job);
+    PackingListDialog dialog(nullptr, job, 0);
     QComboBox &layouts = packingControl<QComboBox>(dialog, "labelLayout");
     layouts.setCurrentIndex(layouts.findText(QStringLiteral("A4, 3 × 8")));
     const QString path = folder.filePath(QStringLiteral("labels.pdf"));
@@ -147,7 +147,7 @@ TEST(PackingListDialog, AFileThatCannotBeWrittenIsToldInAWarning)
     if (!disk.isMounted())
         GTEST_SKIP() << "no tmpfs to make read-only: " << disk.failure().toStdString();
     ASSERT_TRUE(disk.remountReadOnly());
-    PackingListDialog dialog(nullptr, packingJob({{"ЦЕНТР", "1030"}}));
+    PackingListDialog dialog(nullptr, packingJob({{"ЦЕНТР", "1030"}}), 0);
     const QString path = disk.path() + QStringLiteral("/list.pdf");
 
     const DialogAnswers answers = clickSaving(packingControl<QPushButton>(dialog, "packingListPdf"), path);

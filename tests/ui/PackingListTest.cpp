@@ -1,5 +1,8 @@
+#include "journal/JournalDatabase.h"
+#include "journal/SampleRecords.h"
 #include "support/ScratchFiles.h"
 #include "textconv/Exception.h"
+#include "ui/LocalHistory.h"
 #include "ui/PackingFixture.h"
 #include "ui/PackingListPages.h"
 #include "ui/PdfPages.h"
@@ -51,7 +54,7 @@ TEST(PackingList, EachDestinationIsWholeBundlesAndTheCopiesLeftOver)
 {
     for (const BundleCase &c : bundleCases) {
         SCOPED_TRACE(std::string("quantity \"") + c.quantity + "\" at " + c.bundleSize);
-        const PackingList list = packingListOf(packingJob({{"ЦЕНТР", c.quantity}}, c.bundleSize));
+        const PackingList list = packingListOf(packingJob({{"ЦЕНТР", c.quantity}}, c.bundleSize), 0);
         ASSERT_EQ(list.lines.size(), 1);
         const PackingLine &line = list.lines.first();
         EXPECT_EQ(line.quantity, c.quantityCounted);
@@ -66,25 +69,26 @@ TEST(PackingList, ABundleSizeThatIsNoNumberAboveZeroMakesNoList)
 {
     for (const auto &[size, message] : badBundleSizes) {
         SCOPED_TRACE(size);
-        EXPECT_EQ(failureOf([&] { packingListOf(packingJob({{"ЦЕНТР", "1000"}}, size)); }), QString::fromUtf8(message));
+        EXPECT_EQ(failureOf([&] { packingListOf(packingJob({{"ЦЕНТР", "1000"}}, size), 0); }), QString::fromUtf8(message));
     }
 }
 
 // Rows without a name are skipped wherever they are; a row whose quantity counts for
-// nothing stays on the list, said to be wrong, and adds nothing to the totals.
+// nothing stays on the list, said to be wrong, and adds nothing to the totals. The copies
+// counted fill the rows from the top, a row without a name taking its quantity too.
 TEST(PackingList, ListsTheNamedRowsWithTheirTotalsAndSaysWhichQuantityIsWrong)
 {
     RunRecord job = packingJob({{"ЦЕНТР", "1030"}, {"", "500"}, {"СЕВЕР", "абв"}, {"  ", "70"}, {"Склад\nзапас", "250"}});
     job.rows[9] = {QStringLiteral("ЮГ"), QStringLiteral("40")};
-    const PackingList list = packingListOf(job);
+    const PackingList list = packingListOf(job, 1700);
 
     const QList<QStringList> expected = {
-        {"Направление", "Количество", "Пачек", "Остаток"},
-        {"ЦЕНТР", "1030", "10", "30"},
-        {"СЕВЕР", "«абв» — не число", "0", "0"},
-        {"Склад запас", "250", "2", "50"},
-        {"ЮГ", "40", "0", "40"},
-        {"Итого", "1320", "12", "120"},
+        {"Направление", "Количество", "Отсчитано", "Пачек", "Остаток"},
+        {"ЦЕНТР", "1030", "1030", "10", "30"},
+        {"СЕВЕР", "«абв» — не число", "0", "0", "0"},
+        {"Склад запас", "250", "100", "2", "50"},
+        {"ЮГ", "40", "0", "0", "40"},
+        {"Итого", "1320", "1130", "12", "120"},
     };
     EXPECT_EQ(packingListRows(list), expected);
     EXPECT_FALSE(packingListNote(list).isEmpty());
@@ -94,9 +98,37 @@ TEST(PackingList, ListsTheNamedRowsWithTheirTotalsAndSaysWhichQuantityIsWrong)
     job.jobName.clear();
     job.orderNumber.clear();
     job.rows[2].quantity = QStringLiteral("300");
-    const PackingList fixed = packingListOf(job);
+    const PackingList fixed = packingListOf(job, 1700);
     EXPECT_EQ(packingListHeading(fixed).mid(0, 2), (QStringList{"Задание: без названия", "Номер заказа: —"}));
     EXPECT_EQ(packingListNote(fixed), "");
+}
+
+// The history lists a job from the journal: each destination gets its own row's quantity
+// and its share of the copies, whatever the rows above it and whatever its name holds.
+TEST(PackingList, AJobListedFromTheJournalKeepsEachDestinationsOwnRow)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("journal.sqlite"));
+    RunRecord job = packingJob({});
+    job.id = QStringLiteral("rows");
+    job.endedAt = job.startedAt.addSecs(1800);
+    job.end = SessionEnd::Operator;
+    job.rows = rowsOnlyTheirTableKeeps();
+    {
+        JournalDatabase journal(file);
+        journal.openForWriting();
+        journal.save(job, {});
+    }
+    const QList<RunRecord> listed =
+        LocalHistory(file).runsStartedBetween(job.startedAt.addSecs(-60), job.startedAt.addSecs(60));
+    ASSERT_EQ(listed.size(), 1);
+    const QList<QStringList> expected = {
+        {"Направление", "Количество", "Отсчитано", "Пачек", "Остаток"},
+        {"C", "50", "40", "0", "50"},
+        {"Киоск, вокзал", "30", "0", "0", "30"},
+        {"Итого", "80", "40", "0", "80"},
+    };
+    EXPECT_EQ(packingListRows(packingListOf(listed.first(), 390)), expected);
 }
 
 namespace {
@@ -110,14 +142,14 @@ void expectPackingListText(const QString &path)
         GTEST_SKIP() << "pdftotext (poppler-utils) not installed: the list's text is not checked";
     const QString text = pdfTextOf(path);
     for (const char *line : {"Упаковочный лист", "Задание: Вечерний город", "Номер заказа: З-117", "Машина: Ротация 2",
-                             "Дата: 13.03.2026", "Пачка: 100 экз.", "Направление", "Количество", "Пачек", "Остаток",
-                             "ЦЕНТР", "1030", "«абв» — не число", "Итого", "1120"})
+                             "Дата: 13.03.2026", "Пачка: 100 экз.", "Направление", "Количество", "Отсчитано", "Пачек",
+                             "Остаток", "ЦЕНТР", "1030", "«абв» — не число", "Итого", "1120", "1075"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line << "\n---\n" << text.toStdString();
 }
 
 PackingList sampleList()
 {
-    return packingListOf(packingJob({{"ЦЕНТР", "1030"}, {"СЕВЕР", "абв"}, {"ЮГ", "90"}}));
+    return packingListOf(packingJob({{"ЦЕНТР", "1030"}, {"СЕВЕР", "абв"}, {"ЮГ", "90"}}), 1075);
 }
 
 } // namespace

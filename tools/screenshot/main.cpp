@@ -194,7 +194,7 @@ bool saveJournalWindow(const QString &folder)
         journal.openForReading();
         const QList<RunRecord> week = journal.runsStartedBetween(pictureNow().addDays(-7), pictureNow());
         const RunRecord latest = journal.record(week.last().id);
-        const QList<BundleLabel> labels = bundleLabelsOf(packingListOf(latest));
+        const QList<BundleLabel> labels = bundleLabelsOf(packingListOf(latest, latest.countedCopies));
         const QString png = QDir(folder).filePath(QStringLiteral("bundle-labels.png"));
         saved = labelPageImage(labels, LabelLayout::A4TwoByFour, 60).save(png) && saved;
         std::printf("%s\n", qPrintable(png));
