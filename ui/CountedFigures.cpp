@@ -13,6 +13,17 @@ void CountedFigures::add(const RunRecord &session)
     stoppedSeconds += session.stoppedSeconds;
 }
 
+void CountedFigures::add(const CountedFigures &other)
+{
+    copies += other.copies;
+    linearHundredths += other.linearHundredths;
+    squareHundredths += other.squareHundredths;
+    wasteCopies += other.wasteCopies;
+    wasteLinearHundredths += other.wasteLinearHundredths;
+    wasteSquareHundredths += other.wasteSquareHundredths;
+    stoppedSeconds += other.stoppedSeconds;
+}
+
 QString percentText(qint64 part, qint64 whole)
 {
     if (whole <= 0)

@@ -19,6 +19,7 @@ struct CountedFigures
     qint64 stoppedSeconds = 0;
 
     void add(const RunRecord &session);
+    void add(const CountedFigures &other);
     qint64 goodCopies() const { return copies - wasteCopies; }
     qint64 goodSquareHundredths() const { return squareHundredths - wasteSquareHundredths; }
 };

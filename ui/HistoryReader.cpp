@@ -24,15 +24,22 @@ class HistoryReading : public QObject
 public:
     explicit HistoryReading(HistoryReader::SourceMaker makeSource) : m_makeSource(std::move(makeSource)) {}
 
-    void readRuns(int request, const std::atomic<int> &latest, const QDateTime &from, const QDateTime &to)
+    void readRuns(int request, const std::atomic<int> &latest, const QDateTime &from, const QDateTime &to,
+                  const ShiftCalendar &calendar)
     {
         if (request != latest)
             return;
         RunsRead read;
         try {
             read.runs = source().runsStartedBetween(from, to);
+            for (const RunRecord &run : std::as_const(read.runs)) {
+                if (request != latest || interrupted())
+                    return;
+                if (crossesShifts(run, calendar))
+                    read.timelines.insert(run.id, source().samplesOf(run.id));
+            }
         } catch (const Exception &e) {
-            read.problem = e.message();
+            read = {{}, e.message(), {}};
         }
         if (request == latest)
             emit runsRead(request, read);
@@ -95,13 +102,13 @@ HistoryReader::~HistoryReader()
     m_thread.stop(readerPatience);
 }
 
-void HistoryReader::readRuns(const QDateTime &from, const QDateTime &to)
+void HistoryReader::readRuns(const QDateTime &from, const QDateTime &to, const ShiftCalendar &calendar)
 {
     const int request = ++m_requests;
     m_latest->samples = request;
     m_latest->runs = request;
-    QMetaObject::invokeMethod(m_reading, [reading = m_reading, latest = m_latest, request, from, to] {
-        reading->readRuns(request, latest->runs, from, to);
+    QMetaObject::invokeMethod(m_reading, [reading = m_reading, latest = m_latest, request, from, to, calendar] {
+        reading->readRuns(request, latest->runs, from, to, calendar);
     }, Qt::QueuedConnection);
 }
 

@@ -2,6 +2,7 @@
 
 #include "journal/WorkerThread.h"
 #include "ui/HistoryReads.h"
+#include "ui/ShiftCalendar.h"
 
 #include <QObject>
 #include <QStringList>
@@ -28,8 +29,9 @@ public:
     // closing the history or the program never waits for a server.
     ~HistoryReader() override;
 
-    // Supersedes every earlier request, for runs or for samples.
-    void readRuns(const QDateTime &from, const QDateTime &to);
+    // Supersedes every earlier request, for runs or for samples. The runs that ran over a
+    // boundary of the calendar's shifts come with their timelines, to share them out.
+    void readRuns(const QDateTime &from, const QDateTime &to, const ShiftCalendar &calendar);
     // The sessions' timelines one after another; supersedes earlier requests for samples.
     void readSamples(const QStringList &sessionIds);
     // Answers of requests made so far are dropped: the window has turned to another journal.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "journal/RunRecord.h"
+#include "ui/SessionShifts.h"
 
 #include <QDateTime>
 #include <QList>
@@ -11,6 +12,7 @@ struct RunsRead
 {
     QList<RunRecord> runs;
     QString problem;
+    SessionTimelines timelines; // of the runs that ran over a shift boundary
 };
 
 // The timelines of a job's sessions one after another, or of one session.

@@ -1,16 +1,35 @@
 #include "ui/JobDialog.h"
 
+#include "textconv/LineBreaks.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QValidator>
 
 namespace {
 
+// The name and the order number are one line each, in the journal, the tables and on the
+// labels: a line break pasted into a field, or kept from before, becomes a space as it comes.
+class OneLineValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &input, int &) const override
+    {
+        input = withoutLineBreaks(input);
+        return Acceptable;
+    }
+};
+
 QLineEdit *textField(QDialog *dialog, const QString &objectName, const QString &text, int maxLength)
 {
-    auto *field = new QLineEdit(text, dialog);
+    auto *field = new QLineEdit(dialog);
     field->setObjectName(objectName);
     field->setMaxLength(maxLength);
+    field->setValidator(new OneLineValidator(field));
+    field->setText(text);
     field->setMinimumWidth(280);
     return field;
 }

@@ -263,14 +263,15 @@ void JournalWindow::showRange()
         m_shownAllPresses = false;
         m_rangeText->clear();
         showRuns({{}, QStringLiteral("Дата «с» (%1) позже даты «по» (%2): выберите диапазон заново")
-                          .arg(first.toString(dayFormat), last.toString(dayFormat))},
+                          .arg(first.toString(dayFormat), last.toString(dayFormat)),
+                  {}},
                  false);
         return;
     }
     m_askedFrom = m_calendar.dayBegins(first);
     m_askedTo = m_calendar.dayBegins(last.addDays(1));
     const bool allPresses = choosesAllPresses();
-    (allPresses ? m_shared : m_local)->readRuns(m_askedFrom, m_askedTo);
+    (allPresses ? m_shared : m_local)->readRuns(m_askedFrom, m_askedTo, m_calendar);
     m_readingRuns = true;
     showMessage(allPresses ? QStringLiteral("Чтение общего журнала…") : QStringLiteral("Чтение журнала…"), false);
 }
@@ -284,7 +285,7 @@ void JournalWindow::showRead(HistoryReader *reader, const RunsRead &read, bool a
     m_shownTo = m_askedTo;
     m_rangeText->setText(QStringLiteral("(%1 — %2)").arg(m_shownFrom.toString(momentFormat), m_shownTo.toString(momentFormat)));
     if (allPresses && !read.problem.isEmpty())
-        showRuns({{}, read.problem + QStringLiteral(". Журнал этой машины доступен: выберите «эта машина».")}, true);
+        showRuns({{}, read.problem + QStringLiteral(". Журнал этой машины доступен: выберите «эта машина»."), {}}, true);
     else
         showRuns(read, allPresses);
 }
@@ -292,6 +293,7 @@ void JournalWindow::showRead(HistoryReader *reader, const RunsRead &read, bool a
 void JournalWindow::showRuns(const RunsRead &read, bool withPress)
 {
     m_runs->setRuns(read.runs, withPress);
+    m_timelines = read.timelines;
     showMessage(read.problem, true);
     sizeToFirstRows(*m_table);
     showTotals();
@@ -307,7 +309,7 @@ void JournalWindow::showRuns(const RunsRead &read, bool withPress)
 
 void JournalWindow::showTotals()
 {
-    const RangeTotals totals = totalsOf(m_runs->sessions(), m_runs->jobs(), m_calendar);
+    const RangeTotals totals = totalsOf(m_runs->sessions(), m_runs->jobs(), m_calendar, m_timelines);
     m_totals->setText(rangeTotalsText(totals.range));
     m_accountingTotals->setText(accountingTotalsText(totals.range));
     const QList<QStringList> shifts = shiftTotalsTable(totals, m_calendar);
@@ -473,7 +475,7 @@ ShiftReport JournalWindow::report() const
         report.runs.greyRows << m_runs->line(row).isSession();
     }
     report.runs.flexibleColumn = int(columns.indexOf(RunColumn::Destinations));
-    const RangeTotals totals = totalsOf(m_runs->sessions(), m_runs->jobs(), m_calendar);
+    const RangeTotals totals = totalsOf(m_runs->sessions(), m_runs->jobs(), m_calendar, m_timelines);
     report.rangeTotals = rangeTotalsText(totals.range);
     report.accountingTotals = accountingTotalsText(totals.range);
     report.shifts.rows = shiftTotalsTable(totals, m_calendar);

@@ -97,6 +97,7 @@ private:
     bool m_readingChart = false;
     QString m_chartTitle;
     bool m_shownBefore = false;
+    SessionTimelines m_timelines; // of the sessions shown that ran over a shift boundary
 
     QComboBox *m_presses = nullptr;
     BoardWindow *m_board = nullptr;

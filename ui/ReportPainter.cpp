@@ -2,6 +2,7 @@
 
 #include "controls/Colour.h"
 #include "controls/Fonts.h"
+#include "textconv/LineBreaks.h"
 #include "ui/RunChart.h"
 
 #include <QFontMetricsF>
@@ -15,6 +16,31 @@ namespace {
 bool flagOf(const QList<bool> &flags, int row)
 {
     return row < flags.size() && flags[row];
+}
+
+// A figure column (right aligned) is never shortened; a text column may be.
+bool isFigure(const ReportTable &table, int column)
+{
+    return flagOf(table.rightAligned, column);
+}
+
+// The cap that, put on every column above it (but none below its least), brings the
+// columns' widths down to `available`: the widest texts give way first.
+double widthCap(const QList<double> &widths, const QList<double> &least, double available)
+{
+    const auto total = [&](double cap) {
+        double sum = 0;
+        for (int i = 0; i < widths.size(); ++i)
+            sum += std::max(least[i], std::min(widths[i], cap));
+        return sum;
+    };
+    double low = 0;
+    double high = *std::max_element(widths.cbegin(), widths.cend());
+    for (int step = 0; step < 40; ++step) {
+        const double middle = (low + high) / 2;
+        (total(middle) <= available ? low : high) = middle;
+    }
+    return low;
 }
 
 } // namespace
@@ -109,10 +135,11 @@ int ReportPainter::fittingSize(const ReportTable &table)
     constexpr int smallest = 5;
     for (m_tableSize = tableSize; m_tableSize > smallest; --m_tableSize) {
         const QList<double> widths = naturalWidths(table);
-        const double flexibleMost = QFontMetricsF(windowFont(m_tableSize)).averageCharWidth() * 24;
+        // A text longer than this is shortened rather than the type made smaller for it.
+        const double textMost = QFontMetricsF(windowFont(m_tableSize)).averageCharWidth() * 24;
         double width = 0;
         for (int column = 0; column < widths.size(); ++column)
-            width += column == table.flexibleColumn ? std::min(widths[column], flexibleMost) : widths[column];
+            width += isFigure(table, column) ? widths[column] : std::min(widths[column], textMost);
         if (width <= m_page.width())
             break;
     }
@@ -125,7 +152,8 @@ void ReportPainter::line(const QString &text)
     if (spaceLeft() < height)
         newPage();
     m_painter.setPen(toQColor(Colour::Navy));
-    m_painter.drawText(QRectF(m_page.left(), m_y, m_page.width(), height), Qt::AlignLeft | Qt::AlignVCenter, text);
+    const QString shown = QFontMetricsF(m_painter.font()).elidedText(withoutLineBreaks(text), Qt::ElideRight, m_page.width());
+    m_painter.drawText(QRectF(m_page.left(), m_y, m_page.width(), height), Qt::AlignLeft | Qt::AlignVCenter, shown);
     m_y += height;
 }
 
@@ -155,7 +183,7 @@ QList<double> ReportPainter::naturalWidths(const ReportTable &table) const
                 for (const QString &word : table.rows[row][column].split(u' '))
                     width = std::max(width, metrics.horizontalAdvance(word));
             } else {
-                width = metrics.horizontalAdvance(table.rows[row][column]);
+                width = metrics.horizontalAdvance(withoutLineBreaks(table.rows[row][column]));
             }
             widths[column] = std::max(widths[column], width + padding);
         }
@@ -174,16 +202,57 @@ double ReportPainter::headerHeight(const ReportTable &table, const QList<double>
     return height;
 }
 
+// Every column on the page: figures as wide as their widest, texts as wide as theirs while
+// the page has room; else the widest texts are shortened, each no narrower than its
+// caption's longest word, and where even that is too wide, the texts share what the
+// figures leave. The flexible column takes what is left over.
 QList<double> ReportPainter::columnWidths(const ReportTable &table) const
 {
     QList<double> widths = naturalWidths(table);
     const int columns = int(widths.size());
     const QFontMetricsF plain(windowFont(m_tableSize));
-    double others = 0;
-    for (int column = 0; column < columns; ++column)
-        others += column == table.flexibleColumn ? 0 : widths[column];
-    if (table.flexibleColumn >= 0 && table.flexibleColumn < columns)
-        widths[table.flexibleColumn] = std::max(m_page.width() - others, plain.averageCharWidth() * 8);
+    const QFontMetricsF bold(windowFont(m_tableSize, true));
+    const double padding = 2 * cellPadding() + 1;
+    const bool flexible = table.flexibleColumn >= 0 && table.flexibleColumn < columns;
+    const double flexibleLeast = plain.averageCharWidth() * 8;
+    QList<double> texts;
+    QList<double> least;
+    QList<int> textColumns;
+    double figures = flexible ? flexibleLeast : 0;
+    for (int column = 0; column < columns; ++column) {
+        if (column == table.flexibleColumn)
+            continue;
+        if (isFigure(table, column)) {
+            figures += widths[column];
+            continue;
+        }
+        double caption = 0;
+        for (const QString &word : table.rows.first()[column].split(u' '))
+            caption = std::max(caption, bold.horizontalAdvance(word) + padding);
+        textColumns << column;
+        texts << widths[column];
+        least << std::min(widths[column], caption);
+    }
+    const double available = m_page.width() - figures;
+    double textWidth = 0;
+    for (const double width : texts)
+        textWidth += width;
+    if (textWidth > available && !texts.isEmpty()) {
+        double leastWidth = 0;
+        for (const double width : least)
+            leastWidth += width;
+        const double cap = widthCap(texts, least, available);
+        for (int i = 0; i < textColumns.size(); ++i) {
+            widths[textColumns[i]] = leastWidth <= available ? std::max(least[i], std::min(texts[i], cap))
+                                                              : std::max(0.0, available) / textColumns.size();
+        }
+    }
+    if (flexible) {
+        double others = 0;
+        for (int column = 0; column < columns; ++column)
+            others += column == table.flexibleColumn ? 0 : widths[column];
+        widths[table.flexibleColumn] = std::max(m_page.width() - others, flexibleLeast);
+    }
     return widths;
 }
 
@@ -213,7 +282,7 @@ void ReportPainter::drawRow(const ReportTable &table, int row, const QList<doubl
         if (header) {
             m_painter.drawText(cell, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, table.rows[row][column]);
         } else {
-            const QString text = metrics.elidedText(table.rows[row][column], Qt::ElideRight, cell.width() + 1);
+            const QString text = metrics.elidedText(withoutLineBreaks(table.rows[row][column]), Qt::ElideRight, cell.width() + 1);
             m_painter.drawText(cell, Qt::AlignVCenter | (right ? Qt::AlignRight : Qt::AlignLeft), text);
         }
         x += widths[column];

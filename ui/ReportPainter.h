@@ -13,7 +13,7 @@ struct RunChartContent;
 struct ReportTable
 {
     QList<QStringList> rows;
-    QList<bool> rightAligned;  // per column: figures
+    QList<bool> rightAligned;  // per column: figures, never shortened; texts are, to stay on the page
     QList<bool> greyRows;      // per row: set apart in grey (a job's sessions under it)
     QList<bool> boldRows;      // per row: totals
     int flexibleColumn = -1;   // takes the width the others leave, its texts shortened to fit

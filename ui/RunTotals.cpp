@@ -1,6 +1,7 @@
 #include "ui/RunTotals.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <map>
@@ -9,31 +10,27 @@ namespace {
 
 const QString noReason = QStringLiteral("без причины");
 
-// How long a session ran and stood, both counted in the shift it began in, as its copies
-// are: a shift's figures and its times are of the same sessions.
-void addTimes(const RunRecord &session, RunTotals &shift)
-{
-    if (!session.startedAt.isValid() || !(session.startedAt < session.endedAt))
-        return;
-    const qint64 stood = std::clamp<qint64>(session.stoppedSeconds, 0, session.startedAt.secsTo(session.endedAt));
-    shift.stopSeconds += stood;
-    shift.runSeconds += session.startedAt.secsTo(session.endedAt) - stood;
-}
-
 } // namespace
 
-RangeTotals totalsOf(const QList<RunRecord> &sessions, const QList<RunJob> &jobs, const ShiftCalendar &calendar)
+RangeTotals totalsOf(const QList<RunRecord> &sessions, const QList<RunJob> &jobs, const ShiftCalendar &calendar,
+                     const SessionTimelines &timelines)
 {
     RangeTotals totals;
     std::map<ShiftCalendar::Shift, RunTotals> byShift;
+    std::map<ShiftCalendar::Shift, QSet<QString>> pressesIn;
     QHash<QString, qsizetype> reasons;
     for (const RunRecord &session : sessions) {
-        RunTotals &shift = byShift[calendar.shiftOf(session.startedAt)];
-        for (RunTotals *sum : {&totals.range, &shift}) {
-            ++sum->sessions;
-            sum->counted.add(session);
+        ++totals.range.sessions;
+        totals.range.counted.add(session);
+        const QList<SessionShare> shares = sharesByShift(session, timelines.value(session.id), calendar);
+        ++byShift[shares.first().shift].sessions;
+        for (const SessionShare &share : shares) {
+            RunTotals &shift = byShift[share.shift];
+            shift.counted.add(share.counted);
+            shift.runSeconds += share.runSeconds;
+            shift.stopSeconds += share.stopSeconds;
+            pressesIn[share.shift].insert(session.press);
         }
-        addTimes(session, shift);
         for (const PressStop &stop : session.stops) {
             const QString reason = stop.reason.isEmpty() ? noReason : stop.reason;
             auto found = reasons.constFind(reason);
@@ -53,7 +50,10 @@ RangeTotals totalsOf(const QList<RunRecord> &sessions, const QList<RunJob> &jobs
         ++byShift[calendar.shiftOf(sessions[job.first()].startedAt)].jobs;
     }
     for (auto &[shift, shiftTotals] : byShift) {
-        shiftTotals.shiftSeconds = calendar.begins(shift).secsTo(calendar.ends(shift));
+        // "Работа, %" is of the time the presses could run: the shift's length once for each
+        // press that worked in it, so with all presses chosen it never passes 100 %.
+        const qint64 presses = std::max<qint64>(1, pressesIn[shift].size());
+        shiftTotals.shiftSeconds = presses * calendar.begins(shift).secsTo(calendar.ends(shift));
         totals.range.runSeconds += shiftTotals.runSeconds;
         totals.range.stopSeconds += shiftTotals.stopSeconds;
         totals.range.shiftSeconds += shiftTotals.shiftSeconds;

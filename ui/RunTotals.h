@@ -3,6 +3,7 @@
 #include "journal/RunRecord.h"
 #include "ui/CountedFigures.h"
 #include "ui/RunJobs.h"
+#include "ui/SessionShifts.h"
 #include "ui/ShiftCalendar.h"
 
 #include <QList>
@@ -15,8 +16,8 @@ struct RunTotals
     int jobs = 0;     // begun here
     int sessions = 0;
     CountedFigures counted;
-    // The time the sessions ran and stood, each in the shift it began in, and how long the
-    // shifts were.
+    // The time the sessions ran and stood, and how long the presses' shifts were: a shift's
+    // length once for each press that worked in it.
     qint64 runSeconds = 0;
     qint64 stopSeconds = 0;
     qint64 shiftSeconds = 0;
@@ -36,10 +37,12 @@ struct ShiftTotals
     RunTotals totals;
 };
 
-// The range's totals and each shift's that has sessions, in the order of the days and
-// shifts. A session counts in the shift it started in, a job in the shift its first
-// session started in: a job carried over into the next shift gives that shift its copies
-// but is not begun there.
+// The range's totals and each shift's that a session worked in, in the order of the days
+// and shifts. A session's copies, paper, time and stops fall in the shifts they happened
+// in (see sharesByShift), a shift past the range's end included, so the shifts add up to
+// the range; the session itself ("Сеансов") counts in the shift it started in, a job in the
+// shift its first session started in: a job carried over into the next shift gives that
+// shift its copies but is not begun there.
 struct RangeTotals
 {
     RunTotals range;
@@ -47,7 +50,8 @@ struct RangeTotals
     QList<ReasonTotals> stopsByReason; // the longest first
 };
 
-RangeTotals totalsOf(const QList<RunRecord> &sessions, const QList<RunJob> &jobs, const ShiftCalendar &calendar);
+RangeTotals totalsOf(const QList<RunRecord> &sessions, const QList<RunJob> &jobs, const ShiftCalendar &calendar,
+                     const SessionTimelines &timelines);
 
 // "Итого: тиражей 3, сеансов 5; отсчитано 31200 экз.; 1234,56 пог. м; 1037,03 кв. м"
 QString rangeTotalsText(const RunTotals &totals);

@@ -31,6 +31,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -224,6 +225,27 @@ TEST(ShiftTotals, ARunCountsInTheShiftItStartedInAndANightShiftInTheDayItBegan)
     EXPECT_TRUE(totalsShown(*window).startsWith("Итого: тиражей 6, сеансов 6; ")) << totalsShown(*window).toStdString();
 }
 
+// The window reads the timeline of a session over the change of shifts from the journal,
+// and each shift gets the copies counted in it: the count at the timeline's last point
+// before 20:00, not one drawn between the points on either side.
+TEST(ShiftTotals, ASessionOverTheChangeOfShiftsIsSharedOutByItsTimeline)
+{
+    JournalFolder journal;
+    RunRecord overnight = finishedRun("overnight", localTime(13, 19, 5), 11 * 60 + 55, "60000", "60000", "24000,00", "");
+    journal.save({overnight}, {{{localTime(13, 19, 5), 0, 0}, {localTime(13, 19, 55), 5000, 2000},
+                                {localTime(13, 20, 5), 5600, 2240}, {localTime(14, 7, 0), 60000, 24000}}});
+    auto window = historyOf(journal.file());
+    const QList<QStringList> shifts = shiftsShown(*window);
+    const QList<QStringList> expected = {
+        {"День", "Смена", "Отсчитано", "Работа", "Работа, %"},
+        {"13.01.2026", "08:00–20:00", "5000", "0:55:00", "7,6"},
+        {"13.01.2026", "20:00–08:00", "55000", "11:00:00", "91,7"},
+    };
+    EXPECT_EQ(withoutColumns(shifts, QStringList{"Тиражей", "Сеансов", "Разница", "Пог. м", "Кв. м", "Годные",
+                                                 "Годные, кв. м", "Отходы", "Отходы, кв. м", "Отходы, %", "Простои"}),
+              expected);
+}
+
 TEST(ShiftTotals, ThreeShiftsOfTheSettingsEachHaveTheirRow)
 {
     JournalFolder journal;
@@ -242,6 +264,8 @@ TEST(ShiftTotals, ThreeShiftsOfTheSettingsEachHaveTheirRow)
         {"14.01.2026", "06:00–14:00", "1", "1"},
         {"14.01.2026", "14:00–22:00", "1", "1"},
         {"14.01.2026", "22:00–06:00", "2", "2"},
+        // The last minute of the small hours' session runs into the next morning.
+        {"15.01.2026", "06:00–14:00", "0", "0"},
     };
     EXPECT_EQ(withoutColumns(shiftsShown(*window), countedCaptions), expected);
 }
@@ -448,6 +472,52 @@ TEST(ShiftReport, PrintsTheSameReportOnThePrinterGiven)
     expectShiftReport(path, *window);
 }
 
+// A job name of 89 characters and an order number pasted with a line break in it: every
+// column stays on the page, the long texts shortened in their cells, and the order number
+// stays on its own row.
+TEST(ShiftReport, LongTextsStayInTheirCellsAndEveryColumnOnThePage)
+{
+    JournalFolder journal;
+    RunRecord run = finishedRun("long", localTime(14, 9, 0), 60, "1000", "1000", "387,40", "325,42", {"ЦЕНТР"});
+    run.jobName = QStringLiteral("Вечерний город: специальный выпуск к юбилею типографии, приложение и вкладка на 128 полос");
+    ASSERT_EQ(run.jobName.size(), 89);
+    run.orderNumber = QStringLiteral("А-17\nБ-2");
+    RunRecord next = finishedRun("next", localTime(14, 11, 0), 60, "500", "500", "193,70", "162,71", {"ЮГ"});
+    next.orderNumber = QStringLiteral("В-3");
+    journal.save({run, next});
+    auto window = historyOf(journal.file());
+    const QString path = journal.path() + QStringLiteral("/report.pdf");
+    window->writeReport(path);
+    if (!canReadPdfText())
+        GTEST_SKIP() << "pdftotext (poppler-utils) not installed: the report's text is not checked";
+    QList<double> pageWidths;
+    const QList<PdfWord> words = pdfWordsOf(path, &pageWidths);
+    ASSERT_FALSE(words.isEmpty());
+    const double rightMargin = pageWidths.first() - 12 * pointsPerMillimetre;
+    QStringList firstPage;
+    for (const PdfWord &word : words) {
+        EXPECT_LE(word.xMax, rightMargin + 1) << word.text.toStdString() << " leaves the page";
+        if (word.page == 1)
+            firstPage << word.text;
+    }
+    for (const char *caption : {"Годные", "Отходы,", "Простои", "Заказ", "Название"})
+        EXPECT_TRUE(firstPage.contains(QString::fromUtf8(caption))) << caption;
+    const auto wordAt = [&](const char *text) {
+        const auto found = std::find_if(words.cbegin(), words.cend(),
+                                        [&](const PdfWord &word) { return word.text == QString::fromUtf8(text); });
+        return found == words.cend() ? PdfWord{} : *found;
+    };
+    const PdfWord before = wordAt("А-17");
+    const PdfWord after = wordAt("Б-2");
+    const PdfWord nextRow = wordAt("В-3");
+    ASSERT_FALSE(before.text.isEmpty());
+    ASSERT_FALSE(after.text.isEmpty()) << "the order number is shortened away";
+    ASSERT_FALSE(nextRow.text.isEmpty());
+    EXPECT_NEAR(after.yMin, before.yMin, 0.5) << "the order number is drawn on one line";
+    EXPECT_GT(after.xMin, before.xMax);
+    EXPECT_LE(after.yMax, nextRow.yMin + 0.5) << "the order number runs into the next row";
+}
+
 TEST(ShiftReport, ALongRangeRunsOnOverPages)
 {
     JournalFolder journal;
@@ -650,7 +720,7 @@ TEST(HistoryReading, OnlyTheLatestRequestIsAnswered)
 
     ExclusiveHold hold(journal.file());
     ASSERT_TRUE(hold.held);
-    reader.readRuns(localTime(9, 8, 0), localTime(16, 8, 0));
+    reader.readRuns(localTime(9, 8, 0), localTime(16, 8, 0), ShiftCalendar(historySettings().shiftStarts));
     reader.dropAnswers();
     reader.readSamples({runs[0].id});
     reader.readSamples({runs[2].id});

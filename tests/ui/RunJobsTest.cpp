@@ -141,19 +141,20 @@ TEST(HistoryOfJobs, AJobInSessionsIsOneLineWithItsSessionsUnderItAndEachCopyCoun
 
     // A session counts in the shift it began in, a job in the shift of its first session.
     const ShiftCalendar calendar(historySettings().shiftStarts);
-    const RangeTotals totals = totalsOf(model.sessions(), model.jobs(), calendar);
+    const RangeTotals totals = totalsOf(model.sessions(), model.jobs(), calendar, {});
     EXPECT_EQ(rangeTotalsText(totals.range), "Итого: тиражей 2, сеансов 5; отсчитано 3000 экз.; 1170,00 пог. м; 990,00 кв. м");
     EXPECT_EQ(accountingTotalsText(totals.range),
               "Годные 2970 экз., 980,10 кв. м; отходы 30 экз. (1,0 %), 9,90 кв. м; работа 1:53:30, простои 0:11:30");
-    // Run and stop time in the shift each session began in, of twelve hours; a stop longer
-    // than its session (a clock set back) counts no more than the session.
+    // Run and stop time in the shift they happened in, of twelve hours: the session from 19:50
+    // to 20:10 ten minutes in each; a stop longer than its session (a clock set back) counts
+    // no more than the session.
     const QList<QStringList> shifts = {
         {"День", "Смена", "Тиражей", "Сеансов", "Отсчитано", "Пог. м", "Кв. м", "Годные", "Годные, кв. м", "Отходы",
          "Отходы, кв. м", "Отходы, %", "Работа", "Простои", "Работа, %"},
-        {"13.01.2026", "08:00–20:00", "1", "3", "800", "312,00", "264,00", "770", "254,10", "30", "9,90", "3,8", "0:53:30",
-         "0:01:30", "7,4"},
-        {"13.01.2026", "20:00–08:00", "1", "2", "2200", "858,00", "726,00", "2200", "726,00", "0", "0,00", "0,0", "1:00:00",
-         "0:10:00", "8,3"},
+        {"13.01.2026", "08:00–20:00", "1", "3", "800", "312,00", "264,00", "770", "254,10", "30", "9,90", "3,8", "0:43:30",
+         "0:01:30", "6,0"},
+        {"13.01.2026", "20:00–08:00", "1", "2", "2200", "858,00", "726,00", "2200", "726,00", "0", "0,00", "0,0", "1:10:00",
+         "0:10:00", "9,7"},
     };
     EXPECT_EQ(shiftTotalsTable(totals, calendar), shifts);
 }
@@ -224,7 +225,7 @@ TEST(HistoryOfJobs, SumsStayExactPastThirtyTwoBits)
         r.countedSquareHundredths = 1;
         sessions << r;
     }
-    const RangeTotals totals = totalsOf(sessions, jobsOf(sessions), ShiftCalendar(historySettings().shiftStarts));
+    const RangeTotals totals = totalsOf(sessions, jobsOf(sessions), ShiftCalendar(historySettings().shiftStarts), {});
     EXPECT_EQ(rangeTotalsText(totals.range),
               "Итого: тиражей 3, сеансов 3; отсчитано 3000000003 экз.; 1162077001,17 пог. м; 0,03 кв. м");
 }
