@@ -21,6 +21,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -29,7 +30,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QScrollBar>
+#include <QScreen>
 #include <QSplitter>
 #include <QTableView>
 #include <QTableWidget>
@@ -99,7 +100,11 @@ JournalWindow::JournalWindow(QWidget *parent, QString journalFile, JournalSettin
     m_message->hide();
     layout->addWidget(m_message);
     layout->addWidget(buildTables(), 1);
-    resize(1100, 720);
+    // As large as the screen leaves room for, up to what the history needs.
+    QSize size(1260, 960);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 0.95);
+    resize(size);
     showRange();
     m_table->setFocus();
 }
@@ -128,9 +133,15 @@ void JournalWindow::showBoard()
 
 QWidget *JournalWindow::buildRangeBar()
 {
+    // Two rows, the range and what is done with it, so that the window fits a screen
+    // 1024 pixels wide.
     auto *bar = new QWidget(this);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
+    auto *rows = new QVBoxLayout(bar);
+    rows->setContentsMargins(0, 0, 0, 0);
+    auto *row = new QHBoxLayout;
+    auto *actions = new QHBoxLayout;
+    rows->addLayout(row);
+    rows->addLayout(actions);
     if (m_shared) {
         row->addWidget(new QLabel(QStringLiteral("Записи:"), bar));
         m_presses = new QComboBox(bar);
@@ -156,8 +167,9 @@ QWidget *JournalWindow::buildRangeBar()
     row->addWidget(show);
     m_rangeText = new QLabel(bar);
     m_rangeText->setObjectName(QStringLiteral("rangeText"));
-    row->addWidget(m_rangeText);
-    row->addStretch(1);
+    // Shown whole where there is room; it never widens the window.
+    m_rangeText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->addWidget(m_rangeText, 1);
 
     QPushButton *csv = button(bar, QStringLiteral("csvButton"), QStringLiteral("Сохранить CSV…"));
     connectHandler(csv, &QPushButton::clicked, this, [this] {
@@ -175,7 +187,8 @@ QWidget *JournalWindow::buildRangeBar()
     QPushButton *packing = button(bar, QStringLiteral("packingButton"), QStringLiteral("Упаковочный лист…"));
     connectHandler(packing, &QPushButton::clicked, this, [this] { showPackingList(); });
     for (QPushButton *action : {csv, pdf, printButton, packing})
-        row->addWidget(action);
+        actions->addWidget(action);
+    actions->addStretch(1);
     return bar;
 }
 
@@ -219,8 +232,11 @@ QWidget *JournalWindow::buildTables()
     m_accountingTotals->setFont(windowFont(12, true));
     m_accountingTotals->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lowerLayout->addWidget(m_accountingTotals);
-    auto *sides = new QSplitter(Qt::Horizontal, lower);
-    m_shiftTotals = new QTableWidget(sides);
+    // The shifts' table across the window, the chosen line's chart and its stops side by
+    // side under it: each keeps room for what it shows on a screen 1280 pixels wide.
+    auto *shiftsAndChosen = new QSplitter(Qt::Vertical, lower);
+    shiftsAndChosen->setChildrenCollapsible(false);
+    m_shiftTotals = new QTableWidget(shiftsAndChosen);
     m_shiftTotals->setObjectName(QStringLiteral("shiftTotals"));
     m_shiftTotals->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_shiftTotals->verticalHeader()->hide();
@@ -228,18 +244,23 @@ QWidget *JournalWindow::buildTables()
     m_shiftTotals->verticalHeader()->setDefaultSectionSize(m_table->verticalHeader()->defaultSectionSize());
     m_shiftTotals->setAlternatingRowColors(true);
     m_shiftTotals->setPalette(palette);
-    // The chosen line's chart with its stops under it.
-    auto *chosen = new QSplitter(Qt::Vertical, sides);
+    m_shiftTotals->setMinimumHeight(m_shiftTotals->horizontalHeader()->sizeHint().height()
+                                    + 3 * m_shiftTotals->verticalHeader()->defaultSectionSize());
+    auto *chosen = new QSplitter(Qt::Horizontal, shiftsAndChosen);
+    chosen->setChildrenCollapsible(false);
     m_chart = new RunChartView(chosen);
     m_stops = new StopsPanel(chosen, m_settings.stopReasons);
     connect(m_stops, &StopsPanel::reasonGiven, this, &JournalWindow::giveReason);
     chosen->setStretchFactor(0, 3);
-    chosen->setStretchFactor(1, 1);
-    sides->setStretchFactor(0, 0);
-    sides->setStretchFactor(1, 1);
-    lowerLayout->addWidget(sides, 1);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
+    chosen->setStretchFactor(1, 2);
+    shiftsAndChosen->setStretchFactor(0, 1);
+    shiftsAndChosen->setStretchFactor(1, 3);
+    lowerLayout->addWidget(shiftsAndChosen, 1);
+    split->setChildrenCollapsible(false);
+    m_table->setMinimumHeight(m_table->horizontalHeader()->sizeHint().height()
+                              + 3 * m_table->verticalHeader()->defaultSectionSize());
+    split->setStretchFactor(0, 2);
+    split->setStretchFactor(1, 3);
     return split;
 }
 
@@ -326,11 +347,6 @@ void JournalWindow::showTotals()
         }
     }
     m_shiftTotals->resizeColumnsToContents();
-    // Wide enough for its columns, so the figures never hide behind a scroll bar.
-    int width = 2 * m_shiftTotals->frameWidth() + m_shiftTotals->verticalScrollBar()->sizeHint().width();
-    for (int column = 0; column < m_shiftTotals->columnCount(); ++column)
-        width += m_shiftTotals->columnWidth(column);
-    m_shiftTotals->setMinimumWidth(width);
 }
 
 void JournalWindow::showStopsOf(int row)

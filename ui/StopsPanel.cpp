@@ -6,8 +6,12 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QAbstractItemView>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 StopsPanel::StopsPanel(QWidget *parent, QStringList reasons) : QWidget(parent), m_reasons(std::move(reasons))
 {
@@ -26,6 +30,13 @@ StopsPanel::StopsPanel(QWidget *parent, QStringList reasons) : QWidget(parent), 
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setStretchLastSection(true);
+    // Room for the times and a reason beside them, and for a few stops under the caption.
+    const QFontMetrics metrics = m_table->fontMetrics();
+    const int padding = 3 * metrics.averageCharWidth();
+    m_table->setMinimumWidth(2 * metrics.horizontalAdvance(QStringLiteral("00.00 00:00:00"))
+                             + metrics.horizontalAdvance(QStringLiteral("Длительность")) + 16 * metrics.averageCharWidth()
+                             + 4 * padding + m_table->verticalScrollBar()->sizeHint().width() + 2 * m_table->frameWidth());
+    m_table->setMinimumHeight(m_table->horizontalHeader()->sizeHint().height() + 3 * (metrics.height() + 8));
     layout->addWidget(m_table, 1);
     showStops({});
 }
@@ -65,6 +76,13 @@ QWidget *StopsPanel::reasonCell(const Line &line)
     if (!line.stop.reason.isEmpty() && !m_reasons.contains(line.stop.reason))
         choice->addItem(line.stop.reason);
     choice->setCurrentText(line.stop.reason);
+    // The list drops down as wide as its longest reason, never cut short to the cell's width.
+    int widest = 0;
+    for (int item = 0; item < choice->count(); ++item)
+        widest = std::max(widest, choice->view()->fontMetrics().horizontalAdvance(choice->itemText(item)));
+    choice->view()->setMinimumWidth(widest + 4 * choice->view()->fontMetrics().averageCharWidth()
+                                    + choice->view()->verticalScrollBar()->sizeHint().width());
+    choice->setMinimumContentsLength(12);
     connect(choice, &QComboBox::activated, this, [this, choice, runId = line.runId, started = line.stop.startedAt] {
         emit reasonGiven(runId, started, choice->currentText());
     });

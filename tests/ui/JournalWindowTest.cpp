@@ -16,6 +16,8 @@
 #include "ui/RunChartView.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
@@ -784,4 +786,78 @@ TEST(HistoryStops, TheChosenJobsStopsAreGivenAReasonAndTheReportAddsThemUpByReas
         if (line.contains(QStringLiteral(" 0:")))
             byReason << line.simplified();
     EXPECT_EQ(byReason, (QStringList{"ожидание 1 0:05:00", "обрыв ленты 1 0:02:00"})) << text.toStdString();
+}
+
+namespace {
+
+// Whether a widget is shown whole inside the window, and inside the scrolled part of the
+// view it sits in, if any.
+bool shownWhole(QWidget &window, QWidget &widget)
+{
+    if (!widget.isVisibleTo(&window))
+        return false;
+    const QRect inWindow(widget.mapTo(&window, QPoint(0, 0)), widget.size());
+    if (!window.rect().contains(inWindow))
+        return false;
+    for (QWidget *parent = widget.parentWidget(); parent && parent != &window; parent = parent->parentWidget()) {
+        if (auto *view = qobject_cast<QAbstractScrollArea *>(parent)) {
+            const QRect inViewport(widget.mapTo(view->viewport(), QPoint(0, 0)), widget.size());
+            if (!view->viewport()->rect().contains(inViewport))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+// The history on a 1280 × 1024 screen, title bar and task bar taken off: every control
+// whole in the window, the stops panel several rows high with its reasons in sight, and a
+// reason's list as wide as its longest reason. On a 1024 × 768 screen it fits too.
+TEST(HistoryWindow, OpensWholeAndUsableOnA1280By1024Screen)
+{
+    JournalFolder journal;
+    RunRecord run = finishedRun("a", localTime(14, 9, 0), 60, "1000", "1000", "387,40", "325,42", {"ЦЕНТР"});
+    for (int i = 0; i < 4; ++i)
+        run.stops << PressStop{localTime(14, 9, 10 + 10 * i), localTime(14, 9, 15 + 10 * i), {}};
+    run.stoppedSeconds = 20 * 60;
+    journal.save({run});
+    JournalWindow window(nullptr, journal.file(), historySettings(), historyClock(),
+                         [](const QString &, const QDateTime &, const QString &) {});
+    window.show();
+    waitUntilRead(window);
+
+    const QSize smallScreen(1024, 768 - 60);
+    EXPECT_LE(window.minimumSizeHint().width(), smallScreen.width()) << window.minimumSizeHint().width();
+    EXPECT_LE(window.minimumSizeHint().height(), smallScreen.height()) << window.minimumSizeHint().height();
+    const char *const named[] = {"fromDate", "toDate", "showButton", "csvButton", "pdfButton", "printButton",
+                                 "packingButton", "runsTable", "rangeTotals", "accountingTotals", "shiftTotals",
+                                 "runChart", "stopsCaption", "stopsTable"};
+    for (const QSize screen : {QSize(1280, 1024 - 60), smallScreen}) {
+        SCOPED_TRACE(std::to_string(screen.width()) + " x " + std::to_string(screen.height()));
+        window.resize(screen);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.size(), screen);
+        for (const char *name : named)
+            EXPECT_TRUE(shownWhole(window, control<QWidget>(window, name))) << name;
+    }
+
+    window.resize(1280, 1024 - 60);
+    QCoreApplication::processEvents();
+    auto &stops = control<QTableWidget>(window, "stopsTable");
+    ASSERT_EQ(stops.rowCount(), 4);
+    for (int row = 0; row < 3; ++row) {
+        auto *reason = qobject_cast<QComboBox *>(stops.cellWidget(row, 3));
+        ASSERT_NE(reason, nullptr);
+        EXPECT_TRUE(shownWhole(window, *reason)) << "the reason of stop " << row + 1;
+    }
+    auto *reason = qobject_cast<QComboBox *>(stops.cellWidget(0, 3));
+    reason->showPopup();
+    QCoreApplication::processEvents();
+    QAbstractItemView &list = *reason->view();
+    for (int item = 0; item < reason->count(); ++item) {
+        const QString text = reason->itemText(item);
+        EXPECT_GE(list.viewport()->width(), list.fontMetrics().horizontalAdvance(text)) << text.toStdString();
+    }
+    reason->hidePopup();
 }
