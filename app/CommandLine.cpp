@@ -51,13 +51,23 @@ CommandLine readCommandLine(int argc, const char *const *argv, const QString &ve
 void printOnTerminal(const QString &text)
 {
 #ifdef Q_OS_WIN
+    // A console is written as Unicode: bytes in the system's code page come out garbled in a
+    // console of another one. Output sent to a file or a pipe stays bytes.
+    const auto writtenToConsole = [&text](HANDLE console) {
+        DWORD mode = 0;
+        DWORD written = 0;
+        return console && console != INVALID_HANDLE_VALUE && GetConsoleMode(console, &mode)
+               && WriteConsoleW(console, reinterpret_cast<const wchar_t *>(text.utf16()), DWORD(text.size()), &written,
+                                nullptr);
+    };
+    if (writtenToConsole(GetStdHandle(STD_OUTPUT_HANDLE)))
+        return;
     // A window program has no console of its own; it writes into the one it was started from.
     if (AttachConsole(ATTACH_PARENT_PROCESS)) {
-        DWORD written = 0;
-        WriteConsoleW(GetStdHandle(STD_OUTPUT_HANDLE), reinterpret_cast<const wchar_t *>(text.utf16()),
-                      DWORD(text.size()), &written, nullptr);
+        const bool written = writtenToConsole(GetStdHandle(STD_OUTPUT_HANDLE));
         FreeConsole();
-        return;
+        if (written)
+            return;
     }
 #endif
     const QByteArray bytes = text.toLocal8Bit();

@@ -5,7 +5,10 @@
 #include "journal/JournalSettings.h"
 #include "journal/WorkerThread.h"
 #include "ui/BoardWindow.h"
+#include "controls/Fonts.h"
+#include "ui/Pictures.h"
 #include "ui/ProgramStyle.h"
+#include "ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -18,10 +21,26 @@
 
 namespace {
 
-std::unique_ptr<MainWindow> createMainWindow(const MainWindowSetup &setup)
+// The same for the counting window and for the board alone: the style, the faces, the icon,
+// and every window on the screen.
+void applyProgramLooks()
 {
     // Before the first widget, so no widget ever asks the plain style for a picture.
     ProgramStyle::apply();
+#ifdef Q_OS_WIN
+    // Menus, message boxes and tooltips too: Windows' faces for them need not exist where
+    // the program runs, and would not match the windows. After the style, which could bring
+    // its own.
+    QApplication::setFont(windowFont(13));
+#endif
+    QApplication::setWindowIcon(programIcon());
+    if (!qApp->findChild<WindowsOnScreen *>())
+        qApp->installEventFilter(new WindowsOnScreen(qApp));
+}
+
+std::unique_ptr<MainWindow> createMainWindow(const MainWindowSetup &setup)
+{
+    applyProgramLooks();
     return std::make_unique<MainWindow>(setup);
 }
 
@@ -78,8 +97,10 @@ MainWindowSetup installedSetup()
 
 int runBoardAlone()
 {
+    applyProgramLooks();
     const DataFolder folder = DataFolder::installed();
-    const JournalSettings settings = readJournalSettings(folder.journalSettingsFile(), QSysInfo::machineHostName());
+    const JournalSettings settings =
+        readJournalSettings(folder.journalSettingsFile(), QSysInfo::machineHostName(), JournalReader::Board);
     if (!settings.server) {
         const QString message = QStringLiteral("Табло: в %1 не назван сервер общего журнала%2")
                                     .arg(folder.journalSettingsFile(),
@@ -88,7 +109,6 @@ int runBoardAlone()
         QMessageBox::critical(nullptr, QStringLiteral("dravo"), message);
         return 1;
     }
-    ProgramStyle::apply();
     int exitCode = 0;
     {
         BoardWindow board(settings.server);

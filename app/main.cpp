@@ -1,9 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/Program.h"
 #include "storage/ProgramLock.h"
-#ifdef Q_OS_WIN
-#include "controls/Fonts.h"
-#endif
 
 #include <QApplication>
 
@@ -22,11 +19,6 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
 #endif
     QApplication application(argc, argv);
-#ifdef Q_OS_WIN
-    // Menus, message boxes and tooltips too: Windows' faces for them need not exist where
-    // the program runs, and would not match the windows.
-    QApplication::setFont(windowFont(13));
-#endif
     if (asked.board)
         return runBoardAlone();
     const MainWindowSetup setup = installedSetup();

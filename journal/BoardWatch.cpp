@@ -2,6 +2,7 @@
 
 #include "textconv/Exception.h"
 
+#include <QHash>
 #include <QSqlDriver>
 
 BoardWatch::BoardWatch(ServerSettings server) : m_server(std::move(server)), m_every(this), m_soon(this)
@@ -28,11 +29,30 @@ void BoardWatch::readNow()
     try {
         if (!m_journal)
             m_journal = std::make_unique<SharedJournal>(m_server, QString());
-        const QList<SharedJournal::PressNow> presses = m_journal->pressesNow();
+        QList<SharedJournal::PressNow> presses = m_journal->pressesNow();
+        addEarlierSessions(presses);
         listen();
         emit read(presses);
     } catch (const Exception &e) {
         emit problem(e.message());
+    }
+}
+
+void BoardWatch::addEarlierSessions(QList<SharedJournal::PressNow> &presses)
+{
+    if (presses.isEmpty())
+        return;
+    QDateTime newest = presses.first().session.startedAt;
+    QHash<QString, SharedJournal::PressNow *> byPress;
+    for (SharedJournal::PressNow &press : presses) {
+        newest = std::max(newest, press.session.startedAt);
+        byPress.insert(press.session.press, &press);
+    }
+    const auto lookBack = std::chrono::duration_cast<std::chrono::seconds>(JobsLookBack).count();
+    for (const RunRecord &earlier : m_journal->runsStartedBetween(newest.addSecs(-lookBack), newest, true)) {
+        SharedJournal::PressNow *press = byPress.value(earlier.press);
+        if (press && earlier.id != press->session.id && earlier.startedAt < press->session.startedAt)
+            press->earlierSessions << earlier;
     }
 }
 

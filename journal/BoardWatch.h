@@ -19,6 +19,8 @@ class BoardWatch : public QObject
 public:
     static constexpr std::chrono::milliseconds GatherWritesFor{100};
     static constexpr std::chrono::seconds ReadEvery{5};
+    // How far back a press's earlier sessions are read, for the job its latest goes on with.
+    static constexpr std::chrono::hours JobsLookBack{24};
 
     explicit BoardWatch(ServerSettings server);
     ~BoardWatch() override;
@@ -37,6 +39,7 @@ private slots:
 
 private:
     void readNow();
+    void addEarlierSessions(QList<SharedJournal::PressNow> &presses);
     void listen();
 
     ServerSettings m_server;

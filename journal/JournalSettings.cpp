@@ -110,7 +110,7 @@ QStringList defaultStopReasons()
             QStringLiteral("техническая неисправность"), QStringLiteral("ожидание"), QStringLiteral("прочее")};
 }
 
-JournalSettings readJournalSettings(const QString &file, const QString &defaultPress)
+JournalSettings readJournalSettings(const QString &file, const QString &defaultPress, JournalReader reader)
 {
     JournalSettings settings;
     settings.press = defaultPress;
@@ -148,6 +148,8 @@ JournalSettings readJournalSettings(const QString &file, const QString &defaultP
     ServerSettings server;
     const auto text = [&](const char *key) { return textOf(ini, QStringLiteral("server/") + QLatin1String(key)); };
     for (const char *key : {"host", "database", "user", "password_file", "press"}) {
+        if (reader == JournalReader::Board && QLatin1String(key) == QLatin1String("press"))
+            continue;
         if (text(key).isEmpty()) {
             settings.problem = fileProblem(file, QStringLiteral("в разделе [server] нет значения %1").arg(QLatin1String(key)));
             return settings;
@@ -174,7 +176,8 @@ JournalSettings readJournalSettings(const QString &file, const QString &defaultP
         return settings;
     }
     server.sslRootCert = text("sslrootcert");
-    settings.press = text("press");
+    if (!text("press").isEmpty())
+        settings.press = text("press");
     settings.server = server;
     return settings;
 }

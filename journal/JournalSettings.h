@@ -42,7 +42,12 @@ struct JournalSettings
     QStringList stopReasons = defaultStopReasons();
 };
 
-JournalSettings readJournalSettings(const QString &file, const QString &defaultPress);
+// Who reads it: a press must find its own name in [server] press; a board only watches
+// every press and needs none.
+enum class JournalReader { Press, Board };
+
+JournalSettings readJournalSettings(const QString &file, const QString &defaultPress,
+                                    JournalReader reader = JournalReader::Press);
 
 // The password from the server's password file; throws Exception with a message for the
 // status line when it cannot be read or others may read it.

@@ -19,6 +19,7 @@ const EndName endNames[] = {
     {SessionEnd::DeviceLost, "device_lost", "потеря связи"},
     {SessionEnd::ProgramClosed, "program_closed", "закрытие программы"},
     {SessionEnd::Interrupted, "interrupted", "прервано"},
+    {SessionEnd::Unheard, "unheard", "не отвечает"},
 };
 
 } // namespace

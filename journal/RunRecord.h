@@ -7,8 +7,9 @@
 #include <array>
 #include <optional>
 
-// How a counting session ended.
-enum class SessionEnd { Open, Operator, DeviceLost, ProgramClosed, Interrupted };
+// How a counting session ended. Unheard is never recorded: an open session read from the
+// shared journal whose press has not written it for the live silence (killed, or cut off).
+enum class SessionEnd { Open, Operator, DeviceLost, ProgramClosed, Interrupted, Unheard };
 
 QString sessionEndKey(SessionEnd end);                     // as stored: "open", "operator", ...
 std::optional<SessionEnd> sessionEndFromKey(const QString &key);

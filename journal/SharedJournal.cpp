@@ -245,7 +245,7 @@ QList<SharedJournal::PressNow> SharedJournal::pressesNow()
         QHash<QString, qsizetype> listed;
         const int ageColumn = query.record().count() - 1;
         while (query.next()) {
-            presses << PressNow{readItem(JournalStore::Server, runsTable(), query), query.value(ageColumn).toLongLong()};
+            presses << PressNow{readItem(JournalStore::Server, runsTable(), query), query.value(ageColumn).toLongLong(), {}};
             listed.insert(presses.last().session.id, presses.size() - 1);
         }
         QSqlQuery rows(m_db);

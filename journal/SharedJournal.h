@@ -54,6 +54,9 @@ public:
     {
         RunRecord session;
         qint64 secondsSinceWritten = 0;
+        // The press's sessions before it, oldest first, from up to a day before the newest
+        // start of all presses: those of its job, among others (BoardWatch gives them).
+        QList<RunRecord> earlierSessions;
     };
     QList<PressNow> pressesNow();
     // The notice the server gives whenever a press writes a record; the database connection

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstdio>
@@ -48,6 +49,35 @@ QString portNameOf(HDEVINFO devices, SP_DEVINFO_DATA &device)
     RegCloseKey(key);
     return read ? QString::fromWCharArray(name) : QString();
 }
+
+// The ports Windows' serial drivers have made, by their names: where the device manager
+// lists no "Ports" (under Wine), these are the only ones to be found.
+QStringList mappedSerialPorts()
+{
+    QStringList ports;
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return ports;
+    for (DWORD index = 0;; ++index) {
+        wchar_t name[256] = {};
+        DWORD nameSize = 255;
+        wchar_t port[64] = {};
+        DWORD portSize = sizeof port - sizeof(wchar_t);
+        DWORD type = 0;
+        const LONG read = RegEnumValueW(key, index, name, &nameSize, nullptr, &type, reinterpret_cast<BYTE *>(port), &portSize);
+        if (read == ERROR_NO_MORE_ITEMS)
+            break;
+        if (read == ERROR_SUCCESS && type == REG_SZ)
+            ports << QString::fromWCharArray(port);
+    }
+    RegCloseKey(key);
+    return ports;
+}
+
+int comNumber(const QString &port)
+{
+    return port.startsWith(QLatin1String("COM")) ? port.mid(3).toInt() : 0;
+}
 #endif
 
 } // namespace
@@ -69,22 +99,29 @@ QList<SerialDevice> presentSerialDevices(const QString &byIdFolder)
 #ifdef Q_OS_WIN
     Q_UNUSED(byIdFolder);
     HDEVINFO devices = SetupDiGetClassDevsW(&GUID_DEVCLASS_PORTS, nullptr, nullptr, DIGCF_PRESENT);
-    if (devices == INVALID_HANDLE_VALUE)
-        return present;
-    SP_DEVINFO_DATA device{};
-    device.cbSize = sizeof device;
-    for (DWORD index = 0; SetupDiEnumDeviceInfo(devices, index, &device); ++index) {
-        const QString port = portNameOf(devices, device);
-        const int number = port.startsWith(QLatin1String("COM")) ? port.mid(3).toInt() : 0;
-        if (number < 1 || number > 256)
-            continue;
-        present << SerialDevice{port, deviceProperty(devices, device, SPDRP_FRIENDLYNAME),
-                                deviceProperty(devices, device, SPDRP_MFG), QString()};
+    if (devices != INVALID_HANDLE_VALUE) {
+        SP_DEVINFO_DATA device{};
+        device.cbSize = sizeof device;
+        for (DWORD index = 0; SetupDiEnumDeviceInfo(devices, index, &device); ++index) {
+            const QString port = portNameOf(devices, device);
+            const int number = comNumber(port);
+            if (number < 1 || number > 256)
+                continue;
+            present << SerialDevice{port, deviceProperty(devices, device, SPDRP_FRIENDLYNAME),
+                                    deviceProperty(devices, device, SPDRP_MFG), QString()};
+        }
+        SetupDiDestroyDeviceInfoList(devices);
     }
-    SetupDiDestroyDeviceInfoList(devices);
-    std::sort(present.begin(), present.end(), [](const SerialDevice &a, const SerialDevice &b) {
-        return a.path.mid(3).toInt() < b.path.mid(3).toInt();
-    });
+    // Each port once: the device manager's entry has its friendly name and maker.
+    for (const QString &port : mappedSerialPorts()) {
+        const int number = comNumber(port);
+        const bool listed = std::any_of(present.cbegin(), present.cend(),
+                                        [&](const SerialDevice &device) { return device.path == port; });
+        if (number >= 1 && number <= 256 && !listed)
+            present << SerialDevice{port, QString(), QString(), QString()};
+    }
+    std::sort(present.begin(), present.end(),
+              [](const SerialDevice &a, const SerialDevice &b) { return comNumber(a.path) < comNumber(b.path); });
 #else
     for (const QSerialPortInfo &port : QSerialPortInfo::availablePorts())
         present << SerialDevice{stableDeviceName(port.systemLocation(), byIdFolder), port.description(),

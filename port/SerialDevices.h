@@ -19,7 +19,8 @@ struct SerialDevice
 };
 
 // The serial devices present now: on Linux those Qt knows of, with their stable names from
-// the by-id folder given; on Windows COM1 to COM256 with their friendly names.
+// the by-id folder given; on Windows COM1 to COM256 that the device manager lists, with
+// their friendly names, and those the serial drivers have made (HARDWARE\DEVICEMAP\SERIALCOMM).
 QList<SerialDevice> presentSerialDevices(const QString &byIdFolder = QStringLiteral("/dev/serial/by-id"));
 
 // The stable name in the by-id folder that leads to the device, or the device itself.

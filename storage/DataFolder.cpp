@@ -88,6 +88,11 @@ QString DataFolder::programSettingsFile() const
     return fileNamed(QStringLiteral("dravo.ini"));
 }
 
+QString DataFolder::messagesFile() const
+{
+    return fileNamed(QStringLiteral("messages.json"));
+}
+
 QString DataFolder::portMappingFile() const
 {
     return fileNamed(QStringLiteral("ports.ini"));

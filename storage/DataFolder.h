@@ -30,6 +30,8 @@ public:
     QString portMappingFile() const;
     // The program's settings beyond the last parameters.
     QString programSettingsFile() const;
+    // The status line's last messages, for "Помощь → Сообщения" after a restart.
+    QString messagesFile() const;
     // Held by the program that works on this folder.
     QString programLockFile() const;
     // Left by a second start for the program that holds the lock: show your window.

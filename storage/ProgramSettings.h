@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
+
+#include <optional>
 
 // The job under way as the operator named it ("Файл → Задание…"); either may be empty.
 struct JobIdentity
@@ -25,6 +28,12 @@ public:
     // Kept until the operator gives another, across the program's starts.
     JobIdentity job() const;
     void setJob(const JobIdentity &job);
+
+    // "Вид → Крупные цифры" as the operator left it: its place and size on the screen (none
+    // until it has been opened) and "Поверх других окон".
+    std::optional<QRect> bigFiguresGeometry() const;
+    bool bigFiguresOnTop() const;
+    void setBigFigures(const QRect &geometry, bool onTop);
 
     const QString &file() const { return m_file; }
 

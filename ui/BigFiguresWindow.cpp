@@ -4,8 +4,13 @@
 #include "controls/Fonts.h"
 #include "ui/Pictures.h"
 
+#include "storage/ProgramSettings.h"
+
 #include <QCheckBox>
+#include <QGuiApplication>
+#include <QHideEvent>
 #include <QPainter>
+#include <QScreen>
 
 namespace {
 
@@ -44,7 +49,8 @@ QFont fittingFont(const QString &text, const QSize &area)
 
 } // namespace
 
-BigFiguresWindow::BigFiguresWindow(QWidget *parent) : QWidget(parent, Qt::Window), m_onTop(new QCheckBox(this))
+BigFiguresWindow::BigFiguresWindow(QWidget *parent, ProgramSettings &settings)
+    : QWidget(parent, Qt::Window), m_settings(settings), m_onTop(new QCheckBox(this))
 {
     setObjectName(QStringLiteral("BigFigures"));
     setWindowTitle(QStringLiteral("Крупные цифры"));
@@ -55,11 +61,38 @@ BigFiguresWindow::BigFiguresWindow(QWidget *parent) : QWidget(parent, Qt::Window
     m_onTop->setFont(windowFont(12));
     m_onTop->move(6, 4);
     m_onTop->adjustSize();
-    connect(m_onTop, &QCheckBox::toggled, this, [this](bool onTop) {
-        setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-        show();
-    });
-    resize(960, 540);
+    m_onTop->setChecked(m_settings.bigFiguresOnTop());
+    setWindowFlag(Qt::WindowStaysOnTopHint, m_onTop->isChecked());
+    connect(m_onTop, &QCheckBox::toggled, this, &BigFiguresWindow::stayOnTop);
+    if (const auto kept = m_settings.bigFiguresGeometry()) {
+        setGeometry(*kept);
+    } else {
+        const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+        resize(screen ? QSize(960, 540).boundedTo(screen->availableGeometry().size() * 9 / 10) : QSize(960, 540));
+    }
+}
+
+// A window's flags are changed by making it anew, which would put it where the platform
+// likes: it stays where the operator had it.
+void BigFiguresWindow::stayOnTop(bool onTop)
+{
+    const QRect kept = geometry();
+    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    setGeometry(kept);
+    show();
+    keepPlace();
+}
+
+void BigFiguresWindow::keepPlace()
+{
+    m_settings.setBigFigures(geometry(), m_onTop->isChecked());
+}
+
+void BigFiguresWindow::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        keepPlace();
 }
 
 void BigFiguresWindow::showFigures(const BigFigures &figures)
@@ -106,6 +139,15 @@ void BigFiguresWindow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
+    if (!m_figures.goodFrom.isEmpty()) {
+        // Beside the tick box, where the operator who pressed F5 here sees it taken.
+        painter.setPen(toQColor(Colour::Navy));
+        painter.setFont(windowFont(12, true));
+        const QRect strip(m_onTop->geometry().right() + 24, 0, width() - m_onTop->geometry().right() - 36,
+                          m_onTop->geometry().bottom() + 4);
+        painter.drawText(strip, Qt::AlignRight | Qt::AlignVCenter,
+                         QStringLiteral("Годные с этого места: %1").arg(m_figures.goodFrom));
+    }
     const QList<Band> shown = bands();
     const QList<QRect> areas = bandAreas();
     for (int band = 0; band < shown.size(); ++band) {

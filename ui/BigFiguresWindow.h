@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 
+class ProgramSettings;
 class QCheckBox;
 
 // What the press floor reads from afar.
@@ -13,17 +14,23 @@ struct BigFigures
     bool nearTheEnd = false; // ten or fewer copies to go: red, as the main window shows it
     QString destination;     // the destination being filled; empty when none
     qint64 destinationNeeds = 0;
+    QString goodFrom;        // the make-ready mark of this session, "14:32:05 (счетчик 60)"; empty when none
 
     bool operator==(const BigFigures &) const = default;
 };
 
 // "Вид → Крупные цифры": the count, the copies still to go and the destination being filled,
 // in digits that fill the window, to be read from the press. Resizable; it may stay on top.
+// Its place, size and staying on top are kept in the program's settings from one opening,
+// and one start, to the next; the first time it takes what the screen allows of 960 × 540.
 class BigFiguresWindow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit BigFiguresWindow(QWidget *parent);
+    BigFiguresWindow(QWidget *parent, ProgramSettings &settings);
+
+    // Writes its place, size and staying on top into the settings.
+    void keepPlace();
 
     void showFigures(const BigFigures &figures);
     const BigFigures &figures() const { return m_figures; }
@@ -33,6 +40,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     struct Band
@@ -45,6 +53,9 @@ private:
     QList<Band> bands() const;
     QList<QRect> bandAreas() const;
 
+    void stayOnTop(bool onTop);
+
+    ProgramSettings &m_settings;
     BigFigures m_figures;
     QCheckBox *m_onTop;
 };

@@ -5,6 +5,7 @@
 #include "counting/PressSpeed.h"
 #include "journal/BoardWatch.h"
 #include "ui/CountedFigures.h"
+#include "ui/RunJobs.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -74,8 +75,35 @@ LineState lineState(const RunRecord &session, qint64 secondsSinceWritten)
         return {QStringLiteral("программа закрыта")};
     case SessionEnd::Interrupted:
         return {QStringLiteral("прервано")};
+    case SessionEnd::Unheard:
+        return {sessionEndText(session.end), true};
     }
     return {};
+}
+
+// What the press's job has counted so far, over the sessions it was counted in: the count
+// itself is the job's, so every figure beside it is too.
+CountedFigures jobFigures(const SharedJournal::PressNow &press)
+{
+    QList<RunRecord> sessions = press.earlierSessions;
+    sessions << press.session;
+    return jobsOf(sessions).constLast().counted;
+}
+
+// The server's reason ends a message in parentheses, in the driver's words (often English):
+// the board says the message's own part, the whole goes to its tooltip.
+QString withoutServerReason(const QString &message)
+{
+    if (!message.endsWith(u')'))
+        return message;
+    int depth = 0;
+    for (qsizetype at = message.size() - 1; at > 0; --at) {
+        if (message[at] == u')')
+            ++depth;
+        else if (message[at] == u'(' && --depth == 0)
+            return message[at - 1] == u' ' ? message.left(at - 1) : message;
+    }
+    return message;
 }
 
 } // namespace
@@ -93,6 +121,9 @@ BoardWindow::BoardWindow(std::optional<ServerSettings> server, QWidget *parent)
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_status->setObjectName(QStringLiteral("boardStatus"));
+    // A long error wraps inside the board's width instead of widening it.
+    m_status->setWordWrap(true);
+    m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_table);
     layout->addWidget(m_status);
@@ -123,9 +154,11 @@ void BoardWindow::showPresses(const QList<SharedJournal::PressNow> &presses)
     m_presses = presses;
     m_sinceRead.start();
     m_status->setText(QString());
+    m_status->setToolTip(QString());
     m_table->setRowCount(int(presses.size()));
     for (int line = 0; line < int(presses.size()); ++line) {
         const RunRecord &session = presses[line].session;
+        const CountedFigures job = jobFigures(presses[line]);
         const double perHour = session.end == SessionEnd::Open ? double(session.speedPerHour) : 0.0;
         const QString texts[ColumnCount] = {session.press,
                                             jobText(session),
@@ -137,9 +170,9 @@ void BoardWindow::showPresses(const QList<SharedJournal::PressNow> &presses)
                                             destinationText(session),
                                             QString(),
                                             QString(),
-                                            QString::number(session.goodCopies()),
-                                            QString::number(session.wasteCopies),
-                                            secondsText(session.stoppedSeconds)};
+                                            QString::number(job.goodCopies()),
+                                            QString::number(job.wasteCopies),
+                                            secondsText(job.stoppedSeconds)};
         for (int column = 0; column < ColumnCount; ++column) {
             auto *item = new QTableWidgetItem(texts[column]);
             if ((column >= Run && column <= Remaining) || column >= Good)
@@ -153,7 +186,8 @@ void BoardWindow::showPresses(const QList<SharedJournal::PressNow> &presses)
 
 void BoardWindow::showProblem(const QString &message)
 {
-    m_status->setText(message);
+    m_status->setText(withoutServerReason(message));
+    m_status->setToolTip(message);
 }
 
 void BoardWindow::refreshAges()

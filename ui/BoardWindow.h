@@ -12,7 +12,7 @@ class QLabel;
 class QTableWidget;
 
 // "Сейчас": one line for each press of the shared journal, what it is doing now, for the
-// shift manager. It follows the server within a second of a press's write (BoardWatch),
+// shift manager, with the figures of the job it counts (over every session of the job). It follows the server within a second of a press's write (BoardWatch),
 // and the age of each line goes on counting between reads: a counting press not heard from
 // for 30 s says so.
 class BoardWindow : public QWidget

@@ -4,6 +4,7 @@
 
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QSaveFile>
 
 void writeDocumentPdf(const QString &path, const QPageLayout &layout, const QString &title, const QString &notWritten,
@@ -25,6 +26,13 @@ void writeDocumentPdf(const QString &path, const QPageLayout &layout, const QStr
     }
     if (!file.commit())
         throw Exception(QStringLiteral("%1 в %2 (%3)").arg(notWritten, path, file.errorString()));
+}
+
+void requirePrinter(const QString &notPrinted)
+{
+    if (QPrinterInfo::availablePrinters().isEmpty())
+        throw Exception(QStringLiteral("%1: в системе не установлен ни один принтер. Сохраните файл PDF и напечатайте его "
+                                       "там, где принтер есть").arg(notPrinted));
 }
 
 void printDocument(QPrinter &printer, const QString &notPrinted, const PagePainter &paint)

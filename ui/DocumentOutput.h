@@ -17,6 +17,11 @@ using PagePainter = std::function<bool(QPagedPaintDevice &device)>;
 void writeDocumentPdf(const QString &path, const QPageLayout &layout, const QString &title, const QString &notWritten,
                       const PagePainter &paint);
 
+// Before the print dialog: with no printer installed it would open on nothing, or not at
+// all, and print nothing without a word. Throws Exception with a message that begins with
+// notPrinted then.
+void requirePrinter(const QString &notPrinted);
+
 // Prints a document on the printer as it is set up; throws Exception with a message that
 // begins with notPrinted ("Отчет не напечатан").
 void printDocument(QPrinter &printer, const QString &notPrinted, const PagePainter &paint);

@@ -7,6 +7,7 @@
 #include "journal/JournalCsv.h"
 #include "textconv/Exception.h"
 #include "ui/BoardWindow.h"
+#include "ui/DocumentOutput.h"
 #include "ui/HistoryReader.h"
 #include "ui/LocalHistory.h"
 #include "ui/PackingListDialog.h"
@@ -534,6 +535,7 @@ void JournalWindow::chooseFile(const QString &caption, const QString &suffix, co
 
 void JournalWindow::openPrintDialog()
 {
+    requirePrinter(QStringLiteral("Отчет не напечатан"));
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(shiftReportPageLayout());
     printer.setDocName(QStringLiteral("Сменный отчет"));

@@ -190,6 +190,9 @@ void buildMenu(QWidget &window, MainControls &c)
     // Make-ready done: what is counted from here is good. Only while counting.
     c.goodFromHereItem = menuItem(window, fileMenu, QStringLiteral("GoodFrommenu"), QStringLiteral("Годные с этого места"));
     c.goodFromHereItem->setShortcut(QKeySequence(Qt::Key_F5));
+    // From every window of the program: with the big figures or the history in front the
+    // make-ready waste would otherwise count as good. A modal box still holds it back.
+    c.goodFromHereItem->setShortcutContext(Qt::ApplicationShortcut);
     c.goodFromHereItem->setEnabled(false);
     c.exitItem = menuItem(window, fileMenu, QStringLiteral("Exitmenu"), QStringLiteral("Выход"));
 

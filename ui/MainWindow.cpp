@@ -26,6 +26,7 @@
 #include "ui/JobDialog.h"
 #include "ui/JournalWindow.h"
 #include "ui/MessagesDialog.h"
+#include "ui/MessagesKeeper.h"
 #include "ui/OperatorGuide.h"
 #include "ui/PortDeviceDialog.h"
 #include "ui/Pictures.h"
@@ -66,6 +67,7 @@ MainWindow::MainWindow(const MainWindowSetup &setup)
     m_channel = new CounterChannel(setup.ports, setup.quietLineTime, this);
     m_channel->setObjectName(QStringLiteral("BComPort1"));
     m_statusLine = new StatusLine(this, setup.clock);
+    m_messagesKeeper = new MessagesKeeper(*m_statusLine, m_dataFolder, setup.clock);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -173,6 +175,8 @@ void MainWindow::startJournal()
         m_recorder->sessionOpened(portName, devicePath);
         m_pressSpeed->start();
         m_controls.goodFromHereItem->setEnabled(true);
+        m_goodFrom.clear();
+        refreshBigFigures();
     });
     connect(m_modes.get(), &Modes::countingEnded, this, [this](Modes::Ending ending) {
         m_pressSpeed->stop();
@@ -200,8 +204,10 @@ void MainWindow::markGoodFromHere()
 {
     if (!m_recorder->markGood())
         return;
-    m_statusLine->showNotice(QStringLiteral("Годные с этого места: %1 (счетчик %2)")
-                                 .arg(m_clock().toString(QStringLiteral("HH:mm:ss")), m_controls.countField->text()));
+    m_goodFrom = QStringLiteral("%1 (счетчик %2)")
+                     .arg(m_clock().toString(QStringLiteral("HH:mm:ss")), m_controls.countField->text());
+    m_statusLine->showNotice(QStringLiteral("Годные с этого места: %1").arg(m_goodFrom));
+    refreshBigFigures();
 }
 
 RunRecord MainWindow::shownFigures() const
@@ -286,6 +292,9 @@ void MainWindow::runCloseSequence()
 {
     if (std::exchange(m_closeSequenceRun, true))
         return;
+    if (m_bigFigures && m_bigFigures->isVisible())
+        m_bigFigures->keepPlace();
+    m_messagesKeeper->writeNow();
     runHandler([this] {
         m_modes->closePortAtExit();
         saveLastParams(m_dataFolder, *m_settings);
@@ -345,7 +354,7 @@ void MainWindow::showPortDevices()
 void MainWindow::showBigFigures()
 {
     if (!m_bigFigures)
-        m_bigFigures = new BigFiguresWindow(this);
+        m_bigFigures = new BigFiguresWindow(this, *m_programSettings);
     m_bigFigures->show();
     refreshBigFigures();
     m_bigFigures->raise();
@@ -362,6 +371,7 @@ void MainWindow::refreshBigFigures()
     figures.count = c.countField->text();
     figures.remaining = c.remainingField->text();
     figures.nearTheEnd = c.remainingField->background() == Colour::Red;
+    figures.goodFrom = m_goodFrom;
     if (const auto need = m_destinationRows->currentNeed()) {
         figures.destination = need->name;
         figures.destinationNeeds = need->copies;

@@ -24,6 +24,7 @@ class DestinationsDialog;
 class Journal;
 class JournalWindow;
 class MessagesDialog;
+class MessagesKeeper;
 class OperatorGuide;
 class PortDeviceDialog;
 class PressSpeed;
@@ -92,6 +93,7 @@ private:
     MainControls m_controls;
     CounterChannel *m_channel;
     StatusLine *m_statusLine;
+    MessagesKeeper *m_messagesKeeper;
     std::unique_ptr<SettingsControls> m_settings;
     std::unique_ptr<RunFigures> m_runFigures;
     std::unique_ptr<CounterFigures> m_counterFigures;
@@ -115,6 +117,8 @@ private:
     Bell *m_bell;
     std::unique_ptr<ProgramSettings> m_programSettings;
     JobIdentity m_job;
+    // This session's make-ready mark as the status line told it; empty before it.
+    QString m_goodFrom;
     // The journal's last session when it left its job unfinished, until counting begins.
     std::unique_ptr<RunRecord> m_unfinishedJob;
     bool m_closeSequenceRun = false;

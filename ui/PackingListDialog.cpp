@@ -4,6 +4,7 @@
 #include "controls/ErrorReport.h"
 #include "journal/RunRecord.h"
 #include "textconv/Exception.h"
+#include "ui/DocumentOutput.h"
 #include "ui/PackingListPages.h"
 #include "ui/SaveFileChoice.h"
 
@@ -170,6 +171,8 @@ void PackingListDialog::printList()
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(packingListPageLayout());
     printer.setDocName(QStringLiteral("Упаковочный лист"));
+    if (!printerFound(QStringLiteral("Упаковочный лист не напечатан")))
+        return;
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted)
         warnOnFailure([&] { printPackingList(printer, *m_list); });
@@ -191,9 +194,21 @@ void PackingListDialog::printLabelsOnPaper()
     if (layout != LabelLayout::OnePerPage)
         printer.setPageLayout(labelPageLayout(layout));
     printer.setDocName(QStringLiteral("Этикетки пачек"));
+    if (!printerFound(QStringLiteral("Этикетки не напечатаны")))
+        return;
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted)
         warnOnFailure([&] { printLabels(printer, m_labels, layout); });
+}
+
+bool PackingListDialog::printerFound(const QString &notPrinted)
+{
+    bool found = false;
+    warnOnFailure([&] {
+        requirePrinter(notPrinted);
+        found = true;
+    });
+    return found;
 }
 
 void PackingListDialog::warnOnFailure(const std::function<void()> &output)

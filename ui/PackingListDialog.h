@@ -31,6 +31,8 @@ private:
     void printList();
     void saveLabelsPdf();
     void printLabelsOnPaper();
+    // Says so in a warning box when no printer is installed.
+    bool printerFound(const QString &notPrinted);
     // Runs the output; its failure is told in a warning box.
     void warnOnFailure(const std::function<void()> &output);
 

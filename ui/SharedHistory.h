@@ -4,16 +4,16 @@
 #include "journal/SharedJournal.h"
 #include "ui/HistoryReads.h"
 
-// The history of every press from the shared journal on the works's server.
+// The history of every press from the shared journal on the works's server. An open session
+// whose press has not written it for as long as the board waits (BoardWindow::Unheard), or
+// that its press has left for a later one, reads "не отвечает": a press killed and never
+// started again is not shown counting for ever.
 class SharedHistory : public HistorySource
 {
 public:
     SharedHistory(ServerSettings server, QString press) : m_journal(std::move(server), std::move(press)) {}
 
-    QList<RunRecord> runsStartedBetween(const QDateTime &from, const QDateTime &to) override
-    {
-        return m_journal.runsStartedBetween(from, to, true);
-    }
+    QList<RunRecord> runsStartedBetween(const QDateTime &from, const QDateTime &to) override;
     QList<CountSample> samplesOf(const QString &runId) override { return m_journal.samplesOf(runId); }
 
 private:

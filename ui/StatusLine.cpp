@@ -52,8 +52,8 @@ void StatusLine::resizeEvent(QResizeEvent *event)
     placeSpeed();
 }
 
-// A silent line is said whatever the message; the speed takes the right end only where the
-// message leaves it free.
+// The speed, or a silent line, keeps the right end whatever the message: a notice may stand
+// for an hour, and the figure may not go with it. The message is shortened before it.
 void StatusLine::placeSpeed()
 {
     const bool silent = !m_silenceText.isEmpty();
@@ -64,10 +64,8 @@ void StatusLine::placeSpeed()
     colours.setColor(QPalette::WindowText, toQColor(silent ? Colour::Red : Colour::Navy));
     m_speed->setPalette(colours);
     const int speedWidth = m_speed->fontMetrics().horizontalAdvance(shown);
-    const int messageEnd = text().isEmpty() ? 0 : indent() + fontMetrics().horizontalAdvance(text()) + 3 * gap;
-    const bool room = !shown.isEmpty() && (silent || messageEnd + speedWidth + gap <= width());
     m_speed->setGeometry(width() - speedWidth - gap, 0, speedWidth, height());
-    m_speed->setVisible(room);
+    m_speed->setVisible(!shown.isEmpty());
     update();
 }
 
@@ -139,11 +137,19 @@ void StatusLine::keep(const QString &message, bool again)
     if (again && !m_kept.empty()) {
         m_kept.back().at = m_clock();
         m_kept.back().repeats = m_repeats;
-        return;
+    } else {
+        m_kept.push_back({m_clock(), message});
+        if (m_kept.size() > KeptMessages)
+            m_kept.pop_front();
     }
-    m_kept.push_back({m_clock(), message});
-    if (m_kept.size() > KeptMessages)
-        m_kept.pop_front();
+    emit messagesKept();
+}
+
+void StatusLine::restoreMessages(const QList<Entry> &earlier)
+{
+    for (auto each = earlier.crbegin(); each != earlier.crend() && m_kept.size() < KeptMessages; ++each)
+        m_kept.push_front(*each);
+    emit messagesKept();
 }
 
 void StatusLine::noteGoodMessage()

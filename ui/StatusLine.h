@@ -3,6 +3,7 @@
 #include "controls/SpeedDisplay.h"
 #include "controls/StatusSink.h"
 #include "storage/Clock.h"
+#include "storage/KeptMessages.h"
 
 #include <QDateTime>
 #include <QLabel>
@@ -16,8 +17,8 @@
 // grey and reads as the last error. The same error again counts as a repeat. The line keeps
 // one height and asks for no width, shown or empty, so the window never changes size: a
 // message longer than the line ends in "…" and shows whole in the tooltip and among the
-// last messages kept. Its right end shows the press speed while counting, and gives way
-// to a message that needs the room.
+// last messages kept. Its right end shows the press speed while counting, and keeps it
+// there whatever the message.
 class StatusLine : public QLabel, public StatusSink, public SpeedDisplay
 {
     Q_OBJECT
@@ -26,12 +27,7 @@ public:
     static constexpr int KeptMessages = 100;
 
     // A message as kept: when it came, its text, how many times in a row.
-    struct Entry
-    {
-        QDateTime at;
-        QString message;
-        int repeats = 1;
-    };
+    using Entry = KeptMessage;
 
     explicit StatusLine(QWidget *parent, Clock clock = systemClock(),
                         std::chrono::milliseconds fadeAfter = DefaultFadeAfter);
@@ -55,6 +51,8 @@ public:
     QString drawnText() const;
     // The last messages, oldest first.
     const std::deque<Entry> &lastMessages() const { return m_kept; }
+    // Messages kept from before this start, put before the ones since.
+    void restoreMessages(const QList<Entry> &earlier);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -62,6 +60,8 @@ public:
 signals:
     // The operator clicked the line: the last messages are wanted.
     void clicked();
+    // The last messages changed.
+    void messagesKept();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -141,6 +141,24 @@ TEST_P(JournalIniTest, NamesTheServerOrSaysWhyTheJournalStaysLocal)
 INSTANTIATE_TEST_SUITE_P(JournalIni, JournalIniTest, ::testing::ValuesIn(iniCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// The manager's board watches every press: [server] without press is its whole journal.ini,
+// and the rest is required of it as of a press.
+TEST(JournalIniBoard, ABoardNeedsNoPressButTheServerWhole)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("journal.ini"));
+    writeBytes(file, serverSection("press"));
+    const JournalSettings board = readJournalSettings(file, hostName, JournalReader::Board);
+    EXPECT_EQ(board.server, socketServer());
+    EXPECT_EQ(board.problem, QString());
+    EXPECT_EQ(readJournalSettings(file, hostName).server, std::nullopt) << "a press still needs its name";
+
+    writeBytes(file, serverSection("user"));
+    const JournalSettings noUser = readJournalSettings(file, hostName, JournalReader::Board);
+    EXPECT_EQ(noUser.server, std::nullopt);
+    EXPECT_TRUE(noUser.problem.contains(QStringLiteral("в разделе [server] нет значения user"))) << noUser.problem.toStdString();
+}
+
 TEST(JournalIniStops, TheWorkssReasonsAndShortestStopOrTheDefaults)
 {
     QTemporaryDir folder;

@@ -224,7 +224,7 @@ TEST(SessionJournal, AnOpenThatFailsRecordsNoSession)
                     .isEmpty());
 }
 
-TEST(PressSpeedShown, TheStatusLinesRightEndShowsTheSpeedWhileCountingAndGivesWayToAMessage)
+TEST(PressSpeedShown, TheStatusLinesRightEndShowsTheSpeedWhileCountingAndKeepsItBesideAMessage)
 {
     CountingProgram program;
     ProgramHarness &app = program.app;
@@ -241,11 +241,12 @@ TEST(PressSpeedShown, TheStatusLinesRightEndShowsTheSpeedWhileCountingAndGivesWa
         8000);
     EXPECT_TRUE(shown) << app.statusLine().shownSpeed().toStdString();
 
-    // A message long enough to need the whole line: the speed steps aside.
+    // A message longer than the line: it is shortened, the speed stays.
     app.device().write("EX" + QByteArray(50, '7') + "\r");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !app.statusLine().lastMessage().isEmpty(); }, 5000));
     app.statusLine().showError(QString(120, u'Ш'));
-    EXPECT_EQ(app.statusLine().shownSpeed(), QString());
+    EXPECT_TRUE(speed.match(app.statusLine().shownSpeed()).hasMatch()) << app.statusLine().shownSpeed().toStdString();
+    EXPECT_TRUE(app.statusLine().drawnText().endsWith(QStringLiteral("…")));
 
     app.clickMode();
     EXPECT_EQ(app.statusLine().shownSpeed(), QString()) << "no speed in Ready";

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <ostream>
@@ -19,6 +20,11 @@ inline void PrintTo(const QStringList &list, std::ostream *os)
     for (const QString &text : list)
         *os << " \"" << text.toStdString() << '"';
     *os << " }";
+}
+
+inline void PrintTo(const QRect &rect, std::ostream *os)
+{
+    *os << rect.width() << 'x' << rect.height() << " at (" << rect.x() << ", " << rect.y() << ')';
 }
 
 // Device bytes with their line ends visible in a test name or failure report.

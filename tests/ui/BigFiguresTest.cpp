@@ -9,6 +9,8 @@
 #include "ui/BigFiguresWindow.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QScreen>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
@@ -40,10 +42,12 @@ protected:
         app.quantityField(2).write("300");
     }
 
-    BigFiguresWindow &openBigFigures()
+    BigFiguresWindow &openBigFigures() { return openBigFigures(app); }
+
+    static BigFiguresWindow &openBigFigures(ProgramHarness &program)
     {
-        app.menuItem("BigFiguresmenu").trigger();
-        auto *window = app.window().findChild<BigFiguresWindow *>(QStringLiteral("BigFigures"));
+        program.menuItem("BigFiguresmenu").trigger();
+        auto *window = program.window().findChild<BigFiguresWindow *>(QStringLiteral("BigFigures"));
         if (!window)
             throw std::runtime_error("no big figures window");
         return *window;
@@ -133,4 +137,69 @@ TEST_F(BigFiguresTest, TheBeepSoundsForADoneDestinationAndTenLeftOnlyWhenTurnedO
     ProgramHarness again(app.dataFolder().path().chopped(QStringLiteral("/kestrova").size()));
     again.start();
     EXPECT_TRUE(static_cast<CheckMenuItem &>(again.menuItem("Signalmenu")).isOn()) << "the choice is kept";
+}
+
+// The make-ready mark is taken whichever window of the program is in front, and the big
+// figures, read at the press, say it was.
+TEST_F(BigFiguresTest, F5FromTheBigFiguresOrTheHistoryMarksWhereTheGoodCopiesBegin)
+{
+    app.clickMode();
+    ASSERT_TRUE(app.port().isOpen()) << testing::PrintToString(app.errorBoxes());
+    ASSERT_TRUE(app.sendUntilCount("EX60\r", "60"));
+    BigFiguresWindow &big = openBigFigures();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&big));
+    EXPECT_EQ(big.figures().goodFrom, QString());
+    QTest::keyClick(&big, Qt::Key_F5);
+    EXPECT_TRUE(app.statusLine().lastMessage().startsWith(QStringLiteral("Годные с этого места: ")))
+        << app.statusLine().lastMessage().toStdString();
+    EXPECT_TRUE(big.figures().goodFrom.endsWith(QStringLiteral("(счетчик 60)"))) << big.figures().goodFrom.toStdString();
+
+    ASSERT_TRUE(app.sendUntilCount("EX90\r", "90"));
+    app.journalItem().trigger();
+    auto *history = app.window().findChild<QWidget *>(QStringLiteral("JournalWindow"));
+    ASSERT_NE(history, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(history));
+    QTest::keyClick(history, Qt::Key_F5);
+    EXPECT_TRUE(app.statusLine().lastMessage().endsWith(QStringLiteral("(счетчик 90)")))
+        << app.statusLine().lastMessage().toStdString();
+    EXPECT_TRUE(big.figures().goodFrom.endsWith(QStringLiteral("(счетчик 90)")));
+}
+
+// The test platform's screen is 800 × 600: the window opens whole on it. The operator's
+// place, size and "Поверх других окон" come back at the next opening and the next start,
+// ticking the box leaves the window where it is, and a place kept from a larger screen
+// is brought onto this one.
+TEST_F(BigFiguresTest, OpensOnTheScreenAndComesBackWhereTheOperatorLeftIt)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    BigFiguresWindow &big = openBigFigures();
+    EXPECT_TRUE(screen.contains(big.frameGeometry())) << testing::PrintToString(big.frameGeometry());
+
+    const QRect chosen(40, 30, 500, 300);
+    big.setGeometry(chosen);
+    auto *onTop = big.findChild<QCheckBox *>(QStringLiteral("stayOnTop"));
+    ASSERT_NE(onTop, nullptr);
+    onTop->click();
+    EXPECT_TRUE(big.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(big.isVisible());
+    EXPECT_EQ(big.geometry(), chosen) << "ticking moves nothing";
+    big.close();
+    EXPECT_EQ(openBigFigures().geometry(), chosen) << "opened again";
+
+    const QString home = app.dataFolder().path().chopped(QStringLiteral("/kestrova").size());
+    app.stop();
+    {
+        ProgramHarness again(home);
+        again.start();
+        BigFiguresWindow &kept = openBigFigures(again);
+        EXPECT_EQ(kept.geometry(), chosen) << "started again";
+        EXPECT_TRUE(kept.findChild<QCheckBox *>(QStringLiteral("stayOnTop"))->isChecked());
+        EXPECT_TRUE(kept.windowFlags() & Qt::WindowStaysOnTopHint);
+        kept.setGeometry(1500, 900, 960, 540);
+        again.stop();
+    }
+    ProgramHarness fromALargerScreen(home);
+    fromALargerScreen.start();
+    const BigFiguresWindow &fitted = openBigFigures(fromALargerScreen);
+    EXPECT_TRUE(screen.contains(fitted.frameGeometry())) << testing::PrintToString(fitted.frameGeometry());
 }

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -88,4 +89,27 @@ TEST(JournalMenu, TheSaveDialogSpeaksRussianAndOpensInTheDocumentsFolder)
     EXPECT_TRUE(buttons.contains(QStringLiteral("Отмена"))) << buttons.join(u'|').toStdString();
     EXPECT_FALSE(buttons.contains(QStringLiteral("Cancel")));
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Перейти к:"));
+}
+
+// "Печать…" on a computer without a printer says so in a box, instead of a dialog that
+// opens on nothing (or, on Windows, of nothing at all).
+TEST(JournalMenu, PrintingWithoutAPrinterSaysSo)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "a printer is installed here";
+    ProgramHarness app;
+    QDir().mkpath(app.dataFolder().path());
+    saveRuns(app.dataFolder().journalFile(),
+             {finishedRun("a", QDateTime::currentDateTime().addSecs(-3600), 50, "10000", "10010", "3873,59", "3253,82")});
+    app.start();
+    app.menuItem("Journalmenu").trigger();
+    auto *history = app.window().findChild<QWidget *>(QStringLiteral("JournalWindow"));
+    ASSERT_NE(history, nullptr);
+    auto *print = history->findChild<QPushButton *>(QStringLiteral("printButton"));
+    ASSERT_NE(print, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return print->isEnabled(); }, 10000));
+    print->click();
+    ASSERT_EQ(app.errorBoxes().size(), 1);
+    EXPECT_TRUE(app.errorBoxes().first().startsWith(QStringLiteral("Отчет не напечатан: в системе не установлен ни один принтер")))
+        << app.errorBoxes().first().toStdString();
 }

@@ -126,3 +126,17 @@ TEST_F(StatusLineTest, KeepsOneHeightAndRoomBelowDescenders)
     ASSERT_GE(lowestTextRow, 0) << "no text drawn";
     EXPECT_LE(lowestTextRow, image.height() - 2) << "the descenders touch the bottom edge";
 }
+
+// A notice may stand for the rest of a run: the speed and the time to the end keep their
+// place beside it, and it is the notice that is shortened.
+TEST_F(StatusLineTest, TheSpeedKeepsItsPlaceBesideALongStandingNotice)
+{
+    line.resize(700, line.sizeHint().height());
+    const QString speed = QStringLiteral("12 000 экз/ч · до конца 25 мин");
+    line.showSpeed(speed);
+    line.showNotice(QStringLiteral("Связь с устройством /dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0 "
+                                   "восстановлена, счет продолжается"));
+    EXPECT_EQ(line.shownSpeed(), speed);
+    EXPECT_TRUE(line.drawnText().endsWith(QStringLiteral("…"))) << line.drawnText().toStdString();
+    EXPECT_TRUE(line.toolTip().endsWith(QStringLiteral("счет продолжается."))) << line.toolTip().toStdString();
+}

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QPlainTextEdit>
@@ -223,6 +224,85 @@ TEST(HelpMenu, TheMessagesListTheLastHundredWithTheirTimes)
     app.menuItem("Messagesmenu").trigger();
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(app.errorBoxes(), QStringList());
+}
+
+namespace {
+
+QStringList listedMessages(ProgramHarness &app)
+{
+    app.menuItem("Messagesmenu").trigger();
+    auto *list = app.window().findChild<QPlainTextEdit *>(QStringLiteral("messagesList"));
+    return list ? list->toPlainText().split(u'\n') : QStringList();
+}
+
+} // namespace
+
+// A technician asks for the messages after the program was started again: the last hundred
+// are still there, with their times and repeats, and a damaged file is said, not hidden.
+TEST(HelpMenu, TheMessagesOutliveARestart)
+{
+    QDateTime now(QDate(2026, 12, 16), QTime(14, 0, 0));
+    QTemporaryDir home;
+    {
+        ProgramHarness app(home.path());
+        MainWindowSetup setup = app.setup();
+        setup.clock = [&] { return now; };
+        app.start(setup);
+        for (int message = 1; message <= 104; ++message) {
+            now = now.addSecs(1);
+            app.statusLine().showError(QStringLiteral("Сообщение %1").arg(message));
+        }
+        app.statusLine().showError(QStringLiteral("Сообщение 104"));
+        app.stop();
+    }
+    {
+        ProgramHarness again(home.path());
+        MainWindowSetup setup = again.setup();
+        setup.clock = [&] { return now.addSecs(60); };
+        again.start(setup);
+        const QStringList lines = listedMessages(again);
+        ASSERT_EQ(lines.size(), 100);
+        EXPECT_EQ(lines.first(), QStringLiteral("16.12.2026 14:00:05  Сообщение 5."));
+        EXPECT_EQ(lines.last(), QStringLiteral("16.12.2026 14:01:44  Сообщение 104.  (×2 подряд)"));
+        EXPECT_EQ(again.errorBoxes(), QStringList());
+        again.stop();
+    }
+    ProgramHarness damaged(home.path());
+    damaged.writeDataFile(QStringLiteral("messages.json"), "[{\"at\": \"2026-12-16T14:0");
+    MainWindowSetup setup = damaged.setup();
+    setup.clock = [&] { return now.addSecs(120); };
+    damaged.start(setup);
+    const QStringList lines = listedMessages(damaged);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("16.12.2026 14:03:44  Сообщения прошлого запуска не прочесть: файл ")))
+        << lines.first().toStdString();
+    EXPECT_TRUE(lines.first().endsWith(QStringLiteral("messages.json поврежден."))) << lines.first().toStdString();
+}
+
+// Every window of the program opens with its title bar and left edge on the screen, whole
+// where it is not larger than the screen: the test platform's is 800 × 600.
+TEST(Windows, EveryWindowOpensInsideTheScreen)
+{
+    ProgramHarness app;
+    app.start();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    app.journalItem().trigger();
+    auto *history = app.window().findChild<QWidget *>(QStringLiteral("JournalWindow"));
+    ASSERT_NE(history, nullptr);
+    ASSERT_TRUE(history->isVisible());
+    EXPECT_GE(history->frameGeometry().left(), screen.left()) << testing::PrintToString(history->frameGeometry());
+    EXPECT_GE(history->frameGeometry().top(), screen.top()) << testing::PrintToString(history->frameGeometry());
+    if (history->minimumWidth() <= screen.width() && history->minimumHeight() <= screen.height())
+        EXPECT_TRUE(screen.contains(history->frameGeometry())) << testing::PrintToString(history->frameGeometry());
+
+    QWidget leftAbove(&app.window(), Qt::Window);
+    leftAbove.setGeometry(-109, -30, 500, 300);
+    leftAbove.show();
+    EXPECT_TRUE(screen.contains(leftAbove.frameGeometry())) << testing::PrintToString(leftAbove.frameGeometry());
+    QWidget tooLarge(&app.window(), Qt::Window);
+    tooLarge.setGeometry(300, 200, 1280, 1024);
+    tooLarge.show();
+    EXPECT_TRUE(screen.contains(tooLarge.frameGeometry())) << testing::PrintToString(tooLarge.frameGeometry());
 }
 
 namespace {
