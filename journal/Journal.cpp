@@ -15,10 +15,12 @@ Journal::Journal(QString file, JournalSettings settings, Clock clock, std::chron
     m_writer->moveToThread(m_writerThread);
     connect(m_writerThread, &QThread::finished, m_writer, &QObject::deleteLater);
     connect(m_writer, &JournalWriter::problem, this, &Journal::problem, Qt::QueuedConnection);
+    connect(m_writer, &JournalWriter::problemEnded, this, &Journal::problemEnded, Qt::QueuedConnection);
     connect(m_writer, &JournalWriter::unfinishedJobFound, this, &Journal::unfinishedJobFound, Qt::QueuedConnection);
     if (m_settings.server) {
         m_sender = new JournalSender(m_file, *m_settings.server, m_settings.press, retryAfter);
         connect(m_sender, &JournalSender::problem, this, &Journal::problem, Qt::QueuedConnection);
+        connect(m_sender, &JournalSender::problemEnded, this, &Journal::problemEnded, Qt::QueuedConnection);
         connect(m_writer, &JournalWriter::recordsQueued, m_sender, &JournalSender::sendQueued, Qt::QueuedConnection);
         m_senderThread = std::make_unique<WorkerThread>(QStringLiteral("shared-journal"));
     }

@@ -50,6 +50,8 @@ public:
 
 signals:
     void problem(const QString &message);
+    // A problem told before is over.
+    void problemEnded(const QString &message);
     // Soon after the start, when the journal's last session left its job unfinished.
     void unfinishedJobFound(const RunRecord &lastSession);
 

@@ -18,10 +18,17 @@ class SharedJournal;
 // on the file while it talks to the server, and its own writes there (confirming a record
 // sent) are short. It sends when woken (a record queued, the journal opened) and when its
 // retry timer runs out after a failure. Each problem is told once.
+//
+// A failure is not met by asking again at every record the press writes: after a server out
+// of reach or not answering, nothing is sent until the retry; records the server refused are
+// tried again at the retry alone, while the others go as they come. Each retry in a row waits
+// twice as long as the one before, from retryAfter up to LongestWait.
 class JournalSender : public QObject
 {
     Q_OBJECT
 public:
+    static constexpr std::chrono::minutes LongestWait{5};
+
     JournalSender(QString file, ServerSettings server, QString press, std::chrono::milliseconds retryAfter);
     ~JournalSender() override;
 
@@ -29,10 +36,13 @@ public slots:
     void sendQueued();
 
 signals:
-    // A message for the status line.
+    // A message for the status line, and its end: the records go again.
     void problem(const QString &message);
+    void problemEnded(const QString &message);
 
 private:
+    void sendRound(bool tryRefusedAgain);
+    void retryLater(std::chrono::milliseconds &wait);
     void report(const QString &kind, const QString &message);
 
     QString m_file;
@@ -41,5 +51,10 @@ private:
     std::unique_ptr<JournalDatabase> m_local;
     std::unique_ptr<SharedJournal> m_shared;
     OnceTold m_told;
+    QString m_toldMessage;
     QTimer m_retry;
+    std::chrono::milliseconds m_firstWait;
+    std::chrono::milliseconds m_outageWait;
+    std::chrono::milliseconds m_refusalWait;
+    bool m_outage = false;
 };

@@ -88,6 +88,8 @@ void JournalWriter::writePending()
         m_havePending = false;
         m_pendingSamples.clear();
         m_told.cleared();
+        if (!m_toldMessage.isEmpty())
+            emit problemEnded(std::exchange(m_toldMessage, QString()));
         emit recordsQueued();
     } catch (const Exception &e) {
         report(e.message());
@@ -113,8 +115,10 @@ void JournalWriter::close()
 
 void JournalWriter::report(const QString &message)
 {
-    if (m_told.isNews(message))
+    if (m_told.isNews(message)) {
+        m_toldMessage = message;
         emit problem(message);
+    }
 }
 
 void JournalWriter::tryAgainLater()

@@ -35,8 +35,9 @@ public slots:
     void close();
 
 signals:
-    // A message for the status line.
+    // A message for the status line, and its end: the journal is written again.
     void problem(const QString &message);
+    void problemEnded(const QString &message);
     // Records wait for the shared journal: the journal has just been opened, or a finished
     // record has been queued.
     void recordsQueued();
@@ -59,6 +60,7 @@ private:
     RunRecord m_pendingRecord;
     QList<CountSample> m_pendingSamples;
     OnceTold m_told;
+    QString m_toldMessage;
     QTimer *m_retry = nullptr;
     std::chrono::milliseconds m_retryAfter;
 };

@@ -105,6 +105,34 @@ const QList<QStringList> steps = {
         QStringLiteral("DO $$ BEGIN EXECUTE format('ALTER TABLE dravo_stops OWNER TO %I', (SELECT tableowner FROM pg_tables"
                        " WHERE schemaname = current_schema() AND tablename = 'dravo_runs')); END $$"),
     },
+    // 6: a stop's reason changed once it is on the server is kept with who changed it and
+    // when. The trigger writes with its owner's rights, so a press's user adds to the list
+    // by changing a reason and in no other way; its tables are named with their schema, as
+    // a temporary table of the same name must not take the entries.
+    {
+        QStringLiteral("CREATE TABLE IF NOT EXISTS dravo_stop_reason_changes ("
+                       " run_id TEXT NOT NULL, stop_started_at TIMESTAMPTZ NOT NULL,"
+                       " old_reason TEXT NOT NULL, new_reason TEXT NOT NULL,"
+                       " changed_by NAME NOT NULL, changed_at TIMESTAMPTZ NOT NULL)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS dravo_stop_reason_changes_by_stop"
+                       " ON dravo_stop_reason_changes (run_id, stop_started_at)"),
+        QStringLiteral(
+            "DO $$ BEGIN EXECUTE format("
+            "'CREATE OR REPLACE FUNCTION %1$I.dravo_stop_reason_changed() RETURNS trigger LANGUAGE plpgsql"
+            " SECURITY DEFINER SET search_path = pg_catalog, %1$I, pg_temp AS $f$ BEGIN"
+            " INSERT INTO %1$I.dravo_stop_reason_changes (run_id, stop_started_at, old_reason, new_reason,"
+            " changed_by, changed_at) VALUES (NEW.run_id, NEW.started_at, OLD.reason, NEW.reason, session_user, now());"
+            " RETURN NULL; END $f$', current_schema()); END $$"),
+        QStringLiteral("REVOKE ALL ON FUNCTION dravo_stop_reason_changed() FROM PUBLIC"),
+        QStringLiteral("CREATE OR REPLACE TRIGGER dravo_stop_reason_changed AFTER UPDATE OF reason ON dravo_stops"
+                       " FOR EACH ROW WHEN (OLD.reason IS DISTINCT FROM NEW.reason)"
+                       " EXECUTE FUNCTION dravo_stop_reason_changed()"),
+        // Owned, as the tables before, by whoever owns the records.
+        QStringLiteral("DO $$ DECLARE owner NAME := (SELECT tableowner FROM pg_tables"
+                       " WHERE schemaname = current_schema() AND tablename = 'dravo_runs'); BEGIN"
+                       " EXECUTE format('ALTER TABLE dravo_stop_reason_changes OWNER TO %I', owner);"
+                       " EXECUTE format('ALTER FUNCTION dravo_stop_reason_changed() OWNER TO %I', owner); END $$"),
+    },
 };
 
 // The key of the lock presses take turns by while migrating ("dravo" in ASCII).

@@ -99,13 +99,15 @@ void SharedJournal::connect()
     closingOnFailure([&] { bringServerTablesUpToDate(m_db, m_server.host); });
 }
 
-int SharedJournal::sendQueued(JournalDatabase &local)
+int SharedJournal::sendQueued(JournalDatabase &local, Refused refused)
 {
     int sent = 0;
-    std::optional<Exception> refused;
+    std::optional<Exception> refusal;
     for (const QString &id : local.queuedForServer()) {
         if (QThread::currentThread()->isInterruptionRequested())
             break;
+        if (refused == Refused::Wait && m_refused.contains(id))
+            continue;
         // A server out of reach or not answering holds every record back; one that
         // refuses a record holds back that one alone, which stays queued with the reason told.
         connect();
@@ -113,30 +115,69 @@ int SharedJournal::sendQueued(JournalDatabase &local)
             const JournalDatabase::Sending sending = local.sending(id);
             closingOnFailure([&] { send(sending.record, sending.newSamples); });
             local.confirmSent(sending);
+            m_refused.remove(id);
             ++sent;
         } catch (const Unanswered &) {
             throw;
         } catch (const Exception &e) {
-            if (!refused)
-                refused = e;
+            m_refused.insert(id);
+            if (!refusal)
+                refusal = e;
         }
     }
-    if (refused)
-        throw *refused;
+    if (refusal)
+        throw *refusal;
     return sent;
 }
 
-void SharedJournal::send(const RunRecord &record, const QList<CountSample> &samples)
+void SharedJournal::send(const RunRecord &counted, const QList<CountSample> &samples)
 {
+    // The records of this data folder are this press's, also those counted before journal.ini
+    // named it (under the computer's name): they go under the name it gives now.
+    RunRecord record = counted;
+    if (!m_press.isEmpty())
+        record.press = m_press;
     if (!m_db.transaction())
         failOnServer(QStringLiteral("не начать передачу"), m_db.lastError());
-    // A newer state of a session replaces the one the server has while the session is open
-    // there; a finished record stays as it arrived first (sent again after its confirmation
-    // was lost).
-    QSqlQuery run(m_db);
-    prepareOnServer(run, insertStatement(JournalStore::Server, runsTable()), QStringLiteral("не передать запись"));
-    bindValues(run, JournalStore::Server, runsTable(), record);
-    execOnServer(run, QStringLiteral("не передать запись"));
+    if (finishedOnServer(record.id)) {
+        // Sent again after its confirmation was lost: the server keeps it as it arrived
+        // first, but for the reasons given to its stops since.
+        sendStopReasons(record);
+    } else {
+        // A press's user adds rows, points and stops to an open session only: the record goes
+        // as open with them, and ends last. A newer state replaces the server's while it is open.
+        RunRecord open = record;
+        open.end = SessionEnd::Open;
+        QSqlQuery run(m_db);
+        prepareOnServer(run, insertStatement(JournalStore::Server, runsTable()), QStringLiteral("не передать запись"));
+        bindValues(run, JournalStore::Server, runsTable(), open);
+        execOnServer(run, QStringLiteral("не передать запись"));
+        sendParts(record, samples);
+        if (record.end != SessionEnd::Open) {
+            QSqlQuery end(m_db);
+            prepareOnServer(end, QStringLiteral("UPDATE dravo_runs SET end_reason = ? WHERE id = ?"),
+                            QStringLiteral("не передать конец сеанса"));
+            end.addBindValue(sessionEndKey(record.end));
+            end.addBindValue(record.id);
+            execOnServer(end, QStringLiteral("не передать конец сеанса"));
+        }
+    }
+    if (!m_db.commit())
+        failOnServer(QStringLiteral("сервер не подтвердил запись"), m_db.lastError());
+}
+
+bool SharedJournal::finishedOnServer(const QString &runId)
+{
+    QSqlQuery query(m_db);
+    prepareOnServer(query, QStringLiteral("SELECT end_reason <> 'open' FROM dravo_runs WHERE id = ?"),
+                    QStringLiteral("не передать запись"));
+    query.addBindValue(runId);
+    execOnServer(query, QStringLiteral("не передать запись"));
+    return query.next() && query.value(0).toBool();
+}
+
+void SharedJournal::sendParts(const RunRecord &record, const QList<CountSample> &samples)
+{
     QSqlQuery row(m_db);
     prepareOnServer(row, insertStatement(JournalStore::Server, rowsTable()),
                     QStringLiteral("не передать строки направлений"));
@@ -157,8 +198,25 @@ void SharedJournal::send(const RunRecord &record, const QList<CountSample> &samp
         bindValues(stop, JournalStore::Server, stopsTable(), RecordStop{record.id, standing});
         execOnServer(stop, QStringLiteral("не передать простои"));
     }
-    if (!m_db.commit())
-        failOnServer(QStringLiteral("сервер не подтвердил запись"), m_db.lastError());
+}
+
+void SharedJournal::sendStopReasons(const RunRecord &record)
+{
+    // Only a reason that differs is written, so that the server's list of changes holds real ones.
+    // A stop's start is found as it was written, from its milliseconds.
+    QSqlQuery reason(m_db);
+    prepareOnServer(reason,
+                    QStringLiteral("UPDATE dravo_stops SET reason = ? WHERE run_id = ?"
+                                   " AND started_at = to_timestamp(? / 1000.0) AND reason <> ?"),
+                    QStringLiteral("не передать причину простоя"));
+    for (const PressStop &standing : record.stops) {
+        const QString given = standing.reason.isNull() ? QStringLiteral("") : standing.reason;
+        reason.addBindValue(given);
+        reason.addBindValue(record.id);
+        reason.addBindValue(standing.startedAt.toMSecsSinceEpoch());
+        reason.addBindValue(given);
+        execOnServer(reason, QStringLiteral("не передать причину простоя"));
+    }
 }
 
 QList<RunRecord> SharedJournal::runsStartedBetween(const QDateTime &from, const QDateTime &to, bool allPresses)

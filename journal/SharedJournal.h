@@ -4,6 +4,7 @@
 #include "journal/RunRecord.h"
 #include "journal/ServerSql.h"
 
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -42,8 +43,12 @@ public:
     // timeline; returns how many the server confirmed. A record the server refuses stays
     // queued without holding back the others, and the first refusal is thrown at the end; a
     // server out of reach or not answering holds back every record. Between two records it
-    // stops when its thread is asked to.
-    int sendQueued(JournalDatabase &local);
+    // stops when its thread is asked to. A refusal does not change by asking again at once:
+    // the records refused before are tried again only when asked (Refused::TryAgain).
+    enum class Refused { Wait, TryAgain };
+    int sendQueued(JournalDatabase &local, Refused refused = Refused::TryAgain);
+    // The ids of the records the server refused, waiting to be tried again.
+    const QSet<QString> &refused() const { return m_refused; }
 
     // For the history: the runs started in the range, of this press or of every press.
     QList<RunRecord> runsStartedBetween(const QDateTime &from, const QDateTime &to, bool allPresses);
@@ -69,7 +74,10 @@ public:
 
 private:
     void connect();
-    void send(const RunRecord &record, const QList<CountSample> &samples);
+    void send(const RunRecord &counted, const QList<CountSample> &samples);
+    bool finishedOnServer(const QString &runId);
+    void sendParts(const RunRecord &record, const QList<CountSample> &samples);
+    void sendStopReasons(const RunRecord &record);
     template <typename Work>
     auto closingOnFailure(Work work);
 
@@ -77,4 +85,5 @@ private:
     QString m_press;
     QString m_connectionName;
     QSqlDatabase m_db;
+    QSet<QString> m_refused;
 };

@@ -165,7 +165,11 @@ void MainWindow::startJournal()
                                           Journal::Opening::Later);
     QTimer::singleShot(JournalOpensAfter, m_journal.get(), [journal = m_journal.get()] { journal->start(); });
     m_recorder = std::make_unique<SessionRecorder>(*m_journal, [this] { return shownFigures(); }, m_clock);
-    connect(m_journal.get(), &Journal::problem, this, [this](const QString &message) { m_statusLine->showError(message); });
+    // A journal's problem lasts until the journal says it is over: counting on does not make it past.
+    connect(m_journal.get(), &Journal::problem, this,
+            [this](const QString &message) { m_statusLine->showLastingError(message); });
+    connect(m_journal.get(), &Journal::problemEnded, this,
+            [this](const QString &message) { m_statusLine->lastingErrorEnded(message); });
     connect(m_journal.get(), &Journal::unfinishedJobFound, this,
             [this](const RunRecord &lastSession) { offerToContinue(lastSession); });
     connect(m_modes.get(), &Modes::countingStarted, this, [this](const QString &portName, const QString &devicePath) {
@@ -409,7 +413,7 @@ void MainWindow::offerToContinue(const RunRecord &lastSession)
         return;
     m_unfinishedJob = std::make_unique<RunRecord>(lastSession);
     m_controls.continueJobItem->setEnabled(true);
-    m_statusLine->showNotice(QStringLiteral("Тираж не закончен: отсчитано %1 из %2. Продолжить его: Файл → Продолжить тираж")
+    m_statusLine->showOffer(QStringLiteral("Тираж не закончен: отсчитано %1 из %2. Продолжить его: Файл → Продолжить тираж")
                                  .arg(lastSession.countAtEnd, lastSession.runText));
 }
 

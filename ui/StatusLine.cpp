@@ -11,6 +11,8 @@ namespace {
 // clGrayText of the classic look: what is no longer news.
 const QColor pastColour(128, 128, 128);
 constexpr int gap = 6;
+// Between a standing offer and an error shown after it.
+const QString afterOffer = QStringLiteral("   ");
 
 } // namespace
 
@@ -87,16 +89,37 @@ int StatusLine::textRoom() const
     return std::max(0, width() - indent() - speedRoom);
 }
 
+// A standing offer first, in navy, and the error after it in its own colour, each shortened
+// to the room left.
+StatusLine::DrawnParts StatusLine::drawnParts() const
+{
+    const QString error = errorText();
+    DrawnParts parts;
+    int room = textRoom();
+    if (!m_offer.isEmpty()) {
+        parts.offer = fontMetrics().elidedText(error.isEmpty() ? m_offer : m_offer + afterOffer, Qt::ElideRight, room);
+        room = std::max(0, room - fontMetrics().horizontalAdvance(parts.offer));
+    }
+    parts.error = fontMetrics().elidedText(error, Qt::ElideRight, room);
+    return parts;
+}
+
 QString StatusLine::drawnText() const
 {
-    return fontMetrics().elidedText(text(), Qt::ElideRight, textRoom());
+    const DrawnParts parts = drawnParts();
+    return parts.offer + parts.error;
 }
 
 void StatusLine::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    const DrawnParts parts = drawnParts();
+    QRect room(indent(), 0, textRoom(), height());
+    painter.setPen(toQColor(Colour::Navy));
+    painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, parts.offer);
+    room.setLeft(room.left() + fontMetrics().horizontalAdvance(parts.offer));
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(QRect(indent(), 0, textRoom(), height()), Qt::AlignLeft | Qt::AlignVCenter, drawnText());
+    painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, parts.error);
 }
 
 void StatusLine::mousePressEvent(QMouseEvent *event)
@@ -118,7 +141,39 @@ void StatusLine::showDeviceLost(const QString &message)
 
 void StatusLine::showNotice(const QString &message)
 {
+    m_offer.clear();
     show(message, State::Notice);
+}
+
+void StatusLine::showOffer(const QString &message)
+{
+    m_offer = message;
+    keep(message, false);
+    render();
+}
+
+void StatusLine::showLastingError(const QString &message)
+{
+    m_lasting = message;
+    m_lastingAt = m_clock();
+    show(message, State::Present);
+}
+
+void StatusLine::lastingErrorEnded(const QString &message)
+{
+    if (message != m_lasting)
+        return;
+    const bool shown = showsLastingError();
+    m_lasting.clear();
+    if (shown) {
+        m_state = State::Past;
+        render();
+    }
+}
+
+bool StatusLine::showsLastingError() const
+{
+    return !m_lasting.isEmpty() && m_state == State::Present && m_message == m_lasting;
 }
 
 void StatusLine::show(const QString &message, State state)
@@ -154,27 +209,45 @@ void StatusLine::restoreMessages(const QList<Entry> &earlier)
 
 void StatusLine::noteGoodMessage()
 {
-    if (m_state != State::Present)
+    if (m_state != State::Present || showsLastingError())
         return;
     const auto since = std::chrono::milliseconds(m_shownAt.msecsTo(m_clock()));
     if (since < m_fadeAfter)
         return;
-    m_state = State::Past;
+    if (!m_lasting.isEmpty()) {
+        // The error over it is past; the state that lasts is still news.
+        m_message = m_lasting;
+        m_shownAt = m_lastingAt;
+        m_repeats = 1;
+    } else {
+        m_state = State::Past;
+    }
     render();
 }
 
 void StatusLine::sessionStarted()
 {
+    m_offer.clear();
+    if (!showsLastingError())
+        clearError();
+    render();
+}
+
+void StatusLine::clearError()
+{
     m_state = State::Empty;
     m_message.clear();
     m_repeats = 0;
-    render();
 }
 
 void StatusLine::readyEntered()
 {
+    if (showsLastingError())
+        return;
+    // Counting has not begun: an offer still stands.
     if (m_state == State::Past || m_state == State::Notice) {
-        sessionStarted();
+        clearError();
+        render();
         return;
     }
     if (m_state != State::Empty) {
@@ -183,16 +256,22 @@ void StatusLine::readyEntered()
     }
 }
 
+QString StatusLine::errorText() const
+{
+    if (m_state == State::Empty)
+        return {};
+    const QString time = m_shownAt.toString(QStringLiteral("HH:mm:ss"));
+    QString shown = m_state == State::Past ? QStringLiteral("последняя ошибка %1: %2").arg(time, errorBoxText(m_message))
+                                           : QStringLiteral("%1 %2").arg(time, errorBoxText(m_message));
+    if (m_repeats > 1)
+        shown += QStringLiteral("  (×%1 подряд)").arg(m_repeats);
+    return shown;
+}
+
 void StatusLine::render()
 {
-    QString shown;
-    if (m_state != State::Empty) {
-        const QString time = m_shownAt.toString(QStringLiteral("HH:mm:ss"));
-        shown = m_state == State::Past ? QStringLiteral("последняя ошибка %1: %2").arg(time, errorBoxText(m_message))
-                                       : QStringLiteral("%1 %2").arg(time, errorBoxText(m_message));
-        if (m_repeats > 1)
-            shown += QStringLiteral("  (×%1 подряд)").arg(m_repeats);
-    }
+    const QString error = errorText();
+    const QString shown = m_offer.isEmpty() ? error : error.isEmpty() ? m_offer : m_offer + afterOffer + error;
     QPalette p = palette();
     p.setColor(QPalette::WindowText, m_state == State::Past     ? pastColour
                                      : m_state == State::Notice ? toQColor(Colour::Navy)

@@ -40,6 +40,14 @@ public:
     void readyEntered() override;
     void showSpeed(const QString &text) override;
     void showSilence(const QString &text) override;
+    // An offer to the operator that stands until taken: until a notice is shown or a session
+    // starts. An error meanwhile shows after it, in its own colour.
+    void showOffer(const QString &message);
+    // An error of a state that lasts (the shared journal's server out of reach): it stays news
+    // until it is said to have ended, whatever the counter does meanwhile, and comes back
+    // once another error shown over it is past.
+    void showLastingError(const QString &message);
+    void lastingErrorEnded(const QString &message);
 
     // The last error's own text, and how many times in a row it came.
     const QString &lastMessage() const { return m_message; }
@@ -74,6 +82,15 @@ private:
     void show(const QString &message, State state);
     void keep(const QString &message, bool again);
     void render();
+    bool showsLastingError() const;
+    void clearError();
+    QString errorText() const;
+    struct DrawnParts
+    {
+        QString offer;
+        QString error;
+    };
+    DrawnParts drawnParts() const;
     void placeSpeed();
     int textRoom() const;
 
@@ -83,6 +100,9 @@ private:
     QString m_message;
     int m_repeats = 0;
     QDateTime m_shownAt;
+    QString m_offer;
+    QString m_lasting;
+    QDateTime m_lastingAt;
     std::deque<Entry> m_kept;
     QString m_speedText;
     QString m_silenceText;

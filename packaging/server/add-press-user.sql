@@ -2,6 +2,7 @@
 -- (\password in psql), never on a command line:
 --   psql -v ON_ERROR_STOP=1 -d dravo_journal -v user=press_rotation1 -v press='Ротация 1' -f add-press-user.sql
 -- The press name is the one in that press's journal.ini ([server] press=...).
+-- Run by a role allowed to make roles (a superuser, or a role WITH CREATEROLE).
 \set ON_ERROR_STOP on
 BEGIN;
 SELECT NOT EXISTS (SELECT FROM pg_roles WHERE rolname = :'user') AS dravo_new_user \gset

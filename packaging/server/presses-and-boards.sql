@@ -1,6 +1,7 @@
 -- Who may write what in the shared journal: each press's user writes its own press's
 -- records only, a board's user only reads. Run by the database's owner after the tables
--- are made (dravo --server-schema), and again after each new version of them:
+-- are made (dravo --server-schema), and again after each new version of them; the owner
+-- must be allowed to make roles (a superuser, or a role WITH CREATEROLE):
 --   psql -v ON_ERROR_STOP=1 -d dravo_journal -f presses-and-boards.sql
 \set ON_ERROR_STOP on
 BEGIN;
@@ -28,12 +29,25 @@ CREATE OR REPLACE FUNCTION dravo_own_press() RETURNS TEXT
 CREATE OR REPLACE FUNCTION dravo_own_run(run TEXT) RETURNS BOOLEAN
     LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, public
     AS $$ SELECT EXISTS (SELECT FROM public.dravo_runs WHERE id = run AND press = public.dravo_own_press()) $$;
-REVOKE ALL ON FUNCTION dravo_own_press(), dravo_own_run(TEXT) FROM PUBLIC;
-GRANT EXECUTE ON FUNCTION dravo_own_press(), dravo_own_run(TEXT) TO dravo_press_writer;
+-- A session of the user's press still under way: the only kind whose figures, rows,
+-- timeline and stops its press may add to or change.
+CREATE OR REPLACE FUNCTION dravo_own_open_run(run TEXT) RETURNS BOOLEAN
+    LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, public
+    AS $$ SELECT EXISTS (SELECT FROM public.dravo_runs
+                         WHERE id = run AND press = public.dravo_own_press() AND end_reason = 'open') $$;
+REVOKE ALL ON FUNCTION dravo_own_press(), dravo_own_run(TEXT), dravo_own_open_run(TEXT) FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION dravo_own_press(), dravo_own_run(TEXT), dravo_own_open_run(TEXT) TO dravo_press_writer;
 
-REVOKE ALL ON dravo_runs, dravo_run_rows, dravo_samples, dravo_stops FROM PUBLIC;
-GRANT SELECT ON dravo_runs, dravo_run_rows, dravo_samples, dravo_stops TO dravo_press_writer, dravo_board_reader;
-GRANT INSERT, UPDATE ON dravo_runs, dravo_run_rows, dravo_samples, dravo_stops TO dravo_press_writer;
+-- The rights are given afresh each time, so that a right an earlier version gave and this
+-- one does not is taken back. No one but the owner deletes anything.
+REVOKE ALL ON dravo_runs, dravo_run_rows, dravo_samples, dravo_stops, dravo_stop_reason_changes
+    FROM PUBLIC, dravo_press_writer, dravo_board_reader;
+GRANT SELECT ON dravo_runs, dravo_run_rows, dravo_samples, dravo_stops, dravo_stop_reason_changes
+    TO dravo_press_writer, dravo_board_reader;
+GRANT INSERT, UPDATE ON dravo_runs, dravo_run_rows TO dravo_press_writer;
+GRANT INSERT ON dravo_samples, dravo_stops TO dravo_press_writer;
+-- Of a stop, its press changes the reason alone; the trigger of the tables keeps each change.
+GRANT UPDATE (reason) ON dravo_stops TO dravo_press_writer;
 
 ALTER TABLE dravo_runs ENABLE ROW LEVEL SECURITY;
 ALTER TABLE dravo_run_rows ENABLE ROW LEVEL SECURITY;
@@ -50,26 +64,27 @@ CREATE POLICY dravo_read ON dravo_samples FOR SELECT TO dravo_press_writer, drav
 DROP POLICY IF EXISTS dravo_read ON dravo_stops;
 CREATE POLICY dravo_read ON dravo_stops FOR SELECT TO dravo_press_writer, dravo_board_reader USING (true);
 
--- A press writes its own records, and the rows, timelines and stops of those (a stop's
--- reason is given later).
+-- A press writes its own records. A session stays open to its press while it runs, which
+-- rewrites its figures, rows, timeline and stops and at last its end; from then on it is
+-- kept as it arrived, but for the reasons given to its stops later.
 DROP POLICY IF EXISTS dravo_write_own ON dravo_runs;
 CREATE POLICY dravo_write_own ON dravo_runs FOR INSERT TO dravo_press_writer
     WITH CHECK (press = dravo_own_press());
 DROP POLICY IF EXISTS dravo_rewrite_own ON dravo_runs;
 CREATE POLICY dravo_rewrite_own ON dravo_runs FOR UPDATE TO dravo_press_writer
-    USING (press = dravo_own_press()) WITH CHECK (press = dravo_own_press());
+    USING (press = dravo_own_press() AND end_reason = 'open') WITH CHECK (press = dravo_own_press());
 DROP POLICY IF EXISTS dravo_write_own ON dravo_run_rows;
 CREATE POLICY dravo_write_own ON dravo_run_rows FOR INSERT TO dravo_press_writer
-    WITH CHECK (dravo_own_run(run_id));
+    WITH CHECK (dravo_own_open_run(run_id));
 DROP POLICY IF EXISTS dravo_rewrite_own ON dravo_run_rows;
 CREATE POLICY dravo_rewrite_own ON dravo_run_rows FOR UPDATE TO dravo_press_writer
-    USING (dravo_own_run(run_id)) WITH CHECK (dravo_own_run(run_id));
+    USING (dravo_own_open_run(run_id)) WITH CHECK (dravo_own_open_run(run_id));
 DROP POLICY IF EXISTS dravo_write_own ON dravo_samples;
 CREATE POLICY dravo_write_own ON dravo_samples FOR INSERT TO dravo_press_writer
-    WITH CHECK (dravo_own_run(run_id));
+    WITH CHECK (dravo_own_open_run(run_id));
 DROP POLICY IF EXISTS dravo_write_own ON dravo_stops;
 CREATE POLICY dravo_write_own ON dravo_stops FOR INSERT TO dravo_press_writer
-    WITH CHECK (dravo_own_run(run_id));
+    WITH CHECK (dravo_own_open_run(run_id));
 DROP POLICY IF EXISTS dravo_rewrite_own ON dravo_stops;
 CREATE POLICY dravo_rewrite_own ON dravo_stops FOR UPDATE TO dravo_press_writer
     USING (dravo_own_run(run_id)) WITH CHECK (dravo_own_run(run_id));

@@ -156,3 +156,132 @@ TEST_F(ServerRoles, ABoardsUserReadsEveryRecordAndWritesNone)
     EXPECT_FALSE(rewrite.exec(QStringLiteral("UPDATE dravo_runs SET count_end = 0")));
     EXPECT_EQ(countOnTheServer(run.id), run.countAtEnd);
 }
+
+namespace {
+
+// Everything the server keeps of a run, as text, to see that nothing of it changed.
+QList<QStringList> everythingOf(const PostgresCluster &cluster, const QString &runId)
+{
+    QList<QStringList> kept;
+    for (const char *table : {"dravo_runs", "dravo_run_rows", "dravo_samples", "dravo_stops"})
+        kept += cluster.rows(QStringLiteral("SELECT to_jsonb(t)::text FROM %1 AS t WHERE %2 = '%3' ORDER BY 1")
+                                 .arg(QLatin1String(table),
+                                      QLatin1String(qstrcmp(table, "dravo_runs") == 0 ? "id" : "run_id"), runId));
+    return kept;
+}
+
+} // namespace
+
+TEST_F(ServerRoles, AFinishedSessionIsKeptAsItArrivedAndOnlyItsStopsReasonsChangeWithWhoAndWhen)
+{
+    auto one = localJournal();
+    RunRecord run = finishedRecord(pressOne, zonedTime(12, 16, QTime(8, 0), 180));
+    run.end = SessionEnd::Open;
+    one->save(run, {{run.startedAt, 150, 0.0}});
+    SharedJournal shared(as(QStringLiteral("press_one")), pressOne);
+    ASSERT_EQ(shared.sendQueued(*one), 1);
+    // Finishing the session: its last figures, rows, points and stops go with its end.
+    run.end = SessionEnd::Operator;
+    run.rows[1].done = true;
+    run.wasteCopies = 230;
+    run.stoppedSeconds = 180;
+    run.stops = {{run.startedAt.addSecs(600), run.startedAt.addSecs(780), {}}};
+    one->save(run, {{run.endedAt, 12480, 7398.4}});
+    ASSERT_EQ(shared.sendQueued(*one), 1);
+    EXPECT_EQ(cluster->value(QStringLiteral("SELECT end_reason || ' ' || waste_copies FROM dravo_runs WHERE id = '%1'")
+                                 .arg(run.id)),
+              QStringLiteral("operator 230"));
+    EXPECT_EQ(cluster->value(QStringLiteral("SELECT done FROM dravo_run_rows WHERE run_id = '%1' AND row = 2").arg(run.id)),
+              QStringLiteral("t"));
+    EXPECT_EQ(serverCopies(QStringLiteral("dravo_samples"), QStringLiteral("run_id"), run.id), 2);
+    EXPECT_EQ(serverCopies(QStringLiteral("dravo_stops"), QStringLiteral("run_id"), run.id), 1);
+    const QList<QStringList> arrived = everythingOf(*cluster, run.id);
+
+    // Straight at the tables as the press's own user: each statement is refused, or finds
+    // nothing it may change.
+    QSqlDatabase direct = connectAs(QStringLiteral("press_one"));
+    const QString id = run.id;
+    const QStringList statements = {
+        QStringLiteral("UPDATE dravo_runs SET counted_copies = 5, waste_copies = 4, stopped_seconds = 99999 WHERE id = '%1'"),
+        QStringLiteral("UPDATE dravo_runs SET end_reason = 'open' WHERE id = '%1'"),
+        QStringLiteral("INSERT INTO dravo_runs SELECT * FROM dravo_runs WHERE id = '%1'"
+                       " ON CONFLICT (id) DO UPDATE SET counted_copies = 5"),
+        QStringLiteral("UPDATE dravo_run_rows SET quantity = '1', done = false WHERE run_id = '%1'"),
+        QStringLiteral("INSERT INTO dravo_run_rows (run_id, row, name, quantity, done) VALUES ('%1', 11, 'X', '1', true)"),
+        QStringLiteral("UPDATE dravo_samples SET count = 1 WHERE run_id = '%1'"),
+        QStringLiteral("INSERT INTO dravo_samples (run_id, at, at_local, count, linear) VALUES ('%1', now(), '', 99999, 0)"),
+        QStringLiteral("UPDATE dravo_stops SET ended_at = ended_at + interval '1 hour' WHERE run_id = '%1'"),
+        QStringLiteral("INSERT INTO dravo_stops (run_id, started_at, started_local, ended_at, ended_local)"
+                       " VALUES ('%1', now(), '', now() + interval '1 hour', '')"),
+        QStringLiteral("DELETE FROM dravo_stops WHERE run_id = '%1'"),
+        QStringLiteral("DELETE FROM dravo_samples WHERE run_id = '%1'"),
+        QStringLiteral("DELETE FROM dravo_run_rows WHERE run_id = '%1'"),
+        QStringLiteral("DELETE FROM dravo_runs WHERE id = '%1'"),
+        QStringLiteral("INSERT INTO dravo_stop_reason_changes VALUES ('%1', now(), '', 'прочее', 'board_office', now())"),
+        QStringLiteral("DELETE FROM dravo_stop_reason_changes WHERE run_id = '%1'"),
+    };
+    for (const QString &statement : statements) {
+        QSqlQuery query(direct);
+        const bool ran = query.exec(statement.arg(id));
+        EXPECT_TRUE(!ran || query.numRowsAffected() == 0) << statement.arg(id).toStdString();
+    }
+    EXPECT_EQ(everythingOf(*cluster, run.id), arrived);
+
+    // A reason, given straight or from the press's history, is taken, and each change is
+    // kept with the user and the time.
+    QSqlQuery giveReason(direct);
+    ASSERT_TRUE(giveReason.exec(QStringLiteral("UPDATE dravo_stops SET reason = 'ожидание' WHERE run_id = '%1'").arg(id)))
+        << giveReason.lastError().text().toStdString();
+    EXPECT_EQ(giveReason.numRowsAffected(), 1);
+    one->setStopReason(run.id, run.stops.first().startedAt, QStringLiteral("обрыв ленты"));
+    EXPECT_EQ(shared.sendQueued(*one), 1);
+    EXPECT_EQ(cluster->rows(QStringLiteral("SELECT old_reason, new_reason, changed_by,"
+                                           " changed_at > now() - interval '1 minute',"
+                                           " stop_started_at = '%2'::timestamptz"
+                                           " FROM dravo_stop_reason_changes WHERE run_id = '%1' ORDER BY changed_at")
+                                .arg(id, run.stops.first().startedAt.toString(Qt::ISODateWithMs))),
+              (QList<QStringList>{{"", "ожидание", "press_one", "t", "t"},
+                                  {"ожидание", "обрыв ленты", "press_one", "t", "t"}}));
+    EXPECT_EQ(cluster->value(QStringLiteral("SELECT reason FROM dravo_stops WHERE run_id = '%1'").arg(id)),
+              QStringLiteral("обрыв ленты"));
+}
+
+TEST_F(ServerRoles, AFinishedRecordSentAgainAfterItsConfirmationWasLostIsTakenAsAlreadyThere)
+{
+    RunRecord run = finishedRecord(pressOne, zonedTime(12, 16, QTime(8, 0), 180));
+    run.stops = {{run.startedAt.addSecs(600), run.startedAt.addSecs(780), {}}};
+    const QList<CountSample> points = {{run.startedAt, 150, 0.0}, {run.endedAt, 12480, 7398.4}};
+    auto first = localJournal(QStringLiteral("first.sqlite"));
+    first->save(run, points);
+    SharedJournal shared(as(QStringLiteral("press_one")), pressOne);
+    ASSERT_EQ(shared.sendQueued(*first), 1);
+    const QList<QStringList> arrived = everythingOf(*cluster, run.id);
+
+    // The same record queued again, as a press whose confirmation never came has it.
+    auto again = localJournal(QStringLiteral("again.sqlite"));
+    again->save(run, points);
+    EXPECT_EQ(shared.sendQueued(*again), 1);
+    EXPECT_TRUE(again->queuedForServer().isEmpty());
+    EXPECT_EQ(everythingOf(*cluster, run.id), arrived);
+    EXPECT_EQ(cluster->value(QStringLiteral("SELECT count(*) FROM dravo_stop_reason_changes")), QStringLiteral("0"));
+}
+
+TEST_F(ServerRoles, SessionsCountedBeforeJournalIniNamedThePressGoUnderTheNameItGives)
+{
+    // Counted under the computer's name, with no journal.ini yet; then journal.ini names the
+    // press and its user.
+    auto local = localJournal();
+    RunRecord before = finishedRecord(QStringLiteral("press-computer"), zonedTime(12, 16, QTime(8, 0), 180));
+    before.stops = {{before.startedAt.addSecs(600), before.startedAt.addSecs(780), {}}};
+    local->save(before, {{before.startedAt, 150, 0.0}});
+    RunRecord open = finishedRecord(QStringLiteral("press-computer"), zonedTime(12, 16, QTime(9, 0), 180));
+    open.end = SessionEnd::Open;
+    local->save(open, {});
+
+    SharedJournal shared(as(QStringLiteral("press_one")), pressOne);
+    EXPECT_EQ(shared.sendQueued(*local), 2);
+    EXPECT_TRUE(local->queuedForServer().isEmpty());
+    EXPECT_EQ(cluster->rows(QStringLiteral("SELECT press, end_reason FROM dravo_runs ORDER BY started_at")),
+              (QList<QStringList>{{pressOne, "operator"}, {pressOne, "open"}}));
+    EXPECT_EQ(serverCopies(QStringLiteral("dravo_stops"), QStringLiteral("run_id"), before.id), 1);
+}

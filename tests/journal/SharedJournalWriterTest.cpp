@@ -88,6 +88,7 @@ TEST_F(SharedJournalWriterTest, RecordsFinishedDuringAnOutageArriveOnceAfterItAn
     ASSERT_TRUE(settings.problem.isEmpty()) << settings.problem.toStdString();
     Journal journal(journalFile(), settings, systemClock(), 100ms);
     QSignalSpy problems(&journal, &Journal::problem);
+    QSignalSpy problemsEnded(&journal, &Journal::problemEnded);
     const RunRecord before = finishedRecord(press, zonedTime(12, 16, QTime(8, 0), 180));
     journal.save(before, {});
     ASSERT_TRUE(arrived(1));
@@ -135,6 +136,8 @@ TEST_F(SharedJournalWriterTest, RecordsFinishedDuringAnOutageArriveOnceAfterItAn
               QStringLiteral("device_lost"));
     deliverSignals(journal);
     EXPECT_EQ(messagesOf(problems).size(), 1) << messagesOf(problems).join(u'\n').toStdString();
+    // The status line hears that the outage is over.
+    EXPECT_EQ(messagesOf(problemsEnded), messagesOf(problems));
 
     // A later outage is news again.
     cluster->stop();

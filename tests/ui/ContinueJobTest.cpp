@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -118,6 +119,35 @@ TEST(ContinueJob, IsNoLongerOfferedOnceCountingBegins)
     next.clickMode();
     continueItem.trigger();
     EXPECT_EQ(next.countField().text(), "0") << "nothing restored";
+}
+
+// The shared journal's server out of reach at the start: its error shows after the offer,
+// which stays until counting begins; the error stays while the server is away.
+TEST(ContinueJob, TheOfferStaysBesideASharedJournalErrorUntilCountingBegins)
+{
+    QTemporaryDir home;
+    countThenLeave(home.path(), [](ProgramHarness &app) { app.stop(); });
+    ProgramHarness next(home.path());
+    const QString passwordFile = next.dataFolder().path() + QStringLiteral("/journal.password");
+    next.writeDataFile("journal.password", "secret\n");
+    QFile::setPermissions(passwordFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    next.writeDataFile("journal.ini", QStringLiteral("[server]\nhost=%1/no-server\ndatabase=dravo\nuser=press_one\n"
+                                                     "password_file=%2\npress=Ротация 1\n")
+                                          .arg(home.path(), passwordFile)
+                                          .toUtf8());
+    next.linkCom1ToDevice();
+    next.start();
+    const StatusLine &line = next.statusLine();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return line.text().contains(QStringLiteral("Общий журнал")); }, 10000))
+        << line.text().toStdString();
+    EXPECT_TRUE(line.text().startsWith(QStringLiteral("Тираж не закончен: отсчитано 350 из 1000. Продолжить его: Файл → "
+                                                      "Продолжить тираж")))
+        << line.text().toStdString();
+    EXPECT_TRUE(next.menuItem("ContinueJobmenu").isEnabled());
+
+    next.clickMode();
+    EXPECT_FALSE(line.text().contains(QStringLiteral("Тираж не закончен"))) << line.text().toStdString();
+    EXPECT_TRUE(line.text().contains(QStringLiteral("Общий журнал"))) << line.text().toStdString();
 }
 
 // "Файл → Задание…": the name and order number go with every session of the job, are kept

@@ -140,3 +140,49 @@ TEST_F(StatusLineTest, TheSpeedKeepsItsPlaceBesideALongStandingNotice)
     EXPECT_TRUE(line.drawnText().endsWith(QStringLiteral("…"))) << line.drawnText().toStdString();
     EXPECT_TRUE(line.toolTip().endsWith(QStringLiteral("счет продолжается."))) << line.toolTip().toStdString();
 }
+
+TEST_F(StatusLineTest, AnOfferStandsBeforeAnErrorUntilANoticeOrASessionTakesItsPlace)
+{
+    const QString offer = "Тираж не закончен: отсчитано 350 из 1000. Продолжить его: Файл → Продолжить тираж";
+    line.showOffer(offer);
+    EXPECT_EQ(line.text(), offer);
+    line.showLastingError("Общий журнал: не подключиться к серверу");
+    EXPECT_EQ(line.text(), offer + "   14:32:05 Общий журнал: не подключиться к серверу.");
+    EXPECT_EQ(colour(), red);
+    // A port that would not open leaves the operator in Ready, the offer still there.
+    line.showError("Порт COM1 не открыт");
+    line.readyEntered();
+    EXPECT_TRUE(line.text().startsWith(offer)) << line.text().toStdString();
+
+    line.showNotice("Тираж продолжен: отсчитано 350 из 1000");
+    EXPECT_EQ(line.text(), "14:32:05 Тираж продолжен: отсчитано 350 из 1000.");
+    line.showOffer(offer);
+    line.sessionStarted();
+    EXPECT_EQ(line.text(), "");
+}
+
+TEST_F(StatusLineTest, AnErrorOfALastingStateStaysNewsUntilItEndsAndComesBackFromUnderAnother)
+{
+    const QString outage = "Общий журнал: не подключиться к серверу";
+    line.showLastingError(outage);
+    wait(1min);
+    line.noteGoodMessage();
+    line.sessionStarted();
+    line.readyEntered();
+    EXPECT_EQ(line.text(), "14:32:05 Общий журнал: не подключиться к серверу.");
+    EXPECT_EQ(colour(), red);
+
+    // An error of the counter over it goes past as any; the state that lasts shows again.
+    line.showError("'x' is not a valid integer value");
+    wait(5s);
+    line.noteGoodMessage();
+    EXPECT_EQ(line.text(), "14:32:05 Общий журнал: не подключиться к серверу.");
+    EXPECT_EQ(colour(), red);
+    EXPECT_EQ(line.lastMessages().back().message, "'x' is not a valid integer value");
+
+    line.lastingErrorEnded("Общий журнал: другая ошибка");
+    EXPECT_EQ(colour(), red) << "another problem's end";
+    line.lastingErrorEnded(outage);
+    EXPECT_EQ(line.text(), "последняя ошибка 14:32:05: Общий журнал: не подключиться к серверу.");
+    EXPECT_EQ(colour(), grey);
+}
