@@ -4,6 +4,36 @@
 
 #include <QUuid>
 
+#include <algorithm>
+
+namespace {
+
+// How fast each figure can move, from the press's top speed in copies an hour: its paper at
+// two metres a copy (a copy takes one or two cut-offs of about 0,6 m), across 2,5 m, wider
+// than the widest format. The margin is 500 copies' worth: a change of a bit below it is
+// not seen, and no message comes that late.
+constexpr qint64 MarginCopies = 500;
+constexpr double MetresPerCopy = 2.0;
+constexpr double WidestWebMetres = 2.5;
+
+CounterReadings::Speed copiesSpeed(qint64 topSpeedPerHour)
+{
+    return {double(topSpeedPerHour), MarginCopies};
+}
+
+CounterReadings::Speed linearHundredthsSpeed(qint64 topSpeedPerHour)
+{
+    return {topSpeedPerHour * MetresPerCopy * 100, qint64(MarginCopies * MetresPerCopy * 100)};
+}
+
+CounterReadings::Speed squareHundredthsSpeed(qint64 topSpeedPerHour)
+{
+    return {topSpeedPerHour * MetresPerCopy * WidestWebMetres * 100,
+            qint64(MarginCopies * MetresPerCopy * WidestWebMetres * 100)};
+}
+
+} // namespace
+
 SessionRecorder::SessionRecorder(Journal &journal, Snapshot snapshot, Clock clock,
                                  std::chrono::milliseconds sampleEvery, std::chrono::milliseconds writeEvery,
                                  std::optional<std::chrono::milliseconds> shortestStop)
@@ -25,9 +55,23 @@ void SessionRecorder::sessionOpened(const QString &portName, const QString &devi
     m_started.portName = portName;
     m_started.devicePath = devicePath;
     m_started.countAtStart = m_started.countAtEnd;
-    m_copies = Increases(integerOf(m_started.countAtEnd));
-    m_linearHundredths = Increases(metresInHundredths(m_started.linearMetres));
-    m_squareHundredths = Increases(metresInHundredths(m_started.squareMetres));
+    // Where the journal last knew the counter, and when: the window shows 0 after a start
+    // of the program, the counter its own count.
+    const RunRecord known = m_journal.lastSession().value_or(m_started);
+    const qint64 knownAt = known.endedAt.isValid() ? -std::max<qint64>(known.endedAt.msecsTo(m_started.startedAt), 0) : 0;
+    const auto startOf = [](const std::optional<qint64> &known, const std::optional<qint64> &shown) {
+        return known ? known : shown; // a text of the journal's that is no number: the window's
+    };
+    const qint64 top = m_journal.settings().topSpeedPerHour;
+    m_sessionTime.start();
+    m_copies = CounterReadings(copiesSpeed(top), startOf(integerOf(known.countAtEnd), integerOf(m_started.countAtEnd)),
+                               knownAt);
+    m_linearHundredths = CounterReadings(
+        linearHundredthsSpeed(top),
+        startOf(metresInHundredths(known.linearMetres), metresInHundredths(m_started.linearMetres)), knownAt);
+    m_squareHundredths = CounterReadings(
+        squareHundredthsSpeed(top),
+        startOf(metresInHundredths(known.squareMetres), metresInHundredths(m_started.squareMetres)), knownAt);
     m_deviceErrors = 0;
     m_newSamples.clear();
     m_sampleTaken = false;
@@ -49,8 +93,11 @@ void SessionRecorder::countChanged(const QString &countText)
     if (!m_recording)
         return;
     const auto count = integerOf(countText);
-    if (const auto droppedFrom = m_copies.moveTo(count))
-        emit counterRestarted(*droppedFrom, *count);
+    const CounterReadings::Verdict verdict = m_copies.take(count, m_sessionTime.elapsed());
+    if (verdict.doubtful)
+        emit doubtfulCountSkipped(*verdict.doubtful);
+    if (verdict.restarted)
+        emit counterRestarted(verdict.restarted->first, verdict.restarted->second);
     if (count && count != m_lastCount) {
         m_lastCount = count;
         // The clock is asked only when a stop ends: not at every message.
@@ -66,14 +113,14 @@ void SessionRecorder::linearMetresChanged(const QString &metresText)
 {
     if (!m_recording)
         return;
-    m_linearHundredths.moveTo(metresInHundredths(metresText));
+    m_linearHundredths.take(metresInHundredths(metresText), m_sessionTime.elapsed());
 }
 
 void SessionRecorder::squareMetresChanged(const QString &metresText)
 {
     if (!m_recording)
         return;
-    m_squareHundredths.moveTo(metresInHundredths(metresText));
+    m_squareHundredths.take(metresInHundredths(metresText), m_sessionTime.elapsed());
 }
 
 void SessionRecorder::deviceErrorShown()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "journal/Increases.h"
+#include "journal/CounterReadings.h"
 #include "journal/RunRecord.h"
 #include "storage/Clock.h"
 
@@ -16,9 +16,11 @@ class Journal;
 
 // Keeps the journal's record of the counting session under way. The window hands it what
 // it shows (the snapshot) and each new text of the count and the two metres fields; per
-// message it does no more than add up what the counter moved and note whether a timeline
-// point is due, and the record goes to the journal every few seconds and when the session
-// ends.
+// message it does no more than judge what the counter moved (CounterReadings) and note
+// whether a timeline point is due, and the record goes to the journal every few seconds and
+// when the session ends. A session's figures go on from where the journal last knew them,
+// not from what the window shows at its start: the counter did not forget its count because
+// the program ended.
 class SessionRecorder : public QObject
 {
     Q_OBJECT
@@ -50,8 +52,11 @@ public:
     bool isRecording() const { return m_recording; }
 
 signals:
-    // The count went down while counting: the counter started again from a lower number.
+    // The count went down while counting and the next reading went on from there: the
+    // counter started again from a lower number.
     void counterRestarted(qint64 from, qint64 to);
+    // A reading of the count the next one did not go on from: skipped.
+    void doubtfulCountSkipped(qint64 reading);
 
 private:
     RunRecord currentRecord();
@@ -68,9 +73,11 @@ private:
     bool m_recording = false;
     RunRecord m_started;
     int m_deviceErrors = 0;
-    Increases m_copies;
-    Increases m_linearHundredths;
-    Increases m_squareHundredths;
+    // The readings' clock: milliseconds since the session opened.
+    QElapsedTimer m_sessionTime;
+    CounterReadings m_copies;
+    CounterReadings m_linearHundredths;
+    CounterReadings m_squareHundredths;
     QList<CountSample> m_newSamples;
     QElapsedTimer m_sinceSample;
     bool m_sampleTaken = false;

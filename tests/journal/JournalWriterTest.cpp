@@ -241,6 +241,7 @@ const CountedCase metresCases[] = {
     {"from zero", "0,00", {"0,39", "77,47"}, 7747, {}},
     {"on from where the last session stopped", "605,83", {"606,22", "700,00"}, 9417, {}},
     {"a counter that starts again", "0,00", {"100,00", "0,39", "5,00"}, 10500, {}},
+    {"a length reading the next does not go on from", "0,00", {"100,00", "4,00", "101,00"}, 10100, {}},
     {"a text that is no number is skipped", "1,00", {"2,50", "", "3,00"}, 200, {}},
 };
 

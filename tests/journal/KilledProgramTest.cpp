@@ -43,3 +43,35 @@ TEST(KilledProgram, TheSessionIsKeptToItsLastTenSecondsAndReadsInterrupted)
     ASSERT_FALSE(journal.samplesOf(run.id).isEmpty());
     EXPECT_EQ(journal.samplesOf(run.id).last().count, recorded) << "its chart ends at its last stored count";
 }
+
+// Killed in the middle of a run and started again in a new session, not "Продолжить тираж":
+// the counter went on from its own count, and each copy is counted once.
+TEST(KilledProgram, ANewSessionAfterACrashCountsOnFromTheCounter)
+{
+    QTemporaryDir home;
+    qint64 killedAtCount = 0;
+    {
+        CountingChild counting(home.path());
+        // Past the first write of the session under way.
+        ASSERT_TRUE(counting.countsFor(0, 7'000)) << "the child counted " << counting.shown().size() << " copies";
+        counting.kill();
+        killedAtCount = counting.shown().last().second;
+    }
+    {
+        CountingChild counting(home.path(), killedAtCount + 1);
+        ASSERT_TRUE(counting.countsFor(0, 3'000)) << "the child counted " << counting.shown().size() << " copies";
+        ASSERT_GE(counting.closeWindow(), 0);
+    }
+
+    JournalDatabase journal(ProgramHarness(home.path()).dataFolder().journalFile());
+    ASSERT_TRUE(journal.openForReading());
+    const QList<RunRecord> runs =
+        journal.runsStartedBetween(QDateTime::currentDateTime().addDays(-1), QDateTime::currentDateTime().addDays(1));
+    ASSERT_EQ(runs.size(), 2);
+    const RunRecord &again = runs.last();
+    EXPECT_EQ(again.countAtStart, QStringLiteral("0")) << "the window starts from nothing";
+    EXPECT_GT(runs.first().countedCopies, 0);
+    EXPECT_GT(again.countAtEnd.toLongLong(), killedAtCount);
+    EXPECT_EQ(runs.first().countedCopies + again.countedCopies, again.countAtEnd.toLongLong())
+        << "the copies of the first session once, then those after them";
+}
