@@ -79,7 +79,8 @@ void SessionRecorder::sessionOpened(const QString &portName, const QString &devi
     m_goodFrom = QDateTime();
     m_wasteCopies = m_wasteLinearHundredths = m_wasteSquareHundredths = 0;
     m_lastCount = integerOf(m_started.countAtEnd);
-    m_sinceCountChanged.start();
+    m_linearMetres = m_started.linearMetres;
+    countMovedOn();
     m_stops.clear();
     m_stoppedSeconds = 0;
     m_recording = true;
@@ -99,11 +100,15 @@ void SessionRecorder::countChanged(const QString &countText)
     if (verdict.restarted)
         emit counterRestarted(verdict.restarted->first, verdict.restarted->second);
     if (count && count != m_lastCount) {
+        // The clock is asked only when the press stood: not at every message.
+        if (standing() >= std::min(m_sampleEvery, m_shortestStop)) {
+            const QDateTime now = m_clock();
+            pointWhereStandingBegan(now);
+            if (standing() >= m_shortestStop)
+                endStandingAt(now);
+        }
         m_lastCount = count;
-        // The clock is asked only when a stop ends: not at every message.
-        if (std::chrono::milliseconds(m_sinceCountChanged.elapsed()) >= m_shortestStop)
-            endStandingAt(m_clock());
-        m_sinceCountChanged.start();
+        countMovedOn();
     }
     if (!m_sampleTaken || std::chrono::milliseconds(m_sinceSample.elapsed()) >= m_sampleEvery)
         takeSample();
@@ -113,6 +118,7 @@ void SessionRecorder::linearMetresChanged(const QString &metresText)
 {
     if (!m_recording)
         return;
+    m_linearMetres = metresText;
     m_linearHundredths.take(metresInHundredths(metresText), m_sessionTime.elapsed());
 }
 
@@ -144,14 +150,31 @@ bool SessionRecorder::markGood()
 
 void SessionRecorder::endStandingAt(const QDateTime &now)
 {
-    m_stops << PressStop{now.addMSecs(-m_sinceCountChanged.elapsed()), now, {}};
+    m_stops << PressStop{standingSince(now), now, {}};
     m_stoppedSeconds += m_stops.last().seconds();
 }
 
-qint64 SessionRecorder::standingSeconds() const
+QDateTime SessionRecorder::standingSince(const QDateTime &now)
 {
-    const qint64 standing = m_sinceCountChanged.elapsed();
-    return std::chrono::milliseconds(standing) >= m_shortestStop ? standing / 1000 : 0;
+    if (!m_standingSince.isValid())
+        m_standingSince = now.addMSecs(-m_sinceCountChanged.elapsed());
+    return m_standingSince;
+}
+
+void SessionRecorder::countMovedOn()
+{
+    m_linearMetresWhenCountChanged = m_linearMetres;
+    m_sinceCountChanged.start();
+    m_standingSince = QDateTime();
+}
+
+bool SessionRecorder::pointWhereStandingBegan(const QDateTime &now)
+{
+    if (!m_lastCount || m_lastSampleCount == m_lastCount || standing() < m_sampleEvery)
+        return false;
+    m_newSamples << CountSample{standingSince(now), *m_lastCount, realOf(m_linearMetresWhenCountChanged).value_or(0)};
+    m_lastSampleCount = m_lastCount;
+    return true;
 }
 
 void SessionRecorder::sessionClosed(SessionEnd end)
@@ -160,12 +183,14 @@ void SessionRecorder::sessionClosed(SessionEnd end)
         return;
     m_writeTimer.stop();
     // Standing until the end is a stop too.
-    if (std::chrono::milliseconds(m_sinceCountChanged.elapsed()) >= m_shortestStop)
-        endStandingAt(m_clock());
-    m_sinceCountChanged.start();
+    const QDateTime now = m_clock();
+    const bool stood = pointWhereStandingBegan(now);
+    if (standing() >= m_shortestStop)
+        endStandingAt(now);
+    countMovedOn();
     // The timeline ends where the record does.
     const auto count = integerOf(m_snapshot().countAtEnd);
-    if (count && count != m_lastSampleCount)
+    if (count && (count != m_lastSampleCount || stood))
         takeSample();
     RunRecord record = currentRecord();
     record.end = end;
@@ -192,7 +217,13 @@ RunRecord SessionRecorder::currentRecord()
     record.wasteLinearHundredths = m_wasteLinearHundredths;
     record.wasteSquareHundredths = m_wasteSquareHundredths;
     record.stops = m_stops;
-    record.stoppedSeconds = m_stoppedSeconds + standingSeconds();
+    record.stoppedSeconds = m_stoppedSeconds;
+    // The stop under way, ended for now at this moment: a crash leaves it ended at the last
+    // moment known, with its start kept for a reason to be given to it.
+    if (standing() >= m_shortestStop) {
+        record.stops << PressStop{standingSince(record.endedAt), record.endedAt, {}};
+        record.stoppedSeconds += record.stops.last().seconds();
+    }
     return record;
 }
 
@@ -210,5 +241,8 @@ void SessionRecorder::takeSample()
 
 void SessionRecorder::write()
 {
+    // The point where the count began to stand is kept as it stands, not only once it moves on.
+    if (standing() >= m_sampleEvery)
+        pointWhereStandingBegan(m_clock());
     m_journal.save(currentRecord(), std::exchange(m_newSamples, {}));
 }

@@ -65,7 +65,15 @@ private:
     // The count moved on or the session ended: the time since the last change was a stop
     // when it was long enough.
     void endStandingAt(const QDateTime &now);
-    qint64 standingSeconds() const;
+    std::chrono::milliseconds standing() const { return std::chrono::milliseconds(m_sinceCountChanged.elapsed()); }
+    // When the count began to stand, on the wall clock: reckoned once a stand, so that the
+    // stop under way keeps one start through every write.
+    QDateTime standingSince(const QDateTime &now);
+    void countMovedOn();
+    // A count that has stood longer than a point's interval gets a point where it began to
+    // stand: the chart draws the press standing, not a slow climb to the next point. True
+    // when it got one now.
+    bool pointWhereStandingBegan(const QDateTime &now);
 
     Journal &m_journal;
     Snapshot m_snapshot;
@@ -90,7 +98,10 @@ private:
     qint64 m_wasteLinearHundredths = 0;
     qint64 m_wasteSquareHundredths = 0;
     std::optional<qint64> m_lastCount;
+    QString m_linearMetres;                 // as the field shows it now
+    QString m_linearMetresWhenCountChanged; // as it showed it when the count last changed
     QElapsedTimer m_sinceCountChanged;
+    QDateTime m_standingSince;
     QList<PressStop> m_stops;
     qint64 m_stoppedSeconds = 0; // of the stops ended
 };

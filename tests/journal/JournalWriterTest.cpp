@@ -197,8 +197,9 @@ TEST(SessionRecorder, RecordsTheSessionWithItsTimelineAndHowItEnded)
     QList<qint64> counts;
     for (const CountSample &sample : written.samplesOf(run.id))
         counts << sample.count;
-    // Opened at 12; the changes before the interval is up make no point; one due at 41; the end at 45.
-    EXPECT_EQ(counts, (QList<qint64>{12, 41, 45}));
+    // Opened at 12; the changes before the interval is up make no point; 40 stood longer than
+    // the interval: a point where it began to stand; one due at 41; the end at 45.
+    EXPECT_EQ(counts, (QList<qint64>{12, 40, 41, 45}));
 }
 
 namespace {

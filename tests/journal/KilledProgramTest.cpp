@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 // A power cut or a kill in the middle of a session costs at most the last ten seconds of
 // its record, and the record reads "interrupted" at the next start.
 TEST(KilledProgram, TheSessionIsKeptToItsLastTenSecondsAndReadsInterrupted)
@@ -74,4 +76,47 @@ TEST(KilledProgram, ANewSessionAfterACrashCountsOnFromTheCounter)
     EXPECT_GT(again.countAtEnd.toLongLong(), killedAtCount);
     EXPECT_EQ(runs.first().countedCopies + again.countedCopies, again.countAtEnd.toLongLong())
         << "the copies of the first session once, then those after them";
+}
+
+// Killed while the press stood longer than the works's shortest stop: the stop under way is in
+// the journal, ended at the last moment known, for a reason to be given to it; and the chart
+// has the press standing from where its count stopped.
+TEST(KilledProgram, AStopUnderWayIsKeptEndedAtTheLastMomentKnown)
+{
+    QTemporaryDir home;
+    ProgramHarness(home.path()).writeDataFile(QStringLiteral("journal.ini"), "[stops]\nminimum_seconds=10\n");
+    qint64 standingCount = 0;
+    QDateTime killedAt;
+    {
+        CountingChild counting(home.path());
+        ASSERT_TRUE(counting.countsFor(0, 2'000)) << "the child counted " << counting.shown().size() << " copies";
+        counting.goQuiet();
+        QTest::qWait(23'000);
+        counting.kill();
+        killedAt = QDateTime::currentDateTime();
+        standingCount = counting.shown().last().second;
+    }
+
+    ProgramHarness next(home.path());
+    next.start();
+    next.stop();
+
+    JournalDatabase journal(next.dataFolder().journalFile());
+    ASSERT_TRUE(journal.openForReading());
+    const QList<RunRecord> runs = journal.runsStartedBetween(killedAt.addDays(-1), killedAt.addDays(1));
+    ASSERT_EQ(runs.size(), 1);
+    const RunRecord run = journal.record(runs.first().id);
+    EXPECT_EQ(run.countAtEnd.toLongLong(), standingCount);
+    ASSERT_EQ(run.stops.size(), 1);
+    const PressStop &stop = run.stops.first();
+    EXPECT_EQ(stop.endedAt, run.endedAt) << "ended at the last moment written";
+    EXPECT_LE(stop.endedAt.msecsTo(killedAt), 5'500) << "written as it grew, every five seconds";
+    EXPECT_GE(stop.seconds(), 10);
+    EXPECT_EQ(run.stoppedSeconds, stop.seconds());
+
+    const QList<CountSample> points = journal.samplesOf(run.id);
+    const auto standingBegan = std::find_if(points.begin(), points.end(),
+                                            [&](const CountSample &point) { return point.at == stop.startedAt; });
+    ASSERT_NE(standingBegan, points.end()) << "a point where the count began to stand";
+    EXPECT_EQ(standingBegan->count, standingCount);
 }
