@@ -65,6 +65,15 @@ void Journal::setStopReason(const QString &runId, const QDateTime &stopStarted, 
         Qt::QueuedConnection);
 }
 
+std::optional<RunRecord> Journal::lastSession()
+{
+    start();
+    std::optional<RunRecord> last;
+    QMetaObject::invokeMethod(
+        m_writer, [writer = m_writer] { return writer->lastSession(); }, Qt::BlockingQueuedConnection, &last);
+    return last;
+}
+
 void Journal::waitUntilWritten()
 {
     QMetaObject::invokeMethod(m_writer, &JournalWriter::settle, Qt::BlockingQueuedConnection);

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 class JournalSender;
 class JournalWriter;
@@ -45,6 +46,10 @@ public:
     void save(const RunRecord &record, const QList<CountSample> &newSamples);
     // Written after what was handed over before; a failure comes back as a problem.
     void setStopReason(const QString &runId, const QDateTime &stopStarted, const QString &reason);
+    // The newest state of the last session, counting what was handed over before: where the
+    // counter stood when the press was last heard of. Waits for the writer's thread, which
+    // touches nothing but the press's own file.
+    std::optional<RunRecord> lastSession();
     // Returns once everything handed over so far has been written or found failing.
     void waitUntilWritten();
 

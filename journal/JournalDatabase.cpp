@@ -339,13 +339,21 @@ RunRecord JournalDatabase::record(const QString &runId)
     return record;
 }
 
-std::optional<RunRecord> JournalDatabase::unfinishedJob()
+std::optional<RunRecord> JournalDatabase::lastSession()
 {
     const QList<RunRecord> last =
         runsWhere(QStringLiteral("started_utc = (SELECT max(started_utc) FROM runs)"), {});
     if (last.isEmpty())
         return std::nullopt;
-    const RunRecord &session = last.last();
+    return last.last();
+}
+
+std::optional<RunRecord> JournalDatabase::unfinishedJob()
+{
+    const auto last = lastSession();
+    if (!last)
+        return std::nullopt;
+    const RunRecord &session = *last;
     const auto count = integerOf(session.countAtEnd);
     const auto remaining = integerOf(session.remaining);
     // Begun and not done: some of the run counted, some still to go.

@@ -63,6 +63,8 @@ public:
     };
     Sending sending(const QString &runId);
     RunRecord record(const QString &runId);
+    // The last session kept, whatever ended it; none in an empty journal.
+    std::optional<RunRecord> lastSession();
     // The last session, with its rows, when it left its job begun and not done (whatever
     // ended it: the operator, the device, the program's close, a crash); none otherwise.
     std::optional<RunRecord> unfinishedJob();

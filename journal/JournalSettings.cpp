@@ -102,6 +102,22 @@ void readStops(const QSettings &ini, const QString &file, JournalSettings &setti
         settings.stopReasons = reasons;
 }
 
+// The [press] section; a value that cannot be used keeps its default and is told of.
+void readPress(const QSettings &ini, const QString &file, JournalSettings &settings)
+{
+    const QString speed = textOf(ini, QStringLiteral("press/top_speed"));
+    if (speed.isEmpty())
+        return;
+    bool ok = false;
+    const qint64 value = speed.toLongLong(&ok);
+    if (ok && value >= 1000 && value <= 1'000'000)
+        settings.topSpeedPerHour = value;
+    else
+        settings.problem =
+            QStringLiteral("%1: [press] top_speed \"%2\" не число экземпляров в час от 1000 до 1000000; принято 100000")
+                .arg(QFileInfo(file).fileName(), speed);
+}
+
 } // namespace
 
 QStringList defaultStopReasons()
@@ -141,6 +157,7 @@ JournalSettings readJournalSettings(const QString &file, const QString &defaultP
     }
 
     readStops(ini, file, settings);
+    readPress(ini, file, settings);
 
     if (!ini.childGroups().contains(QStringLiteral("server")))
         return settings;

@@ -40,6 +40,9 @@ struct JournalSettings
     // the works gives its stops in the history ([stops] minimum_seconds, reasons).
     std::chrono::seconds shortestStop{60};
     QStringList stopReasons = defaultStopReasons();
+    // The most copies an hour the press can print ([press] top_speed): a counter reading
+    // faster than that is doubtful until the next one confirms it.
+    qint64 topSpeedPerHour = 100'000;
 };
 
 // Who reads it: a press must find its own name in [server] press; a board only watches

@@ -79,6 +79,20 @@ void JournalWriter::setStopReason(const QString &runId, const QDateTime &stopSta
     }
 }
 
+std::optional<RunRecord> JournalWriter::lastSession()
+{
+    if (m_havePending)
+        return m_pendingRecord;
+    if (!openLocal())
+        return std::nullopt;
+    try {
+        return m_local->lastSession();
+    } catch (const Exception &e) {
+        report(e.message());
+        return std::nullopt;
+    }
+}
+
 void JournalWriter::writePending()
 {
     if (!m_havePending || !openLocal())

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 class JournalDatabase;
 
@@ -28,6 +29,9 @@ public slots:
     void start();
     void save(const RunRecord &record, const QList<CountSample> &newSamples);
     void setStopReason(const QString &runId, const QDateTime &stopStarted, const QString &reason);
+    // The newest state of the last session handed over or kept; none when there is none or
+    // the journal cannot be read.
+    std::optional<RunRecord> lastSession();
     // Nothing but a point in the queue: whatever was asked before has been done.
     void settle() {}
     // The last try of a write still pending, then the write-ahead log folded into the file

@@ -1,6 +1,5 @@
 #include "journal/LocalMigrations.h"
 
-#include "journal/Increases.h"
 #include "journal/LocalSql.h"
 #include "journal/RunRecord.h"
 
@@ -10,7 +9,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -99,10 +100,37 @@ struct CountedRun
     qint64 squareHundredths = 0;
 };
 
-// A run stored before its counted figures were kept, counted as the recorder counts while
-// it runs, from what is stored: the count at its start, its timeline in time order and its
-// count at the end; the linear metres from its timeline and its end; the square metres from
-// the counted linear metres across the format's width in centimetres.
+// The sum of a stored figure's increases, as the recorder counted when this step was
+// released and as the shared journal's own step counts the same runs: a drop is the counter
+// started again, and the new number is what it counted since. A figure that is no number is
+// skipped.
+class Increases
+{
+public:
+    explicit Increases(std::optional<qint64> start = std::nullopt) : m_last(start) {}
+
+    void moveTo(std::optional<qint64> value)
+    {
+        if (!value)
+            return;
+        if (m_last && *value > *m_last)
+            m_total += *value - *m_last;
+        else if (m_last && *value < *m_last)
+            m_total += std::max<qint64>(*value, 0);
+        m_last = value;
+    }
+
+    qint64 total() const { return m_total; }
+
+private:
+    std::optional<qint64> m_last;
+    qint64 m_total = 0;
+};
+
+// A run stored before its counted figures were kept, counted from what is stored: the count
+// at its start, its timeline in time order and its count at the end; the linear metres from
+// its timeline and its end; the square metres from the counted linear metres across the
+// format's width in centimetres.
 class StoredRunCount
 {
 public:

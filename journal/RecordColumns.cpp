@@ -216,7 +216,8 @@ QVariant stopTime(const RecordStop &s)
 const JournalTable<RecordStop> stops = {
     "stops",
     "dravo_stops",
-    // Kept once it has ended; only its reason changes later, given in the history.
+    // Kept as it grows while the press stands, then as it ended; only its reason changes
+    // later, given in the history.
     false,
     "run_id, started_at",
     {
@@ -242,7 +243,9 @@ const JournalTable<RecordStop> stops = {
     "",
     "",
     // The press's own file is where a reason is given; the server takes it from there.
-    "reason = EXCLUDED.reason",
+    "ended_local = EXCLUDED.ended_local, ended_at = EXCLUDED.ended_at, reason = EXCLUDED.reason",
+    "run_id, started_utc",
+    "ended_at = excluded.ended_at, ended_utc = excluded.ended_utc",
 };
 
 template <typename Item>
@@ -315,8 +318,12 @@ QString insertStatement(JournalStore store, const JournalTable<Item> &table)
                                                            QLatin1String(table.serverReplacesWhile));
         return statement;
     }
-    return (table.localReplaces ? QStringLiteral("INSERT OR REPLACE INTO ") : QStringLiteral("INSERT OR IGNORE INTO "))
-        + columns;
+    if (table.localReplaces)
+        return QStringLiteral("INSERT OR REPLACE INTO ") + columns;
+    if (*table.localUpdates)
+        return QStringLiteral("INSERT INTO %1 ON CONFLICT (%2) DO UPDATE SET %3")
+            .arg(columns, QLatin1String(table.localKey), QLatin1String(table.localUpdates));
+    return QStringLiteral("INSERT OR IGNORE INTO ") + columns;
 }
 
 template <typename Item>

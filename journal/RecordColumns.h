@@ -48,8 +48,10 @@ struct JournalTable
     // A column the server sets to its own time whenever it writes the row; none if empty.
     const char *serverStamp = "";
     // For a table kept as first written: what the server updates all the same when the row
-    // comes again (empty: nothing).
+    // comes again (empty: nothing), and what the press's file does, by its key.
     const char *serverUpdates = "";
+    const char *localKey = "";
+    const char *localUpdates = "";
 
     const char *name(JournalStore store) const { return store == JournalStore::Local ? localName : serverName; }
 };

@@ -65,10 +65,10 @@ struct RunRecord
     QString jobName;
     QString orderNumber;
     int deviceErrors = 0;
-    // What the counter moved in this session: the sum of the count's increases from the
-    // count at its start (a drop is the counter started again from zero: the new number is
-    // what it counted since, and counting goes on from there), and the same of the two
-    // metres fields, in hundredths.
+    // What the counter moved in this session, from where the journal last knew it, by the
+    // rule of CounterReadings (a reading the next one does not go on from is skipped; a drop
+    // the next one goes on from is the counter started again), and the same of the two metres
+    // fields, in hundredths.
     qint64 countedCopies = 0;
     qint64 countedLinearHundredths = 0;
     qint64 countedSquareHundredths = 0;

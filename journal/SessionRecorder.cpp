@@ -4,6 +4,36 @@
 
 #include <QUuid>
 
+#include <algorithm>
+
+namespace {
+
+// How fast each figure can move, from the press's top speed in copies an hour: its paper at
+// two metres a copy (a copy takes one or two cut-offs of about 0,6 m), across 2,5 m, wider
+// than the widest format. The margin is 500 copies' worth: a change of a bit below it is
+// not seen, and no message comes that late.
+constexpr qint64 MarginCopies = 500;
+constexpr double MetresPerCopy = 2.0;
+constexpr double WidestWebMetres = 2.5;
+
+CounterReadings::Speed copiesSpeed(qint64 topSpeedPerHour)
+{
+    return {double(topSpeedPerHour), MarginCopies};
+}
+
+CounterReadings::Speed linearHundredthsSpeed(qint64 topSpeedPerHour)
+{
+    return {topSpeedPerHour * MetresPerCopy * 100, qint64(MarginCopies * MetresPerCopy * 100)};
+}
+
+CounterReadings::Speed squareHundredthsSpeed(qint64 topSpeedPerHour)
+{
+    return {topSpeedPerHour * MetresPerCopy * WidestWebMetres * 100,
+            qint64(MarginCopies * MetresPerCopy * WidestWebMetres * 100)};
+}
+
+} // namespace
+
 SessionRecorder::SessionRecorder(Journal &journal, Snapshot snapshot, Clock clock,
                                  std::chrono::milliseconds sampleEvery, std::chrono::milliseconds writeEvery,
                                  std::optional<std::chrono::milliseconds> shortestStop)
@@ -25,9 +55,23 @@ void SessionRecorder::sessionOpened(const QString &portName, const QString &devi
     m_started.portName = portName;
     m_started.devicePath = devicePath;
     m_started.countAtStart = m_started.countAtEnd;
-    m_copies = Increases(integerOf(m_started.countAtEnd));
-    m_linearHundredths = Increases(metresInHundredths(m_started.linearMetres));
-    m_squareHundredths = Increases(metresInHundredths(m_started.squareMetres));
+    // Where the journal last knew the counter, and when: the window shows 0 after a start
+    // of the program, the counter its own count.
+    const RunRecord known = m_journal.lastSession().value_or(m_started);
+    const qint64 knownAt = known.endedAt.isValid() ? -std::max<qint64>(known.endedAt.msecsTo(m_started.startedAt), 0) : 0;
+    const auto startOf = [](const std::optional<qint64> &known, const std::optional<qint64> &shown) {
+        return known ? known : shown; // a text of the journal's that is no number: the window's
+    };
+    const qint64 top = m_journal.settings().topSpeedPerHour;
+    m_sessionTime.start();
+    m_copies = CounterReadings(copiesSpeed(top), startOf(integerOf(known.countAtEnd), integerOf(m_started.countAtEnd)),
+                               knownAt);
+    m_linearHundredths = CounterReadings(
+        linearHundredthsSpeed(top),
+        startOf(metresInHundredths(known.linearMetres), metresInHundredths(m_started.linearMetres)), knownAt);
+    m_squareHundredths = CounterReadings(
+        squareHundredthsSpeed(top),
+        startOf(metresInHundredths(known.squareMetres), metresInHundredths(m_started.squareMetres)), knownAt);
     m_deviceErrors = 0;
     m_newSamples.clear();
     m_sampleTaken = false;
@@ -35,7 +79,8 @@ void SessionRecorder::sessionOpened(const QString &portName, const QString &devi
     m_goodFrom = QDateTime();
     m_wasteCopies = m_wasteLinearHundredths = m_wasteSquareHundredths = 0;
     m_lastCount = integerOf(m_started.countAtEnd);
-    m_sinceCountChanged.start();
+    m_linearMetres = m_started.linearMetres;
+    countMovedOn();
     m_stops.clear();
     m_stoppedSeconds = 0;
     m_recording = true;
@@ -49,14 +94,21 @@ void SessionRecorder::countChanged(const QString &countText)
     if (!m_recording)
         return;
     const auto count = integerOf(countText);
-    if (const auto droppedFrom = m_copies.moveTo(count))
-        emit counterRestarted(*droppedFrom, *count);
+    const CounterReadings::Verdict verdict = m_copies.take(count, m_sessionTime.elapsed());
+    if (verdict.doubtful)
+        emit doubtfulCountSkipped(*verdict.doubtful);
+    if (verdict.restarted)
+        emit counterRestarted(verdict.restarted->first, verdict.restarted->second);
     if (count && count != m_lastCount) {
+        // The clock is asked only when the press stood: not at every message.
+        if (standing() >= std::min(m_sampleEvery, m_shortestStop)) {
+            const QDateTime now = m_clock();
+            pointWhereStandingBegan(now);
+            if (standing() >= m_shortestStop)
+                endStandingAt(now);
+        }
         m_lastCount = count;
-        // The clock is asked only when a stop ends: not at every message.
-        if (std::chrono::milliseconds(m_sinceCountChanged.elapsed()) >= m_shortestStop)
-            endStandingAt(m_clock());
-        m_sinceCountChanged.start();
+        countMovedOn();
     }
     if (!m_sampleTaken || std::chrono::milliseconds(m_sinceSample.elapsed()) >= m_sampleEvery)
         takeSample();
@@ -66,14 +118,15 @@ void SessionRecorder::linearMetresChanged(const QString &metresText)
 {
     if (!m_recording)
         return;
-    m_linearHundredths.moveTo(metresInHundredths(metresText));
+    m_linearMetres = metresText;
+    m_linearHundredths.take(metresInHundredths(metresText), m_sessionTime.elapsed());
 }
 
 void SessionRecorder::squareMetresChanged(const QString &metresText)
 {
     if (!m_recording)
         return;
-    m_squareHundredths.moveTo(metresInHundredths(metresText));
+    m_squareHundredths.take(metresInHundredths(metresText), m_sessionTime.elapsed());
 }
 
 void SessionRecorder::deviceErrorShown()
@@ -97,14 +150,31 @@ bool SessionRecorder::markGood()
 
 void SessionRecorder::endStandingAt(const QDateTime &now)
 {
-    m_stops << PressStop{now.addMSecs(-m_sinceCountChanged.elapsed()), now, {}};
+    m_stops << PressStop{standingSince(now), now, {}};
     m_stoppedSeconds += m_stops.last().seconds();
 }
 
-qint64 SessionRecorder::standingSeconds() const
+QDateTime SessionRecorder::standingSince(const QDateTime &now)
 {
-    const qint64 standing = m_sinceCountChanged.elapsed();
-    return std::chrono::milliseconds(standing) >= m_shortestStop ? standing / 1000 : 0;
+    if (!m_standingSince.isValid())
+        m_standingSince = now.addMSecs(-m_sinceCountChanged.elapsed());
+    return m_standingSince;
+}
+
+void SessionRecorder::countMovedOn()
+{
+    m_linearMetresWhenCountChanged = m_linearMetres;
+    m_sinceCountChanged.start();
+    m_standingSince = QDateTime();
+}
+
+bool SessionRecorder::pointWhereStandingBegan(const QDateTime &now)
+{
+    if (!m_lastCount || m_lastSampleCount == m_lastCount || standing() < m_sampleEvery)
+        return false;
+    m_newSamples << CountSample{standingSince(now), *m_lastCount, realOf(m_linearMetresWhenCountChanged).value_or(0)};
+    m_lastSampleCount = m_lastCount;
+    return true;
 }
 
 void SessionRecorder::sessionClosed(SessionEnd end)
@@ -113,12 +183,14 @@ void SessionRecorder::sessionClosed(SessionEnd end)
         return;
     m_writeTimer.stop();
     // Standing until the end is a stop too.
-    if (std::chrono::milliseconds(m_sinceCountChanged.elapsed()) >= m_shortestStop)
-        endStandingAt(m_clock());
-    m_sinceCountChanged.start();
+    const QDateTime now = m_clock();
+    const bool stood = pointWhereStandingBegan(now);
+    if (standing() >= m_shortestStop)
+        endStandingAt(now);
+    countMovedOn();
     // The timeline ends where the record does.
     const auto count = integerOf(m_snapshot().countAtEnd);
-    if (count && count != m_lastSampleCount)
+    if (count && (count != m_lastSampleCount || stood))
         takeSample();
     RunRecord record = currentRecord();
     record.end = end;
@@ -145,7 +217,13 @@ RunRecord SessionRecorder::currentRecord()
     record.wasteLinearHundredths = m_wasteLinearHundredths;
     record.wasteSquareHundredths = m_wasteSquareHundredths;
     record.stops = m_stops;
-    record.stoppedSeconds = m_stoppedSeconds + standingSeconds();
+    record.stoppedSeconds = m_stoppedSeconds;
+    // The stop under way, ended for now at this moment: a crash leaves it ended at the last
+    // moment known, with its start kept for a reason to be given to it.
+    if (standing() >= m_shortestStop) {
+        record.stops << PressStop{standingSince(record.endedAt), record.endedAt, {}};
+        record.stoppedSeconds += record.stops.last().seconds();
+    }
     return record;
 }
 
@@ -163,5 +241,8 @@ void SessionRecorder::takeSample()
 
 void SessionRecorder::write()
 {
+    // The point where the count began to stand is kept as it stands, not only once it moves on.
+    if (standing() >= m_sampleEvery)
+        pointWhereStandingBegan(m_clock());
     m_journal.save(currentRecord(), std::exchange(m_newSamples, {}));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "journal/Increases.h"
+#include "journal/CounterReadings.h"
 #include "journal/RunRecord.h"
 #include "storage/Clock.h"
 
@@ -16,9 +16,11 @@ class Journal;
 
 // Keeps the journal's record of the counting session under way. The window hands it what
 // it shows (the snapshot) and each new text of the count and the two metres fields; per
-// message it does no more than add up what the counter moved and note whether a timeline
-// point is due, and the record goes to the journal every few seconds and when the session
-// ends.
+// message it does no more than judge what the counter moved (CounterReadings) and note
+// whether a timeline point is due, and the record goes to the journal every few seconds and
+// when the session ends. A session's figures go on from where the journal last knew them,
+// not from what the window shows at its start: the counter did not forget its count because
+// the program ended.
 class SessionRecorder : public QObject
 {
     Q_OBJECT
@@ -50,8 +52,11 @@ public:
     bool isRecording() const { return m_recording; }
 
 signals:
-    // The count went down while counting: the counter started again from a lower number.
+    // The count went down while counting and the next reading went on from there: the
+    // counter started again from a lower number.
     void counterRestarted(qint64 from, qint64 to);
+    // A reading of the count the next one did not go on from: skipped.
+    void doubtfulCountSkipped(qint64 reading);
 
 private:
     RunRecord currentRecord();
@@ -60,7 +65,15 @@ private:
     // The count moved on or the session ended: the time since the last change was a stop
     // when it was long enough.
     void endStandingAt(const QDateTime &now);
-    qint64 standingSeconds() const;
+    std::chrono::milliseconds standing() const { return std::chrono::milliseconds(m_sinceCountChanged.elapsed()); }
+    // When the count began to stand, on the wall clock: reckoned once a stand, so that the
+    // stop under way keeps one start through every write.
+    QDateTime standingSince(const QDateTime &now);
+    void countMovedOn();
+    // A count that has stood longer than a point's interval gets a point where it began to
+    // stand: the chart draws the press standing, not a slow climb to the next point. True
+    // when it got one now.
+    bool pointWhereStandingBegan(const QDateTime &now);
 
     Journal &m_journal;
     Snapshot m_snapshot;
@@ -68,9 +81,11 @@ private:
     bool m_recording = false;
     RunRecord m_started;
     int m_deviceErrors = 0;
-    Increases m_copies;
-    Increases m_linearHundredths;
-    Increases m_squareHundredths;
+    // The readings' clock: milliseconds since the session opened.
+    QElapsedTimer m_sessionTime;
+    CounterReadings m_copies;
+    CounterReadings m_linearHundredths;
+    CounterReadings m_squareHundredths;
     QList<CountSample> m_newSamples;
     QElapsedTimer m_sinceSample;
     bool m_sampleTaken = false;
@@ -83,7 +98,10 @@ private:
     qint64 m_wasteLinearHundredths = 0;
     qint64 m_wasteSquareHundredths = 0;
     std::optional<qint64> m_lastCount;
+    QString m_linearMetres;                 // as the field shows it now
+    QString m_linearMetresWhenCountChanged; // as it showed it when the count last changed
     QElapsedTimer m_sinceCountChanged;
+    QDateTime m_standingSince;
     QList<PressStop> m_stops;
     qint64 m_stoppedSeconds = 0; // of the stops ended
 };

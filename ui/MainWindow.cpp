@@ -201,6 +201,9 @@ void MainWindow::startJournal()
     connect(m_recorder.get(), &SessionRecorder::counterRestarted, this, [this](qint64 from, qint64 to) {
         m_statusLine->showError(QStringLiteral("Счетчик начал заново: %1 → %2").arg(from).arg(to));
     });
+    connect(m_recorder.get(), &SessionRecorder::doubtfulCountSkipped, this, [this](qint64 reading) {
+        m_statusLine->showError(QStringLiteral("Сомнительное показание счетчика %1 пропущено").arg(reading));
+    });
     connect(m_counterFeed.get(), &CounterFeed::deviceErrorShown, m_recorder.get(), [this] { m_recorder->deviceErrorShown(); });
 }
 

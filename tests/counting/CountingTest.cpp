@@ -108,8 +108,6 @@ struct ReadCase
     const char *format;
     QByteArray bytes;
     Figures expected;  // after markFigures(): count "1", metres "old"
-    // The status line after it: empty, but where the count went down (the counter started again).
-    QString status = QString();
 };
 
 void PrintTo(const ReadCase &c, std::ostream *os)
@@ -135,7 +133,9 @@ TEST_P(DeviceRead, UpdatesTheFigures)
     const bool arrived = counter.waitFor([&] { return counter.figures() == c.expected; });
     EXPECT_TRUE(arrived) << "expected " << testing::PrintToString(c.expected) << "\n  actual "
                          << testing::PrintToString(counter.figures());
-    EXPECT_EQ(counter.status->lastMessage(), c.status);
+    // Not even a drop says anything yet: whether the counter started again is for the next
+    // reading to tell.
+    EXPECT_EQ(counter.status->lastMessage(), QString());
     EXPECT_EQ(counter.app.errorBoxes(), QStringList());
 }
 
@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"126", "EX123\r\n", {"123", "old", "old", "9877", "1"}},
         ReadCase{"126", "??EX250\r", {"250", "old", "old", "9750", "2"}},
         ReadCase{"126", "EX$1F\r", {"31", "old", "old", "9969", "0"}},
-        ReadCase{"126", "EX-5\r", {"-5", "old", "old", "10005", "-0"}, QStringLiteral("Счетчик начал заново: 1 → -5")},
+        ReadCase{"126", "EX-5\r", {"-5", "old", "old", "10005", "-0"}},
         // Only a line end: nothing decoded, remaining and counted bundles rewritten.
         ReadCase{"126", "\r\n", {"1", "old", "old", "9999", "0"}},
         // No terminator: decoded once the line is quiet.

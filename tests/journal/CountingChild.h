@@ -8,13 +8,14 @@
 #include <utility>
 
 // The whole program counting in a process of its own (CountingProgram.cpp) in the home folder
-// given, read as it prints the counts it shows and driven by commands on its input.
+// given, its counter counting from `firstCopy`, read as it prints the counts it shows and
+// driven by commands on its input.
 class CountingChild
 {
 public:
-    explicit CountingChild(const QString &home)
+    explicit CountingChild(const QString &home, qint64 firstCopy = 1)
     {
-        m_process.start(QStringLiteral(COUNTING_PROGRAM), {home});
+        m_process.start(QStringLiteral(COUNTING_PROGRAM), {home, QString::number(firstCopy)});
         m_process.waitForStarted();
     }
     ~CountingChild()

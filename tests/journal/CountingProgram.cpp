@@ -1,5 +1,6 @@
 // The program counting on a pseudo-terminal in a home folder given as the argument, one copy
-// every 20 ms, until it is killed or its window is closed. It prints "<ms> <count>" for each
+// every 20 ms from the count given as a second argument (1 without it), until it is killed or
+// its window is closed. It prints "<ms> <count>" for each
 // count shown, and takes commands on its standard input, one a line: "mode" presses the mode
 // button (it then prints "counting <ms>" or "ready <ms>"), "quiet" stops the counter's
 // messages (the line goes silent), "close" closes the window. It ends
@@ -36,7 +37,7 @@ int main(int argc, char **argv)
             std::printf("%lld %s\n", clock.elapsed(), qPrintable(app.countField().text()));
             std::fflush(stdout);
         });
-        int copies = 0;
+        qint64 copies = argc > 2 ? QByteArray(argv[2]).toLongLong() - 1 : 0;
         QTimer copy;
         QObject::connect(&copy, &QTimer::timeout, [&] { app.device().write("EX" + QByteArray::number(++copies) + "\r"); });
         copy.start(20);

@@ -181,3 +181,26 @@ TEST(JournalIniStops, TheWorkssReasonsAndShortestStopOrTheDefaults)
     EXPECT_EQ(settings.problem,
               QStringLiteral("journal.ini: [stops] minimum_seconds \"5\" не число секунд от 10 до 86400; принято 60"));
 }
+
+TEST(JournalIniPress, TheTopSpeedOrTheDefault)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("journal.ini"));
+    EXPECT_EQ(readJournalSettings(file, hostName).topSpeedPerHour, 100'000) << "without journal.ini";
+
+    writeBytes(file, "[press]\r\ntop_speed= 45000 \r\n");
+    JournalSettings settings = readJournalSettings(file, hostName);
+    EXPECT_EQ(settings.topSpeedPerHour, 45'000);
+    EXPECT_EQ(settings.problem, QString());
+
+    for (const char *wrong : {"0", "-5", "45 000", "скоро", "2000000"}) {
+        SCOPED_TRACE(wrong);
+        writeBytes(file, QByteArray("[press]\ntop_speed=") + wrong + "\n");
+        settings = readJournalSettings(file, hostName);
+        EXPECT_EQ(settings.topSpeedPerHour, 100'000);
+        EXPECT_EQ(settings.problem,
+                  QStringLiteral("journal.ini: [press] top_speed \"%1\" не число экземпляров в час от 1000 до 1000000;"
+                                 " принято 100000")
+                      .arg(QString::fromUtf8(wrong)));
+    }
+}

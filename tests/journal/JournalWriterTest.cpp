@@ -197,8 +197,9 @@ TEST(SessionRecorder, RecordsTheSessionWithItsTimelineAndHowItEnded)
     QList<qint64> counts;
     for (const CountSample &sample : written.samplesOf(run.id))
         counts << sample.count;
-    // Opened at 12; the changes before the interval is up make no point; one due at 41; the end at 45.
-    EXPECT_EQ(counts, (QList<qint64>{12, 41, 45}));
+    // Opened at 12; the changes before the interval is up make no point; 40 stood longer than
+    // the interval: a point where it began to stand; one due at 41; the end at 45.
+    EXPECT_EQ(counts, (QList<qint64>{12, 40, 41, 45}));
 }
 
 namespace {
@@ -241,6 +242,7 @@ const CountedCase metresCases[] = {
     {"from zero", "0,00", {"0,39", "77,47"}, 7747, {}},
     {"on from where the last session stopped", "605,83", {"606,22", "700,00"}, 9417, {}},
     {"a counter that starts again", "0,00", {"100,00", "0,39", "5,00"}, 10500, {}},
+    {"a length reading the next does not go on from", "0,00", {"100,00", "4,00", "101,00"}, 10100, {}},
     {"a text that is no number is skipped", "1,00", {"2,50", "", "3,00"}, 200, {}},
 };
 

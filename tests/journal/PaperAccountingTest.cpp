@@ -121,6 +121,37 @@ TEST_F(PaperAccounting, ASessionWithoutAMarkIsAllGoodAndWithoutStandingHasNoStop
     EXPECT_EQ(run.stoppedSeconds, 0);
 }
 
+TEST_F(PaperAccounting, TheTimelineHasAPointWhereTheCountBeganToStand)
+{
+    constexpr std::chrono::milliseconds pointEvery = 300ms;
+    {
+        Journal journal(file(), JournalSettings{QStringLiteral("Ротация 1")}, systemClock());
+        SessionRecorder recorder(journal, [this] { return shown(); }, systemClock(), pointEvery, 60s, testStop);
+        recorder.sessionOpened(QStringLiteral("COM1"), QString());
+        QTest::qWait(int(pointEvery.count()) + 50);
+        countTo(recorder, 100);
+        // No point due yet: the count stands at 150 from here.
+        QTest::qWait(50);
+        countTo(recorder, 150);
+        QTest::qWait(int(testStop.count()) + 300);
+        countTo(recorder, 151);
+        recorder.sessionClosed(SessionEnd::Operator);
+    }
+    const RunRecord run = onlyRecord();
+    ASSERT_EQ(run.stops.size(), 1);
+    JournalDatabase journal(file());
+    ASSERT_TRUE(journal.openForReading());
+    const QList<CountSample> points = journal.samplesOf(run.id);
+    QList<qint64> counts;
+    for (const CountSample &point : points)
+        counts << point.count;
+    ASSERT_EQ(counts, (QList<qint64>{0, 100, 150, 151}));
+    // Flat from where the count stopped to where it moved on: the speed there is nothing.
+    EXPECT_EQ(points[2].at, run.stops.first().startedAt);
+    EXPECT_LE(run.stops.first().endedAt.msecsTo(points[3].at), 100);
+    EXPECT_DOUBLE_EQ(points[2].linearMetres, 300.0) << "the metres where the count stopped";
+}
+
 TEST_F(PaperAccounting, AReasonGivenStaysThroughLaterSavesAndSendsTheRecordAgain)
 {
     JournalDatabase journal(file());

@@ -154,6 +154,31 @@ TEST(SessionJournal, ACounterThatStartsAgainKeepsWhatWasCountedBeforeItAndIsTold
     EXPECT_EQ(run.countedSquareHundredths, 65076 + 3254 + 6508);
 }
 
+TEST(SessionJournal, OneCorruptedCountMessageAddsNothingAndIsToldOnce)
+{
+    CountingProgram program;
+    ProgramHarness &app = program.app;
+    app.clickMode();
+    ASSERT_TRUE(app.port().isOpen()) << testing::PrintToString(app.errorBoxes());
+    const auto count = [&](int copies) {
+        return app.sendUntilCount("EX" + QByteArray::number(copies) + "\r", QString::number(copies));
+    };
+    for (int copies = 10; copies <= 4990; copies += 10)
+        ASSERT_TRUE(count(copies));
+    // EX4990 with one bit changed on the line: the window shows what came.
+    ASSERT_TRUE(count(4980));
+    for (int copies = 5000; copies <= 6000; copies += 10)
+        ASSERT_TRUE(count(copies));
+    EXPECT_EQ(app.statusLine().lastMessage(), QStringLiteral("Сомнительное показание счетчика 4980 пропущено"));
+    EXPECT_EQ(app.statusLine().repeats(), 1) << "told once";
+    app.clickMode();
+
+    const QList<RunRecord> records = program.recordsAfterStop();
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records.first().countAtEnd, QStringLiteral("6000"));
+    EXPECT_EQ(records.first().countedCopies, 6000);
+}
+
 TEST(SessionJournal, ASessionBegunAboveZeroCountsOnlyItsOwnIncreases)
 {
     CountingProgram program;
