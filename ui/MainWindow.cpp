@@ -171,6 +171,7 @@ void MainWindow::startJournal()
         m_unfinishedJob.reset();
         m_controls.continueJobItem->setEnabled(false);
         m_recorder->sessionOpened(portName, devicePath);
+        m_counterFeed->sessionStarted();
         m_pressSpeed->start();
         m_controls.goodFromHereItem->setEnabled(true);
     });
