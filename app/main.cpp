@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/Program.h"
+#include "app/StartConditions.h"
 #include "storage/ProgramLock.h"
 
 #include <QApplication>
@@ -12,6 +13,20 @@ int main(int argc, char *argv[])
         printOnTerminal(asked.answer);
         return 0;
     }
+    if (!asked.refusal.isEmpty()) {
+        printErrorOnTerminal(asked.refusal);
+        return 2;
+    }
+    if (const QString noDisplay = missingDisplay(asked.platform); !noDisplay.isEmpty()) {
+        printErrorOnTerminal(noDisplay);
+        return 1;
+    }
+    // The board keeps nothing of its own; the counting window keeps everything there.
+    const MainWindowSetup setup = installedSetup();
+    if (const QString noFolder = asked.board ? QString() : missingDataFolder(setup.dataFolder); !noFolder.isEmpty()) {
+        printErrorOnTerminal(noFolder);
+        return 1;
+    }
 #ifdef Q_OS_WIN
     // The faces the windows use are built into the program. Windows' own font matching
     // takes a serif face for their bold; FreeType reads the files as it does on Linux.
@@ -21,7 +36,6 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     if (asked.board)
         return runBoardAlone();
-    const MainWindowSetup setup = installedSetup();
     int exitCode = 0;
     {
         // A second start on the same data folder shows the running program instead.

@@ -23,7 +23,8 @@ void setDefaultExceptionHandler(ExceptionHandler handler)
     defaultHandler() = handler ? std::move(handler) : ExceptionHandler(showErrorBox);
 }
 
-ErrorRoute::ErrorRoute(ExceptionHandler handler) : m_handler(std::move(handler)), m_outer(innermostRoute)
+ErrorRoute::ErrorRoute(ExceptionHandler handler, ExceptionHandler operatorFieldHandler)
+    : m_handler(std::move(handler)), m_operatorFieldHandler(std::move(operatorFieldHandler)), m_outer(innermostRoute)
 {
     innermostRoute = this;
 }
@@ -41,12 +42,22 @@ void handleException(const QString &message)
         defaultHandler()(message);
 }
 
+void handleOperatorFieldError(const OperatorFieldError &error)
+{
+    if (innermostRoute && innermostRoute->m_operatorFieldHandler)
+        innermostRoute->m_operatorFieldHandler(error.operatorMessage());
+    else
+        handleException(error.message());
+}
+
 void runHandler(const std::function<void()> &handler) noexcept
 {
     if (!handler)
         return;
     try {
         handler();
+    } catch (const OperatorFieldError &e) {
+        handleOperatorFieldError(e);
     } catch (const Exception &e) {
         handleException(e.message());
     } catch (const std::exception &e) {

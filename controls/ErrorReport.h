@@ -13,20 +13,27 @@ void setDefaultExceptionHandler(ExceptionHandler handler);
 
 // Hands a message to the route in force, else to the default handler.
 void handleException(const QString &message);
+class OperatorFieldError;
+// The same for a field the operator filled in wrong.
+void handleOperatorFieldError(const OperatorFieldError &error);
 
 // While alive, handled exceptions go to its handler instead of the default one. Device
-// data uses it so a stream of errors never piles modal boxes on the operator.
+// data uses it so a stream of errors never piles modal boxes on the operator. A field the
+// operator filled in wrong is no error of the device's: given a handler of its own, it goes
+// there with the operator's message instead.
 class ErrorRoute
 {
 public:
-    explicit ErrorRoute(ExceptionHandler handler);
+    explicit ErrorRoute(ExceptionHandler handler, ExceptionHandler operatorFieldHandler = {});
     ~ErrorRoute();
     ErrorRoute(const ErrorRoute &) = delete;
     ErrorRoute &operator=(const ErrorRoute &) = delete;
 
 private:
     friend void handleException(const QString &message);
+    friend void handleOperatorFieldError(const OperatorFieldError &error);
     ExceptionHandler m_handler;
+    ExceptionHandler m_operatorFieldHandler;
     ErrorRoute *m_outer;
 };
 

@@ -4,12 +4,21 @@
 #include "controls/ErrorReport.h"
 
 #include <QKeyEvent>
+#include <QSet>
 #include <QLineEdit>
 #include <QScopedValueRollback>
 #include <QValidator>
 
-// QLineEdit::setMaxLength would also cut texts set from code, so the limit and the upper
-// case are applied here, to the user's input only.
+void keepDigitsOnly(QChar &key)
+{
+    const bool digit = key >= QLatin1Char('0') && key <= QLatin1Char('9');
+    const bool backspace = key == QChar(8);
+    if (!digit && !backspace)
+        key = QChar();
+}
+
+// QLineEdit::setMaxLength would also cut texts set from code, so the key filter, the limit
+// and the upper case are applied here, to the user's input only.
 class TypedInputRule : public QValidator
 {
 public:
@@ -19,6 +28,9 @@ public:
     {
         if (m_field->m_writing)
             return Acceptable;
+        const QString offered = input;
+        if (m_field->m_keyFilter)
+            filterInserted(input, pos);
         if (m_field->m_upperCase) {
             for (QChar &c : input)
                 c = c.toUpper();
@@ -33,10 +45,45 @@ public:
                 pos = start;
             }
         }
+        // The line edit forgets its undo steps when its input is changed here.
+        if (input != offered)
+            m_field->m_undoneByCtrlZ = m_field->m_shownText;
         return Acceptable;
     }
 
 private:
+    // What came in before the caret (a paste, a drop, a typed key the filter has already
+    // seen) passes the key filter; the text around it stays as it was.
+    void filterInserted(QString &input, int &pos) const
+    {
+        const QString &before = m_field->m_shownText;
+        const qsizetype tail = input.size() - pos;
+        if (tail < 0 || tail > before.size() || !before.endsWith(QStringView(input).right(tail)))
+            return;
+        const qsizetype insertedEnd = pos;
+        const qsizetype headRoom = std::min(insertedEnd, before.size() - tail);
+        qsizetype head = 0;
+        while (head < headRoom && before[head] == input[head])
+            ++head;
+        QString kept;
+        for (qsizetype i = head; i < insertedEnd; ++i) {
+            QChar key = input[i];
+            runHandler([&] { m_field->m_keyFilter(key); });
+            if (!key.isNull() && key != QChar(8))
+                kept += key;
+        }
+        if (kept.size() == insertedEnd - head)
+            return;
+        // Nothing of it passes: the field stays as it was, as for a key the filter drops.
+        if (kept.isEmpty()) {
+            input = before;
+            pos = int(head);
+            return;
+        }
+        input.replace(head, insertedEnd - head, kept);
+        pos = int(head + kept.size());
+    }
+
     TextField *m_field;
 };
 
@@ -50,6 +97,11 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
+        m_keysDown.insert(event->key());
+        if (event->matches(QKeySequence::Undo) && !isReadOnly() && !isUndoAvailable() && m_field->undoProgramsAnswer()) {
+            event->accept();
+            return;
+        }
         // Delete types no character, whatever text the platform attaches to it; the
         // standard editing keys carry control characters that are no typing either.
         const bool typesText = !event->text().isEmpty() && event->key() != Qt::Key_Delete && !isEditingKey(event);
@@ -72,11 +124,19 @@ protected:
         event->accept();
     }
 
+    // Only a key pressed here: the Enter or Esc that closes a box this field raised is let
+    // go here, and must not raise the box again.
     void keyReleaseEvent(QKeyEvent *event) override
     {
         QLineEdit::keyReleaseEvent(event);
-        if (!event->isAutoRepeat())
+        if (!event->isAutoRepeat() && m_keysDown.remove(event->key()))
             emit m_field->keyReleased();
+    }
+
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        m_keysDown.clear();
+        QLineEdit::focusOutEvent(event);
     }
 
 private:
@@ -102,6 +162,7 @@ private:
     }
 
     TextField *m_field;
+    QSet<int> m_keysDown;
 };
 
 TextField::TextField(QWidget *parent, const QString &objectName)
@@ -117,8 +178,15 @@ TextField::TextField(QWidget *parent, const QString &objectName)
         m_typeOverShown = false;
     });
     connect(m_edit, &QLineEdit::textChanged, this, [this](const QString &text) {
-        m_shownText = text;
+        const QString before = std::exchange(m_shownText, text);
         const QScopedValueRollback userEdit(m_inUserEdit, std::exchange(m_userEditPending, false));
+        if (m_inUserEdit) {
+            m_textBeforeUserEdit = before;
+            if (text.size() >= before.size())
+                m_deleting = false;
+            else if (!std::exchange(m_deleting, true))
+                m_textBeforeDeleting = before;
+        }
         emit changed();
     });
     followDisabledLook(*m_edit);
@@ -144,6 +212,11 @@ void TextField::write(const QString &text)
 {
     if (text == m_edit->text())
         return;
+    // The line edit forgets its undo steps at a text set from code; what the operator had
+    // before the edit this write answers is kept for Ctrl+Z instead.
+    m_undoneByCtrlZ = !m_inUserEdit ? QString() : m_deleting ? m_textBeforeDeleting : m_textBeforeUserEdit;
+    if (!m_inUserEdit)
+        m_deleting = false;
     const QScopedValueRollback fromCode(m_writing, true);
     m_typeOverShown = !m_typedOver.isNull() && text == m_typedOver;
     m_edit->setText(text);
@@ -151,6 +224,15 @@ void TextField::write(const QString &text)
     // a write answering the user's own typing leaves the caret where the typing goes on.
     if (!m_inUserEdit)
         m_edit->setCursorPosition(0);
+}
+
+bool TextField::undoProgramsAnswer()
+{
+    if (m_undoneByCtrlZ.isNull())
+        return false;
+    write(std::exchange(m_undoneByCtrlZ, QString()));
+    m_edit->end(false);
+    return true;
 }
 
 void TextField::limitTyping(int characters)

@@ -10,6 +10,10 @@ class QLineEdit;
 class QWidget;
 class FieldEdit;
 
+// The key filter of a field for a number of copies: digits and backspace pass, every other
+// character is dropped (a pasted "1 000" gives 1000, "-5" gives 5).
+void keepDigitsOnly(QChar &key);
+
 // A one-line field whose text the program writes as the operator types it: a write from
 // code raises the change event exactly as typing does (only when the text changes,
 // read-only or disabled alike), and the length limit and upper case apply to what the
@@ -35,7 +39,8 @@ public:
     void limitTyping(int characters);
     void typeUpperCase(bool upper);
     // Sees each typed character before the field takes it; setting it to QChar() drops it.
-    // The standard editing keys (select all, copy, paste, cut, undo, redo) never reach it.
+    // The standard editing keys (select all, copy, paste, cut, undo, redo) never reach it,
+    // but what they put into the field does: a paste passes it character by character.
     void filterTypedKeys(std::function<void(QChar &key)> filter);
     // While the field shows this text as the program wrote it, the first character typed
     // replaces it whole (the run's "0": typing 12000 over it gives 12000, not 012000).
@@ -68,7 +73,18 @@ private:
     bool m_writing = false;
     bool m_userEditPending = false;
     bool m_inUserEdit = false;
+    // Ctrl+Z with nothing left to undo in the line edit: the text the operator had before
+    // the program answered an edit by writing (the run's "0" after its last digit went), or
+    // before the typing rules changed what came in. False when there is none.
+    bool undoProgramsAnswer();
+
     // The text before the edit under validation (the line edit already holds the new one then).
     QString m_shownText;
+    QString m_textBeforeUserEdit;
+    // The text before the operator's run of deletions (backspaces one by one, or a cut):
+    // Ctrl+Z takes such a run back whole.
+    QString m_textBeforeDeleting;
+    bool m_deleting = false;
+    QString m_undoneByCtrlZ;
     Colour m_background = Colour::InfoBackground;
 };

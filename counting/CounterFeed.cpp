@@ -16,7 +16,8 @@ void CounterFeed::handleRead(const LineRead &read)
 {
     for (int overflow = 0; overflow < read.overflows; ++overflow)
         showError(MessageFramer::overflowText());
-    const ErrorRoute toStatus([this](const QString &text) { showError(text); });
+    const ErrorRoute toStatus([this](const QString &text) { showError(text); },
+                              [this](const QString &text) { tellOperator(text); });
     for (const CounterReading &reading : read.readings) {
         bool handled = false;
         runHandler([&] {
@@ -30,10 +31,23 @@ void CounterFeed::handleRead(const LineRead &read)
     runHandler([this] { m_figures.recompute(); });
 }
 
+void CounterFeed::sessionStarted()
+{
+    m_toldOperator.clear();
+}
+
 void CounterFeed::handleDeviceLost(const QString &message)
 {
     m_status.showDeviceLost(message);
     emit deviceErrorShown();
+}
+
+void CounterFeed::tellOperator(const QString &message)
+{
+    if (m_toldOperator.contains(message))
+        return;
+    m_toldOperator.insert(message);
+    m_status.showError(message);
 }
 
 void CounterFeed::showError(const QString &message)

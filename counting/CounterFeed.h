@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSet>
 
 class CounterChannel;
 class CounterFigures;
@@ -9,12 +10,17 @@ struct LineRead;
 
 // What the counter's line reads, decoded on the line's own thread, written into the
 // window. Errors of device data, and of the change handlers its writes set off, go to the
-// status line, never to a modal box; counting goes on.
+// status line, never to a modal box; counting goes on. A field the operator filled in
+// wrong (the run, a quantity) fails at every read until it is put right: that is said
+// once, as the operator's, and is no error of the device's.
 class CounterFeed : public QObject
 {
     Q_OBJECT
 public:
     CounterFeed(CounterChannel &channel, CounterFigures &figures, StatusSink &status);
+
+    // A new session tells the operator again what is still wrong.
+    void sessionStarted();
 
 signals:
     // An error of the device or its data went to the status line.
@@ -24,7 +30,11 @@ private:
     void handleRead(const LineRead &read);
     void handleDeviceLost(const QString &message);
     void showError(const QString &message);
+    void tellOperator(const QString &message);
 
     CounterFigures &m_figures;
     StatusSink &m_status;
+    // What the operator was last told of a field filled in wrong: once a session, not at
+    // every read (the fields cannot change while counting).
+    QSet<QString> m_toldOperator;
 };

@@ -9,20 +9,16 @@ using namespace fieldtext;
 
 namespace {
 
-// Digits and backspace pass; every other typed character is dropped.
-void digitsOnly(QChar &key)
+qint32 runOf(const TextField &run)
 {
-    const bool digit = key >= QLatin1Char('0') && key <= QLatin1Char('9');
-    const bool backspace = key == QChar(8);
-    if (!digit && !backspace)
-        key = QChar();
+    return parseOperatorInteger(run.text(), QStringLiteral("Тираж"));
 }
 
 } // namespace
 
 RunFigures::RunFigures(const RunFields &fields) : m_fields(fields)
 {
-    m_fields.run.filterTypedKeys(digitsOnly);
+    m_fields.run.filterTypedKeys(keepDigitsOnly);
     // The "0" the program puts into an empty run is no digit of the operator's.
     m_fields.run.typeOver(QStringLiteral("0"));
     connectHandler(&m_fields.run, &TextField::changed, this, [this] { keepRunNonEmpty(); });
@@ -41,8 +37,8 @@ void RunFigures::keepRunNonEmpty()
 void RunFigures::update()
 {
     const RunFields &f = m_fields;
-    f.bundles.write(wholeQuotient(parseInteger(f.run.text()), parseInteger(f.bundleSize.choice())));
-    f.remainder.write(integerText(qint64(parseInteger(f.run.text()))
+    f.bundles.write(wholeQuotient(runOf(f.run), parseInteger(f.bundleSize.choice())));
+    f.remainder.write(integerText(qint64(runOf(f.run))
                                   - qint64(parseInteger(f.bundleSize.choice())) * parseInteger(f.bundles.text())));
     updateRemaining();
 }
@@ -50,7 +46,7 @@ void RunFigures::update()
 void RunFigures::updateRemaining()
 {
     const RunFields &f = m_fields;
-    f.remaining.write(integerText(qint64(parseInteger(f.run.text())) - parseInteger(f.count.text())));
+    f.remaining.write(integerText(qint64(runOf(f.run)) - parseInteger(f.count.text())));
 }
 
 void RunFigures::warnNearTheEnd()

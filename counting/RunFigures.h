@@ -18,7 +18,7 @@ struct RunFields
 
 // The run's bundles, remainder and remaining copies, kept up to date from the run field,
 // the bundle size and the count; the remaining field warns in colour near the end, and
-// the run field takes digits only and is never left empty.
+// the run field takes digits only (typed or pasted) and is never left empty.
 class RunFigures : public QObject
 {
     Q_OBJECT

@@ -14,11 +14,19 @@ namespace {
 constexpr Colour pending = Colour::InfoBackground;
 constexpr Colour done = Colour::Lime;
 
+// A quantity is the operator's figure: one that is no number is the operator's to put right.
+qint32 quantityOf(const TextField &quantity, int row)
+{
+    return parseOperatorInteger(quantity.text(), QStringLiteral("Количество в строке %1").arg(row + 1));
+}
+
 } // namespace
 
 DestinationRows::DestinationRows(const DestinationRowFields &fields) : m_fields(fields)
 {
     connectHandler(&m_fields.count, &TextField::changed, this, [this] { checkDestinations(); });
+    for (TextField *quantity : m_fields.quantities)
+        quantity->filterTypedKeys(keepDigitsOnly);
     // The last row has nothing below it to open.
     for (int row = 0; row + 1 < destinationRowCount; ++row)
         connectHandler(m_fields.selectors[row], &Selector::chosen, this, [this, row] { followChoice(row); });
@@ -33,14 +41,14 @@ void DestinationRows::checkDestinations()
             continue;
         qint64 cumulative = 0;
         for (int above = 0; above <= row; ++above)
-            cumulative += parseInteger(f.quantities[above]->text());
+            cumulative += quantityOf(*f.quantities[above], above);
         if (parseInteger(f.count.text()) < cumulative)
             continue;
         f.quantities[row]->setBackground(done);
-        f.total.write(integerText(qint64(parseInteger(f.total.text())) + parseInteger(f.quantities[row]->text())));
+        f.total.write(integerText(qint64(parseInteger(f.total.text())) + quantityOf(*f.quantities[row], row)));
         emit rowDone(row);
     }
-    if (f.selectors[0]->hasChoice() && parseInteger(f.quantities[0]->text()) > 0)
+    if (f.selectors[0]->hasChoice() && quantityOf(*f.quantities[0], 0) > 0)
         f.difference.write(integerText(qint64(parseInteger(f.count.text())) - parseInteger(f.total.text())));
 }
 

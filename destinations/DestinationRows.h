@@ -29,7 +29,7 @@ struct DestinationRowFields
 // The ten destination rows: as the count grows, each row whose cumulative quantity is
 // reached turns done (its quantity field's colour holds the state), the total adds its
 // quantity and the difference shows what lies beyond. A row opens once the row above
-// has a destination chosen.
+// has a destination chosen. Quantities take digits only, typed or pasted.
 class DestinationRows : public QObject
 {
     Q_OBJECT

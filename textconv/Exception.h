@@ -25,3 +25,24 @@ class ConversionError : public Exception
 public:
     using Exception::Exception;
 };
+
+// A figure the operator fills in (the run, a destination's quantity) that is no number:
+// the operator's to put right, not the device's. Its message is the conversion's; what to
+// tell the operator while the counter goes on names the field.
+class OperatorFieldError : public ConversionError
+{
+public:
+    OperatorFieldError(const ConversionError &conversion, QString field, QString text)
+        : ConversionError(conversion.message()), m_field(std::move(field)), m_text(std::move(text))
+    {
+    }
+
+    QString operatorMessage() const
+    {
+        return QStringLiteral("%1: «%2» — не число; исправьте в режиме «Готов»").arg(m_field, m_text);
+    }
+
+private:
+    QString m_field;
+    QString m_text;
+};

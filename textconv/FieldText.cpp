@@ -89,6 +89,15 @@ qint32 parseInteger(const QString &text)
     return qint32(negative ? -magnitude : magnitude);
 }
 
+qint32 parseOperatorInteger(const QString &text, const QString &field)
+{
+    try {
+        return parseInteger(text);
+    } catch (const ConversionError &conversion) {
+        throw OperatorFieldError(conversion, field, text);
+    }
+}
+
 QString integerText(qint64 value)
 {
     return QString::number(value);

@@ -13,6 +13,9 @@ namespace fieldtext {
 // signed 32-bit range. Throws ConversionError "'%s' is not a valid integer value".
 qint32 parseInteger(const QString &text);
 QString notAnIntegerMessage(const QString &text);
+// The same for a field the operator fills in, named as the operator knows it: a failure
+// throws OperatorFieldError.
+qint32 parseOperatorInteger(const QString &text, const QString &field);
 
 // Plain decimal digits with a leading "-" when negative.
 QString integerText(qint64 value);

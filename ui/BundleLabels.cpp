@@ -56,7 +56,7 @@ QList<BundleLabel> bundleLabelsOf(const PackingList &list)
         const qint64 bundles = labelsOfLine(line);
         for (qint64 number = 1; number <= bundles; ++number) {
             const qint64 copies = number <= line.bundles ? list.bundleSize : line.remainder;
-            labels << BundleLabel{list.jobName, date, line.destination, number, bundles, copies};
+            labels << BundleLabel{list.jobName, date, line.destination, number, bundles, copies, list.orderNumber, list.press};
         }
     }
     return labels;
@@ -99,12 +99,18 @@ QList<QRectF> labelCells(LabelLayout layout, const QSizeF &page)
 
 QList<LabelLine> bundleLabelLines(const BundleLabel &label, const QRectF &cell)
 {
-    return fitLabelLines({{label.jobName, 1.0, true, true},
-                          {label.date, 0.8, false},
-                          {label.destination, 1.7, true, true},
-                          {QStringLiteral("Пачка %1 из %2").arg(label.number).arg(label.bundles), 1.2, false},
-                          {QStringLiteral("%1 экз.").arg(label.copies), 1.3, true}},
-                         cell);
+    QStringList orderAndPress;
+    if (!label.orderNumber.isEmpty())
+        orderAndPress << QStringLiteral("Заказ %1").arg(label.orderNumber);
+    if (!label.press.isEmpty())
+        orderAndPress << QStringLiteral("Машина %1").arg(label.press);
+    QList<LabelText> texts = {{label.jobName, 1.0, true, true}, {label.date, 0.8, false}};
+    if (!orderAndPress.isEmpty())
+        texts << LabelText{orderAndPress.join(QStringLiteral(" · ")), 0.8, false};
+    texts << LabelText{label.destination, 1.7, true, true}
+          << LabelText{QStringLiteral("Пачка %1 из %2").arg(label.number).arg(label.bundles), 1.2, false}
+          << LabelText{QStringLiteral("%1 экз.").arg(label.copies), 1.3, true};
+    return fitLabelLines(texts, cell);
 }
 
 void paintLabelPage(QPainter &painter, const QSizeF &page, LabelLayout layout, const QList<BundleLabel> &labels)

@@ -23,6 +23,8 @@ struct BundleLabel
     qint64 number = 0; // "Пачка number из bundles"
     qint64 bundles = 0;
     qint64 copies = 0;
+    QString orderNumber;
+    QString press;
 
     bool operator==(const BundleLabel &) const = default;
 };
@@ -48,8 +50,8 @@ int labelsPerPage(LabelLayout layout);
 // as sheets of labels are cut.
 QList<QRectF> labelCells(LabelLayout layout, const QSizeF &page);
 
-// The label's lines laid out in its cell: the job, the date, the destination, the bundle's
-// number and its copies.
+// The label's lines laid out in its cell: the job, the date, the order number and the press
+// (when either is known), the destination, the bundle's number and its copies.
 QList<LabelLine> bundleLabelLines(const BundleLabel &label, const QRectF &cell);
 
 // The labels of one page, painted with a painter whose unit is a point.

@@ -97,6 +97,10 @@ void buildCountingPanel(QWidget &clientArea, MainControls &c)
     ruleColour.setColor(QPalette::Window, toQColor(Colour::Blue));
     rule->setPalette(ruleColour);
     placeLabel(panel, "Label3", "Метров", 350, 206, Colour::Maroon);
+    // Between the rule and the format, clear of "Метров".
+    c.jobLabel = placeLabel(panel, "JobLabel", "", 14, 210);
+    c.jobLabel->setGeometry(14, 210, 326, 24);
+    c.jobLabel->setFont(windowFont(13, true));
     placeLabel(panel, "Label12", "Формат", 14, 246);
     placeLabel(panel, "Label10", "Погонных", 222, 246);
     placeLabel(panel, "Label11", "Квадратных", 200, 286);

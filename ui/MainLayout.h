@@ -7,6 +7,7 @@
 class BevelPanel;
 class CheckMenuItem;
 class QAction;
+class QLabel;
 class QMenu;
 class QMenuBar;
 class QPushButton;
@@ -30,6 +31,8 @@ struct MainControls
     TextField *remainderField;
     TextField *linearMetresField;
     TextField *squareMetresField;
+    // The job's name and order number, under the run's figures.
+    QLabel *jobLabel;
 
     // Destinations panel.
     BevelPanel *destinationsPanel;

@@ -23,12 +23,13 @@
 #include "ui/AboutBox.h"
 #include "ui/BigFiguresWindow.h"
 #include "ui/DestinationsDialog.h"
-#include "ui/JobDialog.h"
+#include "ui/JobUnderWay.h"
 #include "ui/JournalWindow.h"
 #include "ui/MessagesDialog.h"
 #include "ui/MessagesKeeper.h"
 #include "ui/OperatorGuide.h"
 #include "ui/PortDeviceDialog.h"
+#include "ui/RunJobs.h"
 #include "ui/Pictures.h"
 #include "ui/SettingsControls.h"
 #include "ui/StatusLine.h"
@@ -147,7 +148,7 @@ MainWindow::MainWindow(const MainWindowSetup &setup)
     connectWindowHandlers();
     runStartUpSequence();
     c.signalItem->setOn(m_programSettings->beep());
-    m_job = m_programSettings->job();
+    m_job = new JobUnderWay(*this, *c.jobLabel, *m_programSettings);
     startJournal();
 }
 
@@ -177,6 +178,10 @@ void MainWindow::startJournal()
         m_unfinishedJob.reset();
         m_controls.continueJobItem->setEnabled(false);
         m_recorder->sessionOpened(portName, devicePath);
+        m_counterFeed->sessionStarted();
+        // After the session has opened: nothing counted waits for the answer.
+        if (!goesOnWithTheLastSession())
+            m_job->askWhetherItStillHolds();
         m_pressSpeed->start();
         m_controls.goodFromHereItem->setEnabled(true);
         m_goodFrom.clear();
@@ -188,6 +193,7 @@ void MainWindow::startJournal()
                                                               {Modes::Ending::DeviceLost, SessionEnd::DeviceLost},
                                                               {Modes::Ending::ProgramClosed, SessionEnd::ProgramClosed}};
         m_recorder->sessionClosed(ends.value(ending));
+        m_lastSession = std::make_unique<RunRecord>(shownFigures());
         m_controls.goodFromHereItem->setEnabled(false);
     });
     connectHandler(m_controls.goodFromHereItem, &QAction::triggered, this, [this] { markGoodFromHere(); });
@@ -233,8 +239,8 @@ RunRecord MainWindow::shownFigures() const
                             m_destinationRows->isDone(row)};
     record.total = c.totalField->text();
     record.difference = c.differenceField->text();
-    record.jobName = m_job.name;
-    record.orderNumber = m_job.orderNumber;
+    record.jobName = m_job->job().name;
+    record.orderNumber = m_job->job().orderNumber;
     record.speedPerHour = m_pressSpeed->copiesPerHour();
     record.silentSeconds = m_lineSilence->silence().count();
     return record;
@@ -252,7 +258,7 @@ void MainWindow::connectWindowHandlers()
     connectHandler(c.exitItem, &QAction::triggered, this, [this] { close(); });
     connectHandler(c.aboutItem, &QAction::triggered, this, [this] { showAboutBox(); });
     connectHandler(c.journalItem, &QAction::triggered, this, [this] { showJournalWindow(); });
-    connectHandler(c.jobItem, &QAction::triggered, this, [this] { showJobDialog(); });
+    connectHandler(c.jobItem, &QAction::triggered, this, [this] { m_job->editInDialog(); });
     connectHandler(c.continueJobItem, &QAction::triggered, this, [this] { continueJob(); });
     connectHandler(c.messagesItem, &QAction::triggered, this, [this] { showMessages(); });
     connectHandler(c.helpTopicItem, &QAction::triggered, this, [this] { showGuide(); });
@@ -401,13 +407,11 @@ void MainWindow::showEvent(QShowEvent *event)
     }
 }
 
-void MainWindow::showJobDialog()
+bool MainWindow::goesOnWithTheLastSession() const
 {
-    JobDialog dialog(this, m_job);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    m_job = dialog.job();
-    m_programSettings->setJob(m_job);
+    RunRecord starting = shownFigures();
+    starting.countAtStart = starting.countAtEnd;
+    return m_lastSession && continuesJob(*m_lastSession, starting);
 }
 
 void MainWindow::offerToContinue(const RunRecord &lastSession)
@@ -466,8 +470,8 @@ void MainWindow::continueJob()
         }
         c.totalField->write(job.total);
         c.differenceField->write(job.difference);
-        m_job = {job.jobName, job.orderNumber};
-        m_programSettings->setJob(m_job);
+        m_job->set({job.jobName, job.orderNumber});
+        m_lastSession = std::make_unique<RunRecord>(job);
     });
     m_statusLine->showNotice(QStringLiteral("Тираж продолжен: отсчитано %1 из %2").arg(job.countAtEnd, job.runText));
 }

@@ -22,6 +22,7 @@ class CounterFigures;
 class DestinationSelectors;
 class DestinationsDialog;
 class Journal;
+class JobUnderWay;
 class JournalWindow;
 class MessagesDialog;
 class MessagesKeeper;
@@ -81,7 +82,8 @@ private:
     void showBigFigures();
     void refreshBigFigures();
     void ringWhileCounting();
-    void showJobDialog();
+    // Whether counting as the window now stands goes on with the job of the last session.
+    bool goesOnWithTheLastSession() const;
     void offerToContinue(const RunRecord &lastSession);
     void continueJob();
     void startJournal();
@@ -116,11 +118,14 @@ private:
     BigFiguresWindow *m_bigFigures = nullptr;
     Bell *m_bell;
     std::unique_ptr<ProgramSettings> m_programSettings;
-    JobIdentity m_job;
+    JobUnderWay *m_job = nullptr;
     // This session's make-ready mark as the status line told it; empty before it.
     QString m_goodFrom;
     // The journal's last session when it left its job unfinished, until counting begins.
     std::unique_ptr<RunRecord> m_unfinishedJob;
+    // The figures as the last session of this program's run left them: a session that goes
+    // on from them goes on with the same job.
+    std::unique_ptr<RunRecord> m_lastSession;
     bool m_closeSequenceRun = false;
     bool m_centred = false;
 };

@@ -1,6 +1,8 @@
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QDir>
 #include <gtest/gtest.h>
 
@@ -40,6 +42,105 @@ TEST(CommandLine, HelpAndVersionAnswerOnTheTerminalWithoutAWindow)
         EXPECT_EQ(program.readAllStandardError(), QByteArray());
         EXPECT_FALSE(QDir(home.path()).exists(QStringLiteral("kestrova"))) << "the data folder was made";
     }
+}
+
+namespace {
+
+struct Ended
+{
+    int exitCode = -1;
+    QByteArray output;
+    QByteArray errors;
+};
+
+// The program run with the given home folder and arguments, the display variables removed
+// first and then those the case gives.
+Ended runProgram(const QString &home, const QStringList &arguments, const QList<QPair<QString, QString>> &variables)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    // No compositor's socket to be found by its usual name.
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
+    for (const auto &[name, value] : variables)
+        environment.insert(name, value);
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(PROGRAM_PATH), arguments);
+    if (!program.waitForFinished(10'000)) {
+        program.kill();
+        program.waitForFinished();
+        return {};
+    }
+    return {program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1, program.readAllStandardOutput(),
+            program.readAllStandardError()};
+}
+
+} // namespace
+
+// What the program cannot start with is said in Russian on the error output, and it ends
+// before any window or data folder: an unknown argument with 2, as a parser of options
+// would, the window with no display to draw on, or no data folder, with 1.
+TEST(CommandLine, WhatTheProgramCannotStartWithIsSaidAndNothingStarts)
+{
+    const QPair<QString, QString> offscreen{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")};
+    const struct
+    {
+        const char *what;
+        QStringList arguments;
+        QList<QPair<QString, QString>> variables;
+        bool homeMissing;
+        int exitCode;
+        const char *errorsBegin;
+    } cases[] = {
+        {"unknown option", {QStringLiteral("--foo")}, {offscreen}, false, 2, "dravo: Неизвестный параметр «foo».\n"},
+        {"unknown short option", {QStringLiteral("-x")}, {offscreen}, false, 2, "dravo: Неизвестный параметр «x».\n"},
+        {"unknown after a known one", {QStringLiteral("--board"), QStringLiteral("--foo")}, {offscreen}, false, 2,
+         "dravo: Неизвестный параметр «foo».\n"},
+        {"a word", {QStringLiteral("tirazh")}, {offscreen}, false, 2, "dravo: Неизвестный параметр «tirazh».\n"},
+        {"Qt's option without its value", {QStringLiteral("-style")}, {offscreen}, false, 2,
+         "dravo: Отсутствует значение после «-style».\n"},
+        {"no display at all", {}, {}, false, 1, "dravo: нет экрана для окон программы (не заданы ни DISPLAY, ни WAYLAND_DISPLAY)"},
+        {"X11 asked for, none there", {}, {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}}, false, 1,
+         "dravo: нет экрана для окон программы (платформа «xcb»"},
+        {"X11 asked for on the command line", {QStringLiteral("-platform"), QStringLiteral("xcb")}, {offscreen}, false, 1,
+         "dravo: нет экрана для окон программы (платформа «xcb»"},
+        {"Wayland asked for, none there", {}, {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland")}}, false, 1,
+         "dravo: нет экрана для окон программы (платформа «wayland»"},
+        {"home folder missing", {}, {offscreen}, true, 1, "dravo: нет папки данных "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir scratch;
+        const QString home = c.homeMissing ? QDir(scratch.path()).filePath(QStringLiteral("gone")) : scratch.path();
+        const Ended ended = runProgram(home, c.arguments, c.variables);
+        EXPECT_EQ(ended.exitCode, c.exitCode);
+        EXPECT_TRUE(ended.errors.startsWith(c.errorsBegin)) << ended.errors.toStdString();
+        EXPECT_EQ(ended.output, QByteArray());
+        EXPECT_FALSE(QFileInfo::exists(QDir(home).filePath(QStringLiteral("kestrova")))) << "the data folder was made";
+    }
+}
+
+// Qt's own options still reach Qt: the program starts with them, on the platform asked for
+// on its command line, and makes its data folder.
+TEST(CommandLine, QtsOwnOptionsStillStartTheProgram)
+{
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("HOME"), home.path());
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(PROGRAM_PATH),
+                  {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("-reverse")});
+    const QString lastParams = QDir(home.path()).filePath(QStringLiteral("kestrova/lastparams.ini"));
+    const bool started = QTest::qWaitFor([&] { return QFileInfo::exists(lastParams); }, 10'000);
+    program.kill();
+    program.waitForFinished();
+    EXPECT_TRUE(started) << program.readAllStandardError().toStdString();
 }
 
 // Every tool answers --help with its usage and does nothing else: the sample-journal tool

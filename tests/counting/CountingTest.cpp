@@ -310,7 +310,7 @@ TEST(Counting, TheStatusLineCountsRepeatsOfOneError)
     EXPECT_EQ(counter.app.errorBoxes(), QStringList());
 }
 
-TEST(Counting, ErrorOfADestinationCheckSetOffByTheDeviceGoesToTheStatusLine)
+TEST(Counting, AQuantityThatIsNoNumberIsTheOperatorsInTheStatusLineWhenTheDeviceSetsOffTheCheck)
 {
     ProgramHarness app;
     app.writeDataFile(QStringLiteral("arrow.ini"), "North\r\nSouth\r\n");
@@ -328,7 +328,7 @@ TEST(Counting, ErrorOfADestinationCheckSetOffByTheDeviceGoesToTheStatusLine)
     EXPECT_TRUE(QTest::qWaitFor([&] { return app.remainingField().text() == "9995"; }, patience))
         << "remaining " << app.remainingField().text().toStdString();
     EXPECT_EQ(app.countField().text(), "5");
-    EXPECT_EQ(app.statusLine().lastMessage(), QStringLiteral("'abc' is not a valid integer value"));
+    EXPECT_EQ(app.statusLine().lastMessage(), QStringLiteral("Количество в строке 1: «abc» — не число; исправьте в режиме «Готов»"));
     EXPECT_EQ(app.errorBoxes(), QStringList());
 }
 

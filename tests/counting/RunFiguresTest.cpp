@@ -371,61 +371,117 @@ TEST_F(RunFiguresTest, AKeyReleaseThatChangesNothingRaisesNoChangeEvent)
     EXPECT_EQ(figures(), (Figures{"100", "0", "5", "warning"}));
 }
 
-TEST_F(RunFiguresTest, APastedNonNumberWaitsForAKeyReleaseThenReportsAndWritesNothing)
+// A paste passes the rules typing does: digits only, within the six characters; the figures
+// follow when the V of Ctrl+V is let go.
+TEST_F(RunFiguresTest, APasteKeepsItsDigitsOnlyWithinTheLength)
 {
-    setCountAndRecompute("40");
-    const Figures before = figures();
-    ASSERT_EQ(before, (Figures{"100", "0", "9960", "normal"}));
-
-    editOf(app.runField())->selectAll();
-    QApplication::clipboard()->setText("12a");
-    editOf(app.runField())->paste();
-    EXPECT_EQ(app.runField().text(), "12a");
-    EXPECT_EQ(figures(), before) << "a paste alone recomputes nothing";
+    const struct
+    {
+        const char *pasted;
+        const char *shown;
+        Figures after;
+    } cases[] = {
+        {"1 000", "1000", {"10", "0", "1000", "normal"}},
+        {" 2500 ", "2500", {"25", "0", "2500", "normal"}},
+        {"-5", "5", {"0", "5", "5", "warning"}},
+        {"12a3 b", "123", {"1", "23", "123", "normal"}},
+        {"1\t2\n3", "123", {"1", "23", "123", "normal"}},
+        {"1 234 567", "123456", {"1234", "56", "123456", "normal"}},
+        {"тираж", "10000", {"100", "0", "10000", "normal"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pasted);
+        app.runField().write("10000");
+        app.bundleSizeSelector().choose(1);
+        QTest::keyClick(run, Qt::Key_A, Qt::ControlModifier);
+        QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+        QTest::keyClick(run, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(app.runField().text(), c.shown);
+        EXPECT_EQ(figures(), c.after);
+    }
     EXPECT_EQ(app.errorBoxes(), QStringList());
 
-    QTest::keyClick(run, Qt::Key_Shift);
-    EXPECT_EQ(app.errorBoxes(), QStringList{"'12a' is not a valid integer value"});
-    EXPECT_EQ(figures(), before);
-
-    chooseBundleSize("50", Choice::Mouse);
-    EXPECT_EQ(app.errorBoxes(),
-              QStringList({"'12a' is not a valid integer value", "'12a' is not a valid integer value"}));
-    EXPECT_EQ(figures(), before);
+    // Into the middle of the run: only the digits go in, where the caret was.
+    app.runField().write("12");
+    editOf(app.runField())->setCursorPosition(1);
+    QApplication::clipboard()->setText("+3 ");
+    editOf(app.runField())->paste();
+    EXPECT_EQ(app.runField().text(), "132");
+    typeText(run, "4");
+    EXPECT_EQ(app.runField().text(), "1342") << "the caret stays behind what was pasted";
 }
 
-TEST_F(RunFiguresTest, ThePastedNonNumberIsShownInTheStandardErrorBox)
+// A run that is no number can still come from the last parameters. Its box answers the key
+// let go in the run field once: the Enter or Esc that closes it is let go in the run field
+// too, and brings no second box.
+TEST_F(RunFiguresTest, TheBoxOfARunThatIsNoNumberClosesOnEnterOrEscAndDoesNotComeBack)
 {
-    editOf(app.runField())->selectAll();
-    QApplication::clipboard()->setText("1 2");
-    editOf(app.runField())->paste();
-
-    setDefaultExceptionHandler({}); // the real box this time
-    QString text;
-    QString caption;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QList<QAbstractButton *> buttons;
-    QTimer watcher;
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
+    for (const Qt::Key closing : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(closing);
+        app.runField().write("12a");
+        setDefaultExceptionHandler({}); // the real box
+        QStringList boxes;
+        QTimer watcher;
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            boxes << box->text();
+            // The key goes down in the box and comes up in the run field the focus went back to.
+            QTest::sendKeyEvent(QTest::Press, box, closing, QString(), Qt::NoModifier);
+            QTimer::singleShot(0, run, [this, closing] { QTest::sendKeyEvent(QTest::Release, run, closing, QString(), Qt::NoModifier); });
+        });
+        watcher.start(10);
+        QTest::keyClick(run, Qt::Key_Right);
+        QTest::qWait(200);
         watcher.stop();
-        text = box->text();
-        caption = box->windowTitle();
-        icon = box->icon();
-        buttons = box->buttons();
-        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-    });
-    watcher.start(10);
-    QTest::keyClick(run, Qt::Key_Right);
+        EXPECT_EQ(boxes, QStringList{"'12a' is not a valid integer value."});
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
 
-    EXPECT_EQ(text, "'1 2' is not a valid integer value.");
-    EXPECT_EQ(icon, QMessageBox::Critical);
-    EXPECT_EQ(buttons.size(), 1);
-    EXPECT_FALSE(caption.isEmpty());
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_EQ(figures(), (Figures{"100", "0", "10000", "normal"}));
+// Emptying the run leaves the program's "0" in it; Ctrl+Z brings back what was there, and
+// the figures follow.
+TEST_F(RunFiguresTest, CtrlZAfterTheRunWasEmptiedBringsItBack)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void()> empty;
+    } cases[] = {
+        {"select all, delete", [&] { QTest::keyClick(run, Qt::Key_A, Qt::ControlModifier); QTest::keyClick(run, Qt::Key_Delete); }},
+        {"select all, cut", [&] { QTest::keyClick(run, Qt::Key_A, Qt::ControlModifier); QTest::keyClick(run, Qt::Key_X, Qt::ControlModifier); }},
+        {"backspace over each digit", [&] { QTest::keyClick(run, Qt::Key_End); for (int i = 0; i < 4; ++i) QTest::keyClick(run, Qt::Key_Backspace); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        typeRun("2500");
+        c.empty();
+        ASSERT_EQ(app.runField().text(), "0");
+        ASSERT_EQ(figures(), (Figures{"0", "0", "0", "warning"}));
+        QTest::keyClick(run, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(app.runField().text(), "2500");
+        EXPECT_EQ(figures(), (Figures{"25", "0", "2500", "normal"}));
+    }
+
+    // Typed over the "0" first: the first Ctrl+Z takes the typing back, the next the emptying.
+    typeRun("2500");
+    QTest::keyClick(run, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(run, Qt::Key_Delete);
+    typeText(run, "7");
+    QTest::keyClick(run, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(app.runField().text(), "0");
+    QTest::keyClick(run, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(app.runField().text(), "2500");
+
+    // A paste the digit rule changed can be taken back too.
+    QTest::keyClick(run, Qt::Key_A, Qt::ControlModifier);
+    QApplication::clipboard()->setText("1 000");
+    QTest::keyClick(run, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(app.runField().text(), "1000");
+    QTest::keyClick(run, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(app.runField().text(), "2500");
+    EXPECT_EQ(app.errorBoxes(), QStringList());
 }
 
 class RunFiguresAtStartUp : public ::testing::Test

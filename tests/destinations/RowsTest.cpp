@@ -10,6 +10,8 @@
 #include "ui/StatusLine.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
 #include <QPushButton>
 #include <QTest>
 
@@ -182,7 +184,9 @@ TEST(DestinationRows, WorkedCourseFromTheDeviceThenZeroButtonAndASecondJob)
     EXPECT_EQ(app.statusLine().lastMessage(), "");
 }
 
-TEST(DestinationRows, NonNumericQuantityFromTheDeviceGoesToTheStatusLineAfterRowOneIsDecided)
+// A quantity that is no number (one left from an earlier journal, say) is the operator's:
+// told once in the status line whatever the counter sends, after row 1 is decided.
+TEST(DestinationRows, NonNumericQuantityWhileCountingIsToldOnceAsTheOperatorsAfterRowOneIsDecided)
 {
     ProgramHarness app;
     app.writeDataFile("arrow.ini", threeNames);
@@ -193,10 +197,52 @@ TEST(DestinationRows, NonNumericQuantityFromTheDeviceGoesToTheStatusLineAfterRow
 
     ASSERT_TRUE(app.sendUntilCount("EX120\r", "120"));
     EXPECT_EQ(rowsOutcome(app), "+--------- total 100 difference 0");
-    EXPECT_EQ(app.statusLine().lastMessage(), "'x' is not a valid integer value");
+    for (const char *count : {"130", "140", "150"})
+        ASSERT_TRUE(app.sendUntilCount(QByteArray("EX") + count + "\r", QString::fromLatin1(count)));
+    EXPECT_EQ(app.statusLine().lastMessage(), "Количество в строке 2: «x» — не число; исправьте в режиме «Готов»");
+    EXPECT_EQ(app.statusLine().repeats(), 1);
     EXPECT_EQ(app.errorBoxes(), QStringList());
     // The message handling went on after the check.
-    EXPECT_EQ(app.remainingField().text(), "9880");
+    EXPECT_EQ(app.remainingField().text(), "9850");
+}
+
+// A quantity pasted passes the rules typing does: digits only, five at most. A pasted
+// "1 000" is a thousand copies, and its row is done at a count of 1000.
+TEST(DestinationRows, APastedQuantityKeepsItsDigitsOnlyAndItsRowIsDoneOnTime)
+{
+    const struct
+    {
+        const char *pasted;
+        const char *shown;
+    } cases[] = {
+        {"1 000", "1000"}, {" 2500 ", "2500"}, {"-5", "5"}, {"12a3 b", "123"}, {"1 000 000", "10000"}, {"абв", "0"},
+    };
+    ProgramHarness app;
+    app.writeDataFile("arrow.ini", threeNames);
+    QWidget &window = app.start();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QWidget *quantity = rowQuantity(app, 0).widget();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pasted);
+        rowQuantity(app, 0).write("0");
+        quantity->setFocus();
+        QTest::keyClick(quantity, Qt::Key_A, Qt::ControlModifier);
+        QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+        QTest::keyClick(quantity, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(rowQuantity(app, 0).text(), c.shown);
+    }
+
+    rowQuantity(app, 0).write("0");
+    QTest::keyClick(quantity, Qt::Key_A, Qt::ControlModifier);
+    QApplication::clipboard()->setText("1 000");
+    QTest::keyClick(quantity, Qt::Key_V, Qt::ControlModifier);
+    rowSelector(app, 0).choose(0);
+    app.countField().write("999");
+    EXPECT_EQ(rowsOutcome(app), "---------- total 0 difference 999");
+    app.countField().write("1000");
+    EXPECT_EQ(rowsOutcome(app), "+--------- total 1000 difference 0");
+    EXPECT_EQ(app.errorBoxes(), QStringList());
 }
 
 TEST(DestinationRows, NonNumericQuantityAtTheZeroButtonGoesToTheErrorBoxAndTheButtonGoesOn)

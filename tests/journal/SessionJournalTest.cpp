@@ -97,6 +97,34 @@ TEST(SessionJournal, ASessionTheOperatorEndsIsRecordedAsTheWindowShowedIt)
     EXPECT_EQ(run.startedAt, fixedNow);
 }
 
+// Fields the operator left holding no number (here as an earlier journal or a damaged file
+// would leave them) fail at every read of the counter: that is told once each, as the
+// operator's, and the journal counts no error of the device's.
+TEST(SessionJournal, FieldsTheOperatorLeftWrongAreToldOnceAndAreNoDeviceErrors)
+{
+    CountingProgram program;
+    ProgramHarness &app = program.app;
+    app.quantityField(1).write(QStringLiteral("1 000"));
+    app.runField().write(QStringLiteral("12a"));
+    app.errorBoxes().clear();
+    app.clickMode();
+    ASSERT_TRUE(app.port().isOpen()) << testing::PrintToString(app.errorBoxes());
+    for (int count = 10; count <= 200; count += 10)
+        ASSERT_TRUE(app.sendUntilCount(QStringLiteral("EX%1\r").arg(count).toLatin1(), QString::number(count)));
+    app.clickMode();
+
+    QStringList told;
+    for (const StatusLine::Entry &entry : app.statusLine().lastMessages())
+        told << QStringLiteral("%1 ×%2").arg(entry.message).arg(entry.repeats);
+    EXPECT_EQ(told, (QStringList{QStringLiteral("Количество в строке 1: «1 000» — не число; исправьте в режиме «Готов» ×1"),
+                                 QStringLiteral("Тираж: «12a» — не число; исправьте в режиме «Готов» ×1")}));
+    EXPECT_EQ(app.errorBoxes(), QStringList());
+    const QList<RunRecord> records = program.recordsAfterStop();
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records.first().deviceErrors, 0);
+    EXPECT_EQ(records.first().countAtEnd, QStringLiteral("200"));
+}
+
 TEST(SessionJournal, HowASessionEndedIsRecorded)
 {
     struct Ending

@@ -64,6 +64,36 @@ TEST(BundleLabels, EveryBundleHasALabelNumberedInItsDestinationTheLastHoldingThe
     EXPECT_EQ(numbering(big.mid(799, 2)), (QStringList{"ЦЕНТР 800/800 50", "СЕВЕР 1/700 50"}));
 }
 
+// A bundle found far from its press tells which order and which press it came from; a job
+// without either has no line for them.
+TEST(BundleLabels, ALabelCarriesTheOrderNumberAndThePress)
+{
+    const QList<BundleLabel> labels = labelsOfJob({{"ЦЕНТР", "150"}});
+    ASSERT_EQ(labels.size(), 2);
+    EXPECT_EQ(labels.first().orderNumber, "З-117");
+    EXPECT_EQ(labels.first().press, "Ротация 2");
+    for (const LabelLayout layout : allLabelLayouts) {
+        SCOPED_TRACE(labelLayoutName(layout).toStdString());
+        const QRectF cell = labelCells(layout, labelPageLayout(layout).fullRect(QPageLayout::Point).size()).first();
+        const QList<LabelLine> lines = bundleLabelLines(labels.first(), cell);
+        QStringList texts;
+        for (const LabelLine &line : lines) {
+            texts << line.text;
+            EXPECT_TRUE(cell.contains(line.rect));
+        }
+        EXPECT_EQ(texts, (QStringList{"Вечерний город", "13.03.2026", "Заказ З-117 · Машина Ротация 2", "ЦЕНТР",
+                                      "Пачка 1 из 2", "100 экз."}));
+    }
+
+    BundleLabel onlyPress = labels.first();
+    onlyPress.orderNumber.clear();
+    const QRectF cell(0, 0, 283, 198);
+    EXPECT_EQ(bundleLabelLines(onlyPress, cell)[2].text, "Машина Ротация 2");
+    onlyPress.press.clear();
+    EXPECT_EQ(bundleLabelLines(onlyPress, cell).size(), 5);
+    EXPECT_EQ(bundleLabelLines(onlyPress, cell)[2].text, "ЦЕНТР");
+}
+
 TEST(BundleLabels, AQuantityThatWouldMakeTensOfThousandsOfPagesIsRefused)
 {
     EXPECT_EQ(labelsOfJob({{"ЦЕНТР", "2500000"}}, "50").size(), mostBundleLabels);

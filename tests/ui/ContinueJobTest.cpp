@@ -10,8 +10,12 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -191,4 +195,75 @@ TEST(ContinueJob, TheJobsNameAndOrderNumberGoWithItsSessions)
         EXPECT_EQ(session.jobName, QStringLiteral("Вечерняя газета"));
         EXPECT_EQ(session.orderNumber, QStringLiteral("А-17"));
     }
+}
+
+namespace {
+
+// The question of a new job, when it is up.
+QMessageBox *sameJobQuestion(ProgramHarness &app)
+{
+    auto *box = app.window().findChild<QMessageBox *>(QStringLiteral("SameJobQuestion"));
+    return box && box->isVisible() ? box : nullptr;
+}
+
+QString shownJob(ProgramHarness &app)
+{
+    const auto *label = app.window().findChild<QLabel *>(QStringLiteral("JobLabel"));
+    return label ? label->text() : QStringLiteral("(no JobLabel)");
+}
+
+} // namespace
+
+// The job's name and order number stand in the main window. A new job (not going on from the
+// last session) asks whether they still hold while counting goes on; "Нет" opens "Задание…".
+// A session that goes on with the job asks nothing.
+TEST(ContinueJob, TheJobIsShownAndANewJobAsksWhetherItStillHolds)
+{
+    ProgramHarness app;
+    QDir().mkpath(app.dataFolder().path());
+    ProgramSettings(app.dataFolder().programSettingsFile()).setJob({QStringLiteral("Вечерняя газета"), QStringLiteral("А-17")});
+    setUpJob(app);
+    EXPECT_EQ(shownJob(app), QStringLiteral("Задание: «Вечерняя газета», заказ А-17"));
+
+    app.clickMode();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sameJobQuestion(app) != nullptr; }, 5000));
+    EXPECT_EQ(sameJobQuestion(app)->text(), QStringLiteral("Задание «Вечерняя газета», заказ А-17 — то же?"));
+    ASSERT_TRUE(app.sendUntilCount("EX100\r", "100")) << "counting goes on while the question waits";
+
+    QTimer::singleShot(0, [] {
+        if (!QTest::qWaitFor([] { return qobject_cast<JobDialog *>(QApplication::activeModalWidget()); }, 5000))
+            return;
+        auto *dialog = qobject_cast<JobDialog *>(QApplication::activeModalWidget());
+        EXPECT_EQ(dialog->job(), JobIdentity{}) << "the new job starts empty";
+        dialog->findChild<QLineEdit *>(QStringLiteral("jobName"))->setText(QStringLiteral("Утренняя газета"));
+        dialog->findChild<QLineEdit *>(QStringLiteral("orderNumber"))->setText(QStringLiteral("Б-2"));
+        dialog->accept();
+    });
+    QTest::mouseClick(sameJobQuestion(app)->button(QMessageBox::No), Qt::LeftButton);
+    EXPECT_EQ(shownJob(app), QStringLiteral("Задание: «Утренняя газета», заказ Б-2"));
+    ASSERT_TRUE(app.sendUntilCount("EX200\r", "200"));
+
+    // Stopped and started again on the same count: the same job, nothing asked.
+    app.clickMode();
+    app.clickMode();
+    ASSERT_TRUE(app.sendUntilCount("EX250\r", "250"));
+    EXPECT_EQ(sameJobQuestion(app), nullptr);
+    app.clickMode();
+
+    // Zeroed: a new job, asked again; "Да" keeps it.
+    QTest::mouseClick(&app.zeroButton(), Qt::LeftButton);
+    app.clickMode();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sameJobQuestion(app) != nullptr; }, 5000));
+    EXPECT_EQ(sameJobQuestion(app)->text(), QStringLiteral("Задание «Утренняя газета», заказ Б-2 — то же?"));
+    QTest::mouseClick(sameJobQuestion(app)->button(QMessageBox::Yes), Qt::LeftButton);
+    EXPECT_EQ(sameJobQuestion(app), nullptr);
+    ASSERT_TRUE(app.sendUntilCount("EX30\r", "30"));
+    app.stop();
+
+    QStringList journalled;
+    for (const RunRecord &session : sessionsIn(app))
+        journalled << QStringLiteral("%1 %2 %3").arg(session.countAtEnd, session.jobName, session.orderNumber);
+    journalled.sort();
+    EXPECT_EQ(journalled, (QStringList{"200 Утренняя газета Б-2", "250 Утренняя газета Б-2", "30 Утренняя газета Б-2"}));
+    EXPECT_TRUE(app.errorBoxes().isEmpty()) << app.errorBoxes().join('\n').toStdString();
 }

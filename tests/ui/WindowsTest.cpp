@@ -181,7 +181,8 @@ TEST(HelpMenu, TheHelpTopicOpensTheOperatorsGuide)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the counting window stays usable";
     const QString text = guide->text();
     for (const char *told : {"Обнулить", "Сброс", "9600 бит/с, 8 бит данных, без четности, 1 стоповый", "ME", "EX",
-                             "387,359 мм", "Осталось", "Разница"})
+                             "387,359 мм", "Осталось", "Разница", "Продолжить тираж", "Задание…", "Крупные цифры",
+                             "Сигнал", "Устройство…", "F5"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(told))) << told;
     EXPECT_EQ(app.errorBoxes(), QStringList());
 
