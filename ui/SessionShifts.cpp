@@ -1,6 +1,6 @@
 #include "ui/SessionShifts.h"
 
-#include "journal/Increases.h"
+#include "journal/CounterReadings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,11 +52,15 @@ qint64 overlapSeconds(const PressStop &stop, const Piece &piece)
 QList<qint64> copiesCountedBy(const RunRecord &session, const QList<CountSample> &timeline, const QList<Piece> &pieces)
 {
     QList<qint64> counted;
-    Increases copies(integerOf(session.countAtStart));
+    // The points are judged as the session's copies were, by their order alone: the session's
+    // own total bounds what they give.
+    CounterReadings copies(std::nullopt, integerOf(session.countAtStart));
     qsizetype next = 0;
     for (qsizetype piece = 0; piece + 1 < pieces.size(); ++piece) {
-        while (next < timeline.size() && !(pieces[piece].to < timeline[next].at))
-            copies.moveTo(timeline[next++].count);
+        while (next < timeline.size() && !(pieces[piece].to < timeline[next].at)) {
+            copies.take(timeline[next].count, timeline[next].at.toMSecsSinceEpoch());
+            ++next;
+        }
         const qint64 before = counted.isEmpty() ? 0 : counted.last();
         counted << std::clamp(copies.total(), before, std::max(before, session.countedCopies));
     }

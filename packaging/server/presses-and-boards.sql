@@ -46,8 +46,28 @@ GRANT SELECT ON dravo_runs, dravo_run_rows, dravo_samples, dravo_stops, dravo_st
     TO dravo_press_writer, dravo_board_reader;
 GRANT INSERT, UPDATE ON dravo_runs, dravo_run_rows TO dravo_press_writer;
 GRANT INSERT ON dravo_samples, dravo_stops TO dravo_press_writer;
--- Of a stop, its press changes the reason alone; the trigger of the tables keeps each change.
-GRANT UPDATE (reason) ON dravo_stops TO dravo_press_writer;
+-- Of a stop, its press changes the reason (the trigger of the tables keeps each change) and,
+-- while its session is open, the end of the stop under way, which grows as the press stands.
+GRANT UPDATE (reason, ended_at, ended_local) ON dravo_stops TO dravo_press_writer;
+
+-- Rights are per column, rules per row: a press's user moving the end of a finished session's
+-- stop is refused here.
+CREATE OR REPLACE FUNCTION dravo_stop_end_kept() RETURNS trigger
+    LANGUAGE plpgsql SET search_path = pg_catalog, public
+    AS $$
+BEGIN
+    IF (NEW.ended_at, NEW.ended_local) IS DISTINCT FROM (OLD.ended_at, OLD.ended_local)
+       AND pg_has_role(session_user, 'dravo_press_writer', 'MEMBER')
+       AND NOT public.dravo_own_open_run(NEW.run_id) THEN
+        RAISE EXCEPTION 'the stops of a finished session are kept as they arrived'
+            USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    RETURN NEW;
+END
+$$;
+DROP TRIGGER IF EXISTS dravo_stop_end_kept ON dravo_stops;
+CREATE TRIGGER dravo_stop_end_kept BEFORE UPDATE ON dravo_stops
+    FOR EACH ROW EXECUTE FUNCTION dravo_stop_end_kept();
 
 ALTER TABLE dravo_runs ENABLE ROW LEVEL SECURITY;
 ALTER TABLE dravo_run_rows ENABLE ROW LEVEL SECURITY;

@@ -246,6 +246,43 @@ TEST_F(ServerRoles, AFinishedSessionIsKeptAsItArrivedAndOnlyItsStopsReasonsChang
               QStringLiteral("обрыв ленты"));
 }
 
+TEST_F(ServerRoles, AStopUnderWayGrowsOnTheServerWhileItsSessionIsOpen)
+{
+    auto one = localJournal();
+    RunRecord run = finishedRecord(pressOne, zonedTime(12, 16, QTime(8, 0), 180));
+    run.end = SessionEnd::Open;
+    const QDateTime stopStarted = run.startedAt.addSecs(600);
+    run.stops = {{stopStarted, stopStarted.addSecs(15), {}}};
+    one->save(run, {{run.startedAt, 150, 0.0}});
+    SharedJournal shared(as(QStringLiteral("press_one")), pressOne);
+    ASSERT_EQ(shared.sendQueued(*one), 1);
+    const auto endOnTheServer = [&] {
+        return cluster->value(
+            QStringLiteral("SELECT extract(epoch FROM ended_at - started_at)::int FROM dravo_stops WHERE run_id = '%1'")
+                .arg(run.id));
+    };
+    EXPECT_EQ(endOnTheServer(), QStringLiteral("15"));
+
+    run.stops = {{stopStarted, stopStarted.addSecs(20), {}}};
+    one->save(run, {});
+    ASSERT_EQ(shared.sendQueued(*one), 1);
+    EXPECT_EQ(endOnTheServer(), QStringLiteral("20"));
+
+    run.end = SessionEnd::Operator;
+    run.stops = {{stopStarted, stopStarted.addSecs(25), {}}};
+    one->save(run, {});
+    ASSERT_EQ(shared.sendQueued(*one), 1);
+    EXPECT_EQ(endOnTheServer(), QStringLiteral("25"));
+
+    // Finished, the stop's end is kept as it arrived.
+    QSqlDatabase direct = connectAs(QStringLiteral("press_one"));
+    QSqlQuery stretch(direct);
+    EXPECT_FALSE(stretch.exec(QStringLiteral("UPDATE dravo_stops SET ended_at = ended_at + interval '1 hour',"
+                                             " ended_local = 'x' WHERE run_id = '%1'")
+                                  .arg(run.id)));
+    EXPECT_EQ(endOnTheServer(), QStringLiteral("25"));
+}
+
 TEST_F(ServerRoles, AFinishedRecordSentAgainAfterItsConfirmationWasLostIsTakenAsAlreadyThere)
 {
     RunRecord run = finishedRecord(pressOne, zonedTime(12, 16, QTime(8, 0), 180));

@@ -25,6 +25,7 @@
 
 #include <chrono>
 #include <memory>
+#include <tuple>
 
 using namespace std::chrono_literals;
 
@@ -77,15 +78,17 @@ protected:
     void SetUp() override
     {
         cluster = std::make_unique<PostgresCluster>();
-        // Two presses' runs on the server, sent as a press sends them.
+        // Two presses' runs on the server, each sent from its own press's journal.
         RunRecord other = finishedRun("other-13", localTime(13, 10, 0), 30, "5000", "5000", "1936,80", "1626,91");
-        other.press = QStringLiteral("Ротация 1");
         RunRecord another = finishedRun("other-14", localTime(14, 10, 0), 30, "6000", "6000", "2324,15", "1952,29");
-        another.press = QStringLiteral("Ротация 1");
-        saveRuns(sent.file(), {other, another, finishedRun("own-14", localTime(14, 12, 0), 30, "700", "700", "271,15", "227,77")});
-        JournalDatabase outbox(sent.file());
-        outbox.openForWriting();
-        SharedJournal(server(), QStringLiteral("Ротация 1")).sendQueued(outbox);
+        RunRecord own = finishedRun("own-14", localTime(14, 12, 0), 30, "700", "700", "271,15", "227,77");
+        for (auto [folder, press, runs] : {std::tuple{&sent, QStringLiteral("Ротация 1"), QList{other, another}},
+                                           std::tuple{&sentByThisPress, own.press, QList{own}}}) {
+            saveRuns(folder->file(), runs);
+            JournalDatabase outbox(folder->file());
+            outbox.openForWriting();
+            SharedJournal(server(), press).sendQueued(outbox);
+        }
         ASSERT_EQ(cluster->value(QStringLiteral("SELECT count(*) FROM dravo_runs")), "3");
     }
 
@@ -117,6 +120,7 @@ protected:
 
     std::unique_ptr<PostgresCluster> cluster;
     JournalFolder sent;
+    JournalFolder sentByThisPress;
     JournalFolder local;
 };
 
