@@ -4,13 +4,9 @@
 
 void CountedFigures::add(const RunRecord &session)
 {
-    copies += session.countedCopies;
-    linearHundredths += session.countedLinearHundredths;
-    squareHundredths += session.countedSquareHundredths;
-    wasteCopies += session.wasteCopies;
-    wasteLinearHundredths += session.wasteLinearHundredths;
-    wasteSquareHundredths += session.wasteSquareHundredths;
-    stoppedSeconds += session.stoppedSeconds;
+    add(CountedFigures{session.countedCopies, session.countedLinearHundredths, session.countedSquareHundredths,
+                       session.wasteCopies, session.wasteLinearHundredths, session.wasteSquareHundredths,
+                       session.stoppedSeconds});
 }
 
 void CountedFigures::add(const CountedFigures &other)
