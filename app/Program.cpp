@@ -2,13 +2,13 @@
 
 #include "app/CommandLine.h"
 #include "app/QtTranslations.h"
+#include "board/BoardWindow.h"
+#include "controls/Fonts.h"
+#include "controls/Pictures.h"
+#include "controls/ProgramStyle.h"
+#include "controls/WindowPlacement.h"
 #include "journal/JournalSettings.h"
 #include "journal/WorkerThread.h"
-#include "ui/BoardWindow.h"
-#include "controls/Fonts.h"
-#include "ui/Pictures.h"
-#include "ui/ProgramStyle.h"
-#include "ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCoreApplication>

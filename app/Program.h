@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/MainWindow.h"
+#include "operator/MainWindow.h"
 
 #include <QTranslator>
 

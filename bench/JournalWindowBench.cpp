@@ -4,8 +4,8 @@
 // the sessions gathered into jobs, the totals and the shifts added up, the latest job's
 // chart read, the window painted).
 
+#include "history/JournalWindow.h"
 #include "journal/JournalDatabase.h"
-#include "ui/JournalWindow.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -2,8 +2,8 @@
 // job's record to the PDF file written, on each layout: A4 sheets of 2 × 4 and 3 × 8, and one
 // label a page for a label printer.
 
+#include "dispatch/BundleLabels.h"
 #include "journal/RunRecord.h"
-#include "ui/BundleLabels.h"
 
 #include <QDir>
 #include <QFile>

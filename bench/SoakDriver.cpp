@@ -12,11 +12,11 @@
 #include "bench/Resident.h"
 #include "bench/ServerOutage.h"
 #include "controls/TextField.h"
-#include "journal/JournalDatabase.h"
 #include "counting/CounterChannel.h"
+#include "journal/JournalDatabase.h"
+#include "operator/StatusLine.h"
 #include "testkit/ProgramHarness.h"
 #include "textconv/Exception.h"
-#include "ui/StatusLine.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -2,6 +2,7 @@
 
 #include "controls/SpeedDisplay.h"
 #include "counting/CounterChannel.h"
+#include "textconv/FigureText.h"
 
 LineSilence::LineSilence(CounterChannel &channel, SpeedDisplay &display, std::chrono::milliseconds after)
     : m_display(display), m_after(after)
@@ -50,17 +51,4 @@ void LineSilence::refresh()
         return;
     m_shown = true;
     m_display.showSilence(silenceText(std::chrono::duration_cast<std::chrono::seconds>(silent)));
-}
-
-QString LineSilence::silenceText(std::chrono::seconds silent)
-{
-    return QStringLiteral("нет данных ") + durationText(silent);
-}
-
-QString LineSilence::durationText(std::chrono::seconds duration)
-{
-    const qint64 s = duration.count();
-    if (s < 3600)
-        return QStringLiteral("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'));
-    return QStringLiteral("%1:%2:%3").arg(s / 3600).arg(s / 60 % 60, 2, 10, QLatin1Char('0')).arg(s % 60, 2, 10, QLatin1Char('0'));
 }

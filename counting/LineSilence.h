@@ -24,11 +24,6 @@ public:
     // How long the line has said nothing, once that is shown; 0 otherwise.
     std::chrono::seconds silence() const;
 
-    // "нет данных 0:45", "нет данных 1:02:03".
-    static QString silenceText(std::chrono::seconds silent);
-    // "0:45", "1:02:03".
-    static QString durationText(std::chrono::seconds duration);
-
 private:
     void heard();
     void refresh();

@@ -1,5 +1,7 @@
 #include "counting/Metres.h"
 
+#include "textconv/FigureText.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -29,8 +31,6 @@ QString decimalText(double value)
 {
     const long long units = std::llrintl(static_cast<long double>(value) * fourDecimalsScale);
     const long long hundredths = (std::llabs(units) + 50) / 100;
-    return QStringLiteral("%1%2,%3")
-        .arg(units < 0 ? QStringLiteral("-") : QString())
-        .arg(hundredths / 100)
-        .arg(hundredths % 100, 2, 10, QLatin1Char('0'));
+    // A value that rounds to nothing keeps its sign: "-0,00".
+    return (units < 0 ? QStringLiteral("-") : QString()) + hundredthsText(hundredths);
 }

@@ -4,7 +4,7 @@
 #include "controls/SpeedDisplay.h"
 #include "controls/TextField.h"
 #include "textconv/FieldText.h"
-
+#include "textconv/FigureText.h"
 
 #include <cmath>
 
@@ -17,15 +17,6 @@ std::optional<qint64> numberIn(const TextField &field)
     } catch (const ConversionError &) {
         return std::nullopt;
     }
-}
-
-// Thousands apart with a space, as operators write them.
-QString grouped(qint64 value)
-{
-    QString digits = QString::number(value);
-    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
-        digits.insert(at, u' ');
-    return digits;
 }
 
 } // namespace
@@ -94,23 +85,5 @@ QString PressSpeed::speedText(double copiesPerHour, qint64 remaining)
 {
     if (!(copiesPerHour >= 1) || remaining <= 0)
         return {};
-    return QStringLiteral("%1 · до конца %2").arg(speedFigure(copiesPerHour), timeLeftText(copiesPerHour, remaining));
-}
-
-QString PressSpeed::speedFigure(double copiesPerHour)
-{
-    if (!(copiesPerHour >= 1))
-        return {};
-    const auto shownSpeed = qint64(std::llround(copiesPerHour / 100.0) * 100);
-    return QStringLiteral("%1 экз/ч").arg(grouped(std::max<qint64>(shownSpeed, 100)));
-}
-
-QString PressSpeed::timeLeftText(double copiesPerHour, qint64 remaining)
-{
-    if (!(copiesPerHour >= 1) || remaining <= 0)
-        return {};
-    const auto minutesLeft = qint64(std::ceil(double(remaining) / copiesPerHour * 60.0));
-    // Hours and minutes spelt out: "0:01" was read as one second.
-    return minutesLeft < 60 ? QStringLiteral("%1 мин").arg(minutesLeft)
-                            : QStringLiteral("%1 ч %2 мин").arg(minutesLeft / 60).arg(minutesLeft % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1 · до конца %2").arg(copiesPerHourText(copiesPerHour), timeLeftText(copiesPerHour, remaining));
 }

@@ -28,9 +28,6 @@ public:
     qint64 copiesPerHour() const { return m_perHour; }
     // The text for the speed, with the copies still to go; empty when nothing shows.
     static QString speedText(double copiesPerHour, qint64 remaining);
-    // Its two parts: "42 000 экз/ч" and "1 ч 05 мин"; empty where there is nothing to say.
-    static QString speedFigure(double copiesPerHour);
-    static QString timeLeftText(double copiesPerHour, qint64 remaining);
 
 private:
     void noteCount();

@@ -13,8 +13,15 @@ declare -A allowed=(
   [destinations]="textconv storage controls"
   [journal]="textconv storage"
   [counting]="textconv storage port controls"
-  [ui]="textconv storage port controls destinations journal counting"
-  [app]="textconv storage port controls destinations journal counting ui"
+  [accounting]="textconv storage journal"
+  # The windows: each room opens only the rooms beneath it (the operator's window opens the
+  # history, the history opens the board and the papers); reports are the papers' printing.
+  [reports]="textconv storage controls journal accounting"
+  [dispatch]="textconv storage controls journal accounting reports"
+  [board]="textconv storage controls journal accounting"
+  [history]="textconv storage controls journal accounting reports dispatch board"
+  [operator]="textconv storage port controls destinations journal counting accounting reports dispatch board history"
+  [app]="textconv storage port controls destinations journal counting accounting reports dispatch board history operator"
 )
 
 status=0

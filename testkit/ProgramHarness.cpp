@@ -4,7 +4,7 @@
 #include "controls/Selector.h"
 #include "controls/TextField.h"
 #include "counting/CounterChannel.h"
-#include "ui/StatusLine.h"
+#include "operator/StatusLine.h"
 
 #include <QAction>
 #include <QDialog>

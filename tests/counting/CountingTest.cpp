@@ -2,9 +2,9 @@
 #include "controls/TextField.h"
 #include "counting/CounterChannel.h"
 #include "counting/LineSilence.h"
+#include "operator/StatusLine.h"
 #include "support/QtPrinters.h"
 #include "testkit/ProgramHarness.h"
-#include "ui/StatusLine.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,6 +1,6 @@
-#include "counting/LineSilence.h"
 #include "counting/PressSpeed.h"
 #include "support/QtPrinters.h"
+#include "textconv/FigureText.h"
 
 #include <gtest/gtest.h>
 
@@ -38,9 +38,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, PressSpeedText, ::testing::Values(
 TEST(LineSilenceText, CountsUpInMinutesAndSeconds)
 {
     using std::chrono::seconds;
-    EXPECT_EQ(LineSilence::silenceText(seconds(10)), QStringLiteral("нет данных 0:10"));
-    EXPECT_EQ(LineSilence::silenceText(seconds(45)), QStringLiteral("нет данных 0:45"));
-    EXPECT_EQ(LineSilence::silenceText(seconds(62)), QStringLiteral("нет данных 1:02"));
-    EXPECT_EQ(LineSilence::silenceText(seconds(3599)), QStringLiteral("нет данных 59:59"));
-    EXPECT_EQ(LineSilence::silenceText(seconds(3723)), QStringLiteral("нет данных 1:02:03"));
+    EXPECT_EQ(silenceText(seconds(10)), QStringLiteral("нет данных 0:10"));
+    EXPECT_EQ(silenceText(seconds(45)), QStringLiteral("нет данных 0:45"));
+    EXPECT_EQ(silenceText(seconds(62)), QStringLiteral("нет данных 1:02"));
+    EXPECT_EQ(silenceText(seconds(3599)), QStringLiteral("нет данных 59:59"));
+    EXPECT_EQ(silenceText(seconds(3723)), QStringLiteral("нет данных 1:02:03"));
 }

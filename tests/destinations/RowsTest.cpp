@@ -5,9 +5,9 @@
 #include "controls/Selector.h"
 #include "controls/TextField.h"
 #include "destinations/DestinationSelectors.h"
+#include "operator/StatusLine.h"
 #include "support/QtPrinters.h"
 #include "testkit/ProgramHarness.h"
-#include "ui/StatusLine.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

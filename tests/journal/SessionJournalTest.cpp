@@ -2,11 +2,11 @@
 // journal records them.
 #include "controls/Selector.h"
 #include "controls/TextField.h"
-#include "journal/JournalDatabase.h"
 #include "counting/CounterChannel.h"
+#include "journal/JournalDatabase.h"
+#include "operator/StatusLine.h"
 #include "support/QtPrinters.h"
 #include "testkit/ProgramHarness.h"
-#include "ui/StatusLine.h"
 
 #include <QAction>
 #include <QDateTime>

@@ -4,9 +4,9 @@
 #include "journal/LinuxSideServer.h"
 #include "journal/SharedJournal.h"
 #include "journal/WorkerThread.h"
+#include "operator/StatusLine.h"
 #include "support/QtPrinters.h"
 #include "testkit/ProgramHarness.h"
-#include "ui/StatusLine.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

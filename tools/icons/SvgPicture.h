@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Pictures.h"
+#include "controls/Pictures.h"
 
 #include <QByteArray>
 

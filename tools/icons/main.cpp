@@ -1,9 +1,9 @@
 // Draws the program's icon into an icon theme's folders, for the package: a PNG at each
 // size given and the scalable SVG, all from the shapes the windows paint; or into the Windows
 // icon file the Windows program's resources hold.
+#include "controls/Pictures.h"
 #include "tools/icons/IcoFile.h"
 #include "tools/icons/SvgPicture.h"
-#include "ui/Pictures.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,20 +2,20 @@
 // the windows at a first start, the main window at the end of a counted job with the
 // windows and dialogs opened beside it, and the history of a week's runs with a page of
 // its shift report.
+#include "accounting/PackingList.h"
 #include "app/Program.h"
+#include "board/BoardWindow.h"
 #include "controls/Selector.h"
 #include "controls/TextField.h"
+#include "dispatch/BundleLabels.h"
+#include "dispatch/PackingListDialog.h"
+#include "history/JournalWindow.h"
+#include "journal/JournalDatabase.h"
+#include "operator/JobDialog.h"
+#include "operator/PortDeviceDialog.h"
 #include "sample-journal/SampleWeek.h"
 #include "testkit/PseudoTerminal.h"
-#include "journal/JournalDatabase.h"
 #include "textconv/Exception.h"
-#include "ui/BoardWindow.h"
-#include "ui/BundleLabels.h"
-#include "ui/JobDialog.h"
-#include "ui/JournalWindow.h"
-#include "ui/PackingList.h"
-#include "ui/PackingListDialog.h"
-#include "ui/PortDeviceDialog.h"
 
 #include <QAction>
 #include <QApplication>

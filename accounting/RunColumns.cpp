@@ -1,0 +1,177 @@
+#include "accounting/RunColumns.h"
+
+#include "textconv/FieldText.h"
+#include "textconv/FigureText.h"
+
+namespace {
+
+// Empty when the end is not after the start (a clock set back).
+QString durationText(const QDateTime &start, const QDateTime &end)
+{
+    if (!start.isValid() || !end.isValid())
+        return {};
+    return secondsText(start.secsTo(end));
+}
+
+// The paper-accounting columns of a job or a session.
+QString accountingText(const CountedFigures &figures, RunColumn column)
+{
+    switch (column) {
+    case RunColumn::Good: return QString::number(figures.goodCopies());
+    case RunColumn::GoodSquareMetres: return hundredthsText(figures.goodSquareHundredths());
+    case RunColumn::Waste: return QString::number(figures.wasteCopies);
+    case RunColumn::WasteSquareMetres: return hundredthsText(figures.wasteSquareHundredths);
+    case RunColumn::WasteShare: return percentText(figures.wasteCopies, figures.copies);
+    case RunColumn::Stopped: return secondsText(figures.stoppedSeconds);
+    default: return {};
+    }
+}
+
+bool isAccounting(RunColumn column)
+{
+    return column >= RunColumn::Good && column <= RunColumn::Stopped;
+}
+
+} // namespace
+
+QList<RunColumn> runColumns(bool withPress)
+{
+    QList<RunColumn> columns = {RunColumn::Date,   RunColumn::Start,        RunColumn::Duration,
+                                RunColumn::Run,    RunColumn::Counted,      RunColumn::Difference,
+                                RunColumn::LinearMetres, RunColumn::SquareMetres, RunColumn::Format,
+                                RunColumn::End,    RunColumn::Destinations, RunColumn::JobName,
+                                RunColumn::OrderNumber,
+                                // Paper accounting, after the columns a spreadsheet made before may read.
+                                RunColumn::Good, RunColumn::GoodSquareMetres, RunColumn::Waste,
+                                RunColumn::WasteSquareMetres, RunColumn::WasteShare, RunColumn::Stopped};
+    if (withPress)
+        columns.prepend(RunColumn::Press);
+    return columns;
+}
+
+QString columnCaption(RunColumn column)
+{
+    switch (column) {
+    case RunColumn::Press: return QStringLiteral("Машина");
+    case RunColumn::Job: return QStringLiteral("Задание");
+    case RunColumn::Session: return QStringLiteral("Сеанс");
+    case RunColumn::Date: return QStringLiteral("Дата");
+    case RunColumn::Start: return QStringLiteral("Начало");
+    case RunColumn::Duration: return QStringLiteral("Длительность");
+    case RunColumn::Run: return QStringLiteral("Тираж");
+    case RunColumn::Counted: return QStringLiteral("Отсчитано");
+    case RunColumn::Difference: return QStringLiteral("Разница");
+    case RunColumn::LinearMetres: return QStringLiteral("Пог. м");
+    case RunColumn::SquareMetres: return QStringLiteral("Кв. м");
+    case RunColumn::Format: return QStringLiteral("Формат, см");
+    case RunColumn::End: return QStringLiteral("Окончание");
+    case RunColumn::Destinations: return QStringLiteral("Направления");
+    case RunColumn::JobName: return QStringLiteral("Название");
+    case RunColumn::OrderNumber: return QStringLiteral("Заказ");
+    case RunColumn::Good: return QStringLiteral("Годные");
+    case RunColumn::GoodSquareMetres: return QStringLiteral("Годные, кв. м");
+    case RunColumn::Waste: return QStringLiteral("Отходы");
+    case RunColumn::WasteSquareMetres: return QStringLiteral("Отходы, кв. м");
+    case RunColumn::WasteShare: return QStringLiteral("Отходы, %");
+    case RunColumn::Stopped: return QStringLiteral("Простои");
+    }
+    return {};
+}
+
+bool isFigure(RunColumn column)
+{
+    switch (column) {
+    case RunColumn::Press:
+    case RunColumn::Date:
+    case RunColumn::Start:
+    case RunColumn::End:
+    case RunColumn::Destinations:
+    case RunColumn::JobName:
+    case RunColumn::OrderNumber: return false;
+    default: return true;
+    }
+}
+
+QString jobCellText(const QList<RunRecord> &sessions, const RunJob &job, RunColumn column)
+{
+    const RunRecord &first = sessions[job.first()];
+    if (isAccounting(column))
+        return accountingText(job.counted, column);
+    switch (column) {
+    case RunColumn::Duration: return durationText(first.startedAt, sessions[job.last()].endedAt);
+    case RunColumn::Run: return first.runText;
+    case RunColumn::Counted: return QString::number(job.counted.copies);
+    case RunColumn::Difference: {
+        // Negative when copies are missing.
+        const auto ordered = integerOf(first.runText);
+        return ordered ? fieldtext::integerText(job.counted.copies - *ordered) : QString();
+    }
+    case RunColumn::LinearMetres: return hundredthsText(job.counted.linearHundredths);
+    case RunColumn::SquareMetres: return hundredthsText(job.counted.squareHundredths);
+    case RunColumn::Format: return first.format;
+    case RunColumn::End: return sessionEndText(sessions[job.last()].end);
+    case RunColumn::Destinations: return first.destinations();
+    // As last given: a name typed after the job began belongs to it all the same.
+    case RunColumn::JobName: return sessions[job.last()].jobName;
+    case RunColumn::OrderNumber: return sessions[job.last()].orderNumber;
+    default: return sessionCellText(first, column);
+    }
+}
+
+QString sessionCellText(const RunRecord &session, RunColumn column)
+{
+    if (isAccounting(column)) {
+        CountedFigures figures;
+        figures.add(session);
+        return accountingText(figures, column);
+    }
+    switch (column) {
+    case RunColumn::Press: return session.press;
+    case RunColumn::Date: return dayText(session.startedAt.date());
+    case RunColumn::Start: return minuteText(session.startedAt.time());
+    case RunColumn::Duration: return durationText(session.startedAt, session.endedAt);
+    case RunColumn::Counted: return QString::number(session.countedCopies);
+    case RunColumn::LinearMetres: return hundredthsText(session.countedLinearHundredths);
+    case RunColumn::SquareMetres: return hundredthsText(session.countedSquareHundredths);
+    case RunColumn::End: return sessionEndText(session.end);
+    default: return {};
+    }
+}
+
+QList<QStringList> csvTable(const QList<RunRecord> &sessions, const QList<RunJob> &jobs, bool withPress)
+{
+    QList<RunColumn> columns = runColumns(withPress);
+    const qsizetype numbers = withPress ? 1 : 0;
+    columns.insert(numbers, RunColumn::Session);
+    columns.insert(numbers, RunColumn::Job);
+    QList<QStringList> table;
+    table.reserve(sessions.size() + 1);
+    QStringList header;
+    for (const RunColumn column : columns)
+        header << columnCaption(column);
+    table << header;
+    for (int jobIndex = 0; jobIndex < jobs.size(); ++jobIndex) {
+        const RunJob &job = jobs[jobIndex];
+        for (int number = 0; number < job.sessions.size(); ++number) {
+            const RunRecord &session = sessions[job.sessions[number]];
+            QStringList row;
+            row.reserve(columns.size());
+            for (const RunColumn column : columns) {
+                switch (column) {
+                case RunColumn::Job: row << QString::number(jobIndex + 1); break;
+                case RunColumn::Session: row << QString::number(number + 1); break;
+                case RunColumn::Run:
+                case RunColumn::Difference: row << (number == 0 ? jobCellText(sessions, job, column) : QString()); break;
+                case RunColumn::Press:
+                case RunColumn::Format:
+                case RunColumn::Destinations:
+                case RunColumn::JobName:
+                case RunColumn::OrderNumber: row << jobCellText(sessions, job, column); break;
+                default: row << sessionCellText(session, column); break;
+                }
+            }
+            table << row;
+        }
+    }
+    return table;
+}

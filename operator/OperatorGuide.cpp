@@ -1,0 +1,37 @@
+#include "operator/OperatorGuide.h"
+
+#include "controls/Fonts.h"
+#include "controls/Pictures.h"
+
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+OperatorGuide::OperatorGuide(QWidget *parent) : QDialog(parent), m_page(new QTextBrowser(this))
+{
+    setObjectName(QStringLiteral("OperatorGuide"));
+    setWindowTitle(QStringLiteral("Справка"));
+    setWindowIcon(programIcon());
+    setFont(windowFont(12));
+    m_page->setObjectName(QStringLiteral("guidePage"));
+    m_page->setOpenLinks(false);
+    QFile page(QStringLiteral(":/guide/operator-guide.html"));
+    if (page.open(QIODevice::ReadOnly))
+        m_page->setHtml(QString::fromUtf8(page.readAll()));
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Закрыть"));
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_page);
+    layout->addWidget(buttons);
+    resize(640, 600);
+}
+
+QString OperatorGuide::text() const
+{
+    return m_page->toPlainText();
+}
