@@ -166,7 +166,7 @@ void BoardWindow::showPresses(const QList<SharedJournal::PressNow> &presses)
                                             session.countAtEnd,
                                             session.remaining,
                                             PressSpeed::speedFigure(perHour),
-                                            PressSpeed::timeLeftText(perHour, integerOf(session.remaining).value_or(0)),
+                                            PressSpeed::timeLeftText(perHour, session.numbers.remaining.value_or(0)),
                                             destinationText(session),
                                             QString(),
                                             QString(),

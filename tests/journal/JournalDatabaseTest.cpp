@@ -229,12 +229,14 @@ TEST_F(JournalDatabaseTest, TheLastSessionLeavesItsJobUnfinishedWhenItCountedSom
         earlier.end = SessionEnd::ProgramClosed;
         earlier.countAtEnd = QStringLiteral("200");
         earlier.remaining = QStringLiteral("800");
+        fillNumbersFromTexts(earlier);
         journal.save(earlier, {});
         RunRecord last = finishedRun(QStringLiteral("last-%1").arg(day), moscowTime(day, 10, 0));
         last.end = c.end;
         last.countAtEnd = QString::fromLatin1(c.count);
         last.remaining = QString::fromLatin1(c.remaining);
         last.jobName = QStringLiteral("Вечерняя газета");
+        fillNumbersFromTexts(last);
         journal.save(last, {});
         const auto job = journal.unfinishedJob();
         EXPECT_EQ(job.has_value(), c.unfinished);
@@ -312,6 +314,7 @@ RunRecord storedRun(const char *id, const QString &countAtStart, const QString &
     run.countAtEnd = countAtEnd;
     run.linearMetres = linear;
     run.format = format;
+    fillNumbersFromTexts(run);
     return run;
 }
 

@@ -38,6 +38,7 @@ inline RunRecord finishedRecord(const QString &press, const QDateTime &startedAt
     r.countedCopies = 12330;
     r.countedLinearHundredths = 739840;
     r.countedSquareHundredths = 443904;
+    fillNumbersFromTexts(r);
     return r;
 }
 

@@ -246,7 +246,8 @@ TEST_F(ServerSchemaTest, AServerOfANewerVersionIsLeftAloneWithAMessageAndTheReco
         SharedJournal shared(server(), press);
         shared.runsStartedBetween(QDateTime::currentDateTime(), QDateTime::currentDateTime(), true);
     }
-    cluster->rows(QStringLiteral("UPDATE dravo_schema SET version = 7"));
+    const QString newer = QString::number(serverJournalVersion + 1);
+    cluster->rows(QStringLiteral("UPDATE dravo_schema SET version = %1").arg(newer));
 
     Journal journal(folder.filePath(QStringLiteral("journal.sqlite")),
                     JournalSettings{press, server(), {}, {}}, systemClock(), 100ms);
@@ -261,12 +262,12 @@ TEST_F(ServerSchemaTest, AServerOfANewerVersionIsLeftAloneWithAMessageAndTheReco
     auto local = localJournal();
     EXPECT_TRUE(QTest::qWaitFor([&] { return local->queuedForServer().size() == 2; }, 5'000));
     const QString message = failureOf([&] { SharedJournal(server(), press).sendQueued(*local); });
-    EXPECT_EQ(message, QStringLiteral("Общий журнал на сервере %1 ведет более новая версия программы (версия таблиц 7);"
+    EXPECT_EQ(message, QStringLiteral("Общий журнал на сервере %1 ведет более новая версия программы (версия таблиц %2);"
                                       " записи ждут в журнале этого пресса")
-                           .arg(cluster->socketFolder()));
+                           .arg(cluster->socketFolder(), newer));
     QCoreApplication::sendPostedEvents();
     ASSERT_EQ(problems.size(), 1) << "told once, though tried again";
     EXPECT_EQ(problems.first().first().toString(), message);
     EXPECT_EQ(serverRuns(), 0);
-    EXPECT_EQ(cluster->value(QStringLiteral("SELECT max(version) FROM dravo_schema")), QStringLiteral("7"));
+    EXPECT_EQ(cluster->value(QStringLiteral("SELECT max(version) FROM dravo_schema")), newer);
 }
