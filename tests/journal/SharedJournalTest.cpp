@@ -317,6 +317,8 @@ TEST_F(SharedJournalTest, TheBoardReadsEachPresssLatestSessionWithItsRowsAndHowL
     running.speedPerHour = 42'000;
     running.rows[0] = {QStringLiteral("Север"), QStringLiteral("3000"), true};
     running.rows[1] = {QStringLiteral("Юг"), QStringLiteral("2000"), false};
+    running.remaining = QStringLiteral("7000");
+    fillNumbersFromTexts(running);
     one->save(earlier, {});
     one->save(running, {});
     auto two = localJournal(QStringLiteral("two.sqlite"));
@@ -338,6 +340,7 @@ TEST_F(SharedJournalTest, TheBoardReadsEachPresssLatestSessionWithItsRowsAndHowL
     EXPECT_EQ(now[0].session.speedPerHour, 42'000);
     EXPECT_EQ(now[0].session.rows[0], running.rows[0]);
     EXPECT_EQ(now[0].session.rows[1], running.rows[1]);
+    EXPECT_EQ(now[0].session.numbers, running.numbers) << "the numbers behind its figures, for the board";
     EXPECT_LE(now[0].secondsSinceWritten, 5);
     EXPECT_EQ(now[1].session.id, ended.id);
     EXPECT_GE(now[1].secondsSinceWritten, 40);
