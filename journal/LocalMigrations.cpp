@@ -238,17 +238,17 @@ void numberStoredRuns(QSqlDatabase &db)
                                 " square_text, remaining_text, total_text, difference_text FROM runs"),
                  reading);
     execLocal(texts, reading);
-    QList<RunRecord> runs;
+    // The numbers alone are held, not the records: a file may keep years of them.
+    QList<std::pair<QString, RunNumbers>> runs;
     while (texts.next()) {
         RunRecord run;
-        run.id = texts.value(0).toString();
-        QString *const fields[] = {&run.runText,      &run.bundleSize,   &run.format,    &run.countAtStart,
-                                   &run.countAtEnd,   &run.linearMetres, &run.squareMetres, &run.remaining,
-                                   &run.total,        &run.difference};
+        QString *const fields[] = {&run.runText,    &run.bundleSize,   &run.format,       &run.countAtStart,
+                                   &run.countAtEnd, &run.linearMetres, &run.squareMetres, &run.remaining,
+                                   &run.total,      &run.difference};
         for (int field = 0; field < int(std::size(fields)); ++field)
             *fields[field] = texts.value(field + 1).toString();
         fillNumbersFromTexts(run);
-        runs << run;
+        runs.append({texts.value(0).toString(), run.numbers});
     }
     texts.finish();
     QSqlQuery update(db);
@@ -257,12 +257,11 @@ void numberStoredRuns(QSqlDatabase &db)
                                 " count_end = ?, linear_hundredths = ?, square_hundredths = ?, remaining = ?, total = ?,"
                                 " difference = ? WHERE id = ?"),
                  writing);
-    for (const RunRecord &run : std::as_const(runs)) {
-        const RunNumbers &n = run.numbers;
+    for (const auto &[id, n] : std::as_const(runs)) {
         for (const auto &number : {n.run, n.bundleSize, n.format, n.countAtStart, n.countAtEnd, n.linearHundredths,
                                    n.squareHundredths, n.remaining, n.total, n.difference})
             update.addBindValue(numberValue(number));
-        update.addBindValue(run.id);
+        update.addBindValue(id);
         execLocal(update, writing);
     }
 
