@@ -25,7 +25,7 @@ qint64 bundleSizeOf(const RunRecord &run)
     const QString text = run.bundleSize.trimmed();
     if (text.isEmpty())
         throw Exception(QStringLiteral("Упаковочный лист не составить: размер пачки не указан"));
-    const std::optional<qint64> size = integerOf(text);
+    const std::optional<qint64> &size = run.numbers.bundleSize;
     if (!size || *size <= 0)
         throw Exception(
             QStringLiteral("Упаковочный лист не составить: размер пачки «%1» — не число больше нуля").arg(run.bundleSize));
@@ -46,9 +46,8 @@ PackingList packingListOf(const RunRecord &lastSession, qint64 countedCopies)
     list.date = run.startedAt.date();
     qint64 countedBefore = 0; // the quantities of the rows above, named or not
     for (const DestinationRowRecord &row : run.rows) {
-        const std::optional<qint64> quantity = integerOf(row.quantity.trimmed());
-        const QString problem = quantityProblemOf(row.quantity, quantity);
-        const qint64 ordered = problem.isEmpty() ? *quantity : 0;
+        const QString problem = quantityProblemOf(row.quantity, row.quantityNumber);
+        const qint64 ordered = problem.isEmpty() ? *row.quantityNumber : 0;
         const qint64 counted = std::clamp<qint64>(countedCopies - countedBefore, 0, ordered);
         countedBefore += ordered;
         // Line breaks in a name would break a table row or a label's line.

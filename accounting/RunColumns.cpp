@@ -103,7 +103,7 @@ QString jobCellText(const QList<RunRecord> &sessions, const RunJob &job, RunColu
     case RunColumn::Counted: return QString::number(job.counted.copies);
     case RunColumn::Difference: {
         // Negative when copies are missing.
-        const auto ordered = integerOf(first.runText);
+        const auto &ordered = first.numbers.run;
         return ordered ? fieldtext::integerText(job.counted.copies - *ordered) : QString();
     }
     case RunColumn::LinearMetres: return hundredthsText(job.counted.linearHundredths);

@@ -20,8 +20,8 @@ bool continuesJob(const RunRecord &earlier, const RunRecord &later)
     if (earlier.runText != later.runText || earlier.bundleSize != later.bundleSize || earlier.format != later.format
         || !sameRows(earlier, later))
         return false;
-    const auto stoppedAt = integerOf(earlier.countAtEnd);
-    return stoppedAt && integerOf(later.countAtStart) == stoppedAt;
+    const auto &stoppedAt = earlier.numbers.countAtEnd;
+    return stoppedAt && later.numbers.countAtStart == stoppedAt;
 }
 
 QList<RunJob> jobsOf(const QList<RunRecord> &sessions)

@@ -54,7 +54,7 @@ QList<qint64> copiesCountedBy(const RunRecord &session, const QList<CountSample>
     QList<qint64> counted;
     // The points are judged as the session's copies were, by their order alone: the session's
     // own total bounds what they give.
-    CounterReadings copies(std::nullopt, integerOf(session.countAtStart));
+    CounterReadings copies(std::nullopt, session.numbers.countAtStart);
     qsizetype next = 0;
     for (qsizetype piece = 0; piece + 1 < pieces.size(); ++piece) {
         while (next < timeline.size() && !(pieces[piece].to < timeline[next].at)) {

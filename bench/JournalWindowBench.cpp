@@ -77,6 +77,7 @@ public:
             r.stops = {{r.startedAt.addSecs(15), r.startedAt.addSecs(80), reasons[i % reasons.size()]},
                        {r.endedAt.addSecs(-75), r.endedAt.addSecs(-10), {}}};
             r.stoppedSeconds = 130;
+            fillNumbersFromTexts(r);
             journal.save(r, {{r.startedAt, 0, 0}, {r.startedAt.addSecs(10), 200, 77.5}, {r.endedAt, 1000, 387.4}});
         }
     }

@@ -22,6 +22,7 @@ RunRecord hundredThousandCopies()
     const char *const destinations[][2] = {{"ЦЕНТР", "40000"}, {"СЕВЕР", "35000"}, {"Железнодорожный вокзал", "25000"}};
     for (int row = 0; row < 3; ++row)
         job.rows[row] = {QString::fromUtf8(destinations[row][0]), QString::fromUtf8(destinations[row][1]), true};
+    fillNumbersFromTexts(job);
     return job;
 }
 

@@ -122,6 +122,7 @@ PressOutcome runPress(int index, const Plan &plan, const ServerSettings &server,
     };
     const auto write = [&](RunRecord &run) {
         run.endedAt = QDateTime::currentDateTime();
+        fillNumbersFromTexts(run);
         local.save(run, {});
         log.wrote(run);
         ++outcome.writes;

@@ -186,9 +186,16 @@ void JournalDatabase::save(const RunRecord &record, const QList<CountSample> &ne
         QSqlQuery row(m_db);
         prepareLocal(row, insertStatement(JournalStore::Local, rowsTable()),
                      QStringLiteral("не записать строку направлений"));
-        for (int index = 0; index < int(record.rows.size()); ++index) {
-            bindValues(row, JournalStore::Local, rowsTable(), RecordRow{record.id, index + 1, record.rows[index]});
+        for (const RecordRow &used : usedRows(record)) {
+            bindValues(row, JournalStore::Local, rowsTable(), used);
             execLocal(row, QStringLiteral("не записать строку направлений"));
+        }
+        if (const QString unusedRows = unusedRowsWhere(record); !unusedRows.isEmpty()) {
+            QSqlQuery unused(m_db);
+            prepareLocal(unused, QStringLiteral("DELETE FROM run_rows WHERE ") + unusedRows,
+                         QStringLiteral("не записать строку направлений"));
+            unused.addBindValue(record.id);
+            execLocal(unused, QStringLiteral("не записать строку направлений"));
         }
         QSqlQuery sample(m_db);
         prepareLocal(sample, insertStatement(JournalStore::Local, samplesTable()),
@@ -354,8 +361,8 @@ std::optional<RunRecord> JournalDatabase::unfinishedJob()
     if (!last)
         return std::nullopt;
     const RunRecord &session = *last;
-    const auto count = integerOf(session.countAtEnd);
-    const auto remaining = integerOf(session.remaining);
+    const auto &count = session.numbers.countAtEnd;
+    const auto &remaining = session.numbers.remaining;
     // Begun and not done: some of the run counted, some still to go.
     if (session.end == SessionEnd::Open || !count || *count <= 0 || !remaining || *remaining <= 0)
         return std::nullopt;

@@ -80,6 +80,18 @@ const QList<QStringList> sqlSteps = {
                        " ended_at TEXT NOT NULL, ended_utc INTEGER NOT NULL, reason TEXT NOT NULL DEFAULT '',"
                        " PRIMARY KEY (run_id, started_utc))"),
     },
+    // 7: the number behind each figure and quantity, counted below from the texts kept (none
+    // where a text is no number); a destination row not used is no longer kept.
+    {
+        QStringLiteral("ALTER TABLE runs ADD COLUMN bundle_size_number INTEGER"),
+        QStringLiteral("ALTER TABLE runs ADD COLUMN format_number INTEGER"),
+        QStringLiteral("ALTER TABLE runs ADD COLUMN linear_hundredths INTEGER"),
+        QStringLiteral("ALTER TABLE runs ADD COLUMN square_hundredths INTEGER"),
+        QStringLiteral("ALTER TABLE runs ADD COLUMN total INTEGER"),
+        QStringLiteral("ALTER TABLE runs ADD COLUMN difference INTEGER"),
+        QStringLiteral("ALTER TABLE run_rows ADD COLUMN quantity_number INTEGER"),
+        QStringLiteral("DELETE FROM run_rows WHERE name = '' AND quantity = '0' AND done = 0"),
+    },
 };
 
 std::optional<qint64> integerIn(const QVariant &value)
@@ -209,6 +221,67 @@ void countStoredRuns(QSqlDatabase &db)
     }
 }
 
+QVariant numberValue(const std::optional<qint64> &value)
+{
+    return value ? QVariant(*value) : QVariant(QMetaType(QMetaType::LongLong));
+}
+
+// Each stored figure's and quantity's number, as a record made from the window gets it now.
+void numberStoredRuns(QSqlDatabase &db)
+{
+    const QString reading = QStringLiteral("не прочесть сеансы для обновления");
+    const QString writing = QStringLiteral("не записать числа сеансов");
+    QSqlQuery texts(db);
+    texts.setForwardOnly(true);
+    prepareLocal(texts,
+                 QStringLiteral("SELECT id, run_text, bundle_size, format, count_start_text, count_end_text, linear_text,"
+                                " square_text, remaining_text, total_text, difference_text FROM runs"),
+                 reading);
+    execLocal(texts, reading);
+    // The numbers alone are held, not the records: a file may keep years of them.
+    QList<std::pair<QString, RunNumbers>> runs;
+    while (texts.next()) {
+        RunRecord run;
+        QString *const fields[] = {&run.runText,    &run.bundleSize,   &run.format,       &run.countAtStart,
+                                   &run.countAtEnd, &run.linearMetres, &run.squareMetres, &run.remaining,
+                                   &run.total,      &run.difference};
+        for (int field = 0; field < int(std::size(fields)); ++field)
+            *fields[field] = texts.value(field + 1).toString();
+        fillNumbersFromTexts(run);
+        runs.append({texts.value(0).toString(), run.numbers});
+    }
+    texts.finish();
+    QSqlQuery update(db);
+    prepareLocal(update,
+                 QStringLiteral("UPDATE runs SET run = ?, bundle_size_number = ?, format_number = ?, count_start = ?,"
+                                " count_end = ?, linear_hundredths = ?, square_hundredths = ?, remaining = ?, total = ?,"
+                                " difference = ? WHERE id = ?"),
+                 writing);
+    for (const auto &[id, n] : std::as_const(runs)) {
+        for (const auto &number : {n.run, n.bundleSize, n.format, n.countAtStart, n.countAtEnd, n.linearHundredths,
+                                   n.squareHundredths, n.remaining, n.total, n.difference})
+            update.addBindValue(numberValue(number));
+        update.addBindValue(id);
+        execLocal(update, writing);
+    }
+
+    QSqlQuery quantities(db);
+    quantities.setForwardOnly(true);
+    prepareLocal(quantities, QStringLiteral("SELECT rowid, quantity FROM run_rows"), reading);
+    execLocal(quantities, reading);
+    QList<std::pair<qint64, std::optional<qint64>>> rows;
+    while (quantities.next())
+        rows.append({quantities.value(0).toLongLong(), givenIntegerOf(quantities.value(1).toString())});
+    quantities.finish();
+    QSqlQuery row(db);
+    prepareLocal(row, QStringLiteral("UPDATE run_rows SET quantity_number = ? WHERE rowid = ?"), writing);
+    for (const auto &[rowid, quantity] : std::as_const(rows)) {
+        row.addBindValue(numberValue(quantity));
+        row.addBindValue(rowid);
+        execLocal(row, writing);
+    }
+}
+
 } // namespace
 
 void migrateLocalJournalTo(QSqlDatabase &db, int version)
@@ -219,6 +292,8 @@ void migrateLocalJournalTo(QSqlDatabase &db, int version)
         countStoredRuns(db);
         endTimelinesAtRecords(db, sessionEndKey(SessionEnd::Interrupted));
     }
+    if (version == 7)
+        numberStoredRuns(db);
 }
 
 void endTimelinesAtRecords(QSqlDatabase &db, const QString &endReasonKey)

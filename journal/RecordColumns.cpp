@@ -25,19 +25,35 @@ void setText(RunRecord &r, const QVariant &value)
     r.*field = value.toString();
 }
 
-// The number behind a field's text, NULL where the text is none.
-template <QString RunRecord::*field>
-QVariant integerBehind(const RunRecord &r)
+// A number of the record's, NULL where it has none.
+QVariant storedNumber(const std::optional<qint64> &value)
 {
-    const auto value = integerOf(r.*field);
     return value ? QVariant(*value) : QVariant(QMetaType(QMetaType::LongLong));
 }
 
-template <QString RunRecord::*field>
-QVariant realBehind(const RunRecord &r)
+std::optional<qint64> numberRead(const QVariant &value)
 {
-    const auto value = realOf(r.*field);
-    return value ? QVariant(*value) : QVariant(QMetaType(QMetaType::Double));
+    return value.isNull() ? std::nullopt : std::optional<qint64>(value.toLongLong());
+}
+
+template <std::optional<qint64> RunNumbers::*field>
+QVariant runNumberOf(const RunRecord &r)
+{
+    return storedNumber(r.numbers.*field);
+}
+
+template <std::optional<qint64> RunNumbers::*field>
+void setRunNumber(RunRecord &r, const QVariant &value)
+{
+    r.numbers.*field = numberRead(value);
+}
+
+// Metres as a real number too, for a reader of the table who wants them so.
+template <std::optional<qint64> RunNumbers::*field>
+QVariant metresOf(const RunRecord &r)
+{
+    const auto &hundredths = r.numbers.*field;
+    return hundredths ? QVariant(double(*hundredths) / 100) : QVariant(QMetaType(QMetaType::Double));
 }
 
 template <typename Item, auto field>
@@ -96,30 +112,44 @@ const JournalTable<RunRecord> runs = {
          }},
         {{"port", text}, {"port", text}, textOf<&RunRecord::portName>, setText<&RunRecord::portName>},
         {{"device", text}, {"device", text}, textOf<&RunRecord::devicePath>, setText<&RunRecord::devicePath>},
-        // Each figure as the window showed it, and the number behind it where the press's
-        // own file or the server sums it.
+        // Each figure as the window showed it, and the number behind it.
         {{"run_text", text}, {"run_text", text}, textOf<&RunRecord::runText>, setText<&RunRecord::runText>},
-        {{"run", "INTEGER"}, {}, integerBehind<&RunRecord::runText>},
+        // On the server not "run": the rows' rules there name their argument so.
+        {{"run", "INTEGER"}, {"run_number", "BIGINT"}, runNumberOf<&RunNumbers::run>, setRunNumber<&RunNumbers::run>},
         {{"bundle_size", text}, {"bundle_size", text}, textOf<&RunRecord::bundleSize>, setText<&RunRecord::bundleSize>},
+        {{"bundle_size_number", "INTEGER"}, {"bundle_size_number", "BIGINT"}, runNumberOf<&RunNumbers::bundleSize>,
+         setRunNumber<&RunNumbers::bundleSize>},
         {{"format", text}, {"format", text}, textOf<&RunRecord::format>, setText<&RunRecord::format>},
+        {{"format_number", "INTEGER"}, {"format_number", "BIGINT"}, runNumberOf<&RunNumbers::format>,
+         setRunNumber<&RunNumbers::format>},
         {{"count_start_text", text}, {"count_start_text", text}, textOf<&RunRecord::countAtStart>,
          setText<&RunRecord::countAtStart>},
-        {{"count_start", "INTEGER"}, {"count_start", "BIGINT"}, integerBehind<&RunRecord::countAtStart>},
+        {{"count_start", "INTEGER"}, {"count_start", "BIGINT"}, runNumberOf<&RunNumbers::countAtStart>,
+         setRunNumber<&RunNumbers::countAtStart>},
         {{"count_end_text", text}, {"count_end_text", text}, textOf<&RunRecord::countAtEnd>,
          setText<&RunRecord::countAtEnd>},
-        {{"count_end", "INTEGER"}, {"count_end", "BIGINT"}, integerBehind<&RunRecord::countAtEnd>},
+        {{"count_end", "INTEGER"}, {"count_end", "BIGINT"}, runNumberOf<&RunNumbers::countAtEnd>,
+         setRunNumber<&RunNumbers::countAtEnd>},
         {{"linear_text", text}, {"linear_text", text}, textOf<&RunRecord::linearMetres>, setText<&RunRecord::linearMetres>},
-        {{"linear", "REAL"}, {"linear", "DOUBLE PRECISION"}, realBehind<&RunRecord::linearMetres>},
+        {{"linear", "REAL"}, {"linear", "DOUBLE PRECISION"}, metresOf<&RunNumbers::linearHundredths>},
+        {{"linear_hundredths", "INTEGER"}, {"linear_hundredths", "BIGINT"}, runNumberOf<&RunNumbers::linearHundredths>,
+         setRunNumber<&RunNumbers::linearHundredths>},
         {{"square_text", text}, {"square_text", text}, textOf<&RunRecord::squareMetres>, setText<&RunRecord::squareMetres>},
-        {{"square", "REAL"}, {"square", "DOUBLE PRECISION"}, realBehind<&RunRecord::squareMetres>},
+        {{"square", "REAL"}, {"square", "DOUBLE PRECISION"}, metresOf<&RunNumbers::squareHundredths>},
+        {{"square_hundredths", "INTEGER"}, {"square_hundredths", "BIGINT"}, runNumberOf<&RunNumbers::squareHundredths>,
+         setRunNumber<&RunNumbers::squareHundredths>},
         {{"remaining_text", text}, {"remaining_text", text}, textOf<&RunRecord::remaining>, setText<&RunRecord::remaining>},
-        {{"remaining", "INTEGER"}, {}, integerBehind<&RunRecord::remaining>},
+        {{"remaining", "INTEGER"}, {"remaining", "BIGINT"}, runNumberOf<&RunNumbers::remaining>,
+         setRunNumber<&RunNumbers::remaining>},
         // The rows' names for a reader of the table; never read back: the list loses which row
         // a name was in, and a name may hold ", " itself. A record's rows come from its rows.
         {{"destinations", text}, {"destinations", text}, [](const RunRecord &r) { return storedText(r.destinations()); }},
         {{"total_text", text}, {"total_text", text}, textOf<&RunRecord::total>, setText<&RunRecord::total>},
+        {{"total", "INTEGER"}, {"total", "BIGINT"}, runNumberOf<&RunNumbers::total>, setRunNumber<&RunNumbers::total>},
         {{"difference_text", text}, {"difference_text", text}, textOf<&RunRecord::difference>,
          setText<&RunRecord::difference>},
+        {{"difference", "INTEGER"}, {"difference", "BIGINT"}, runNumberOf<&RunNumbers::difference>,
+         setRunNumber<&RunNumbers::difference>},
         {{"job_name", "TEXT NOT NULL DEFAULT ''"}, {"job_name", "TEXT NOT NULL DEFAULT ''"},
          textOf<&RunRecord::jobName>, setText<&RunRecord::jobName>},
         {{"order_number", "TEXT NOT NULL DEFAULT ''"}, {"order_number", "TEXT NOT NULL DEFAULT ''"},
@@ -176,6 +206,9 @@ const JournalTable<RecordRow> rows = {
          [](RecordRow &r, const QVariant &value) { r.destination.name = value.toString(); }},
         {{"quantity", text}, {"quantity", text}, [](const RecordRow &r) { return storedText(r.destination.quantity); },
          [](RecordRow &r, const QVariant &value) { r.destination.quantity = value.toString(); }},
+        {{"quantity_number", "INTEGER"}, {"quantity_number", "BIGINT"},
+         [](const RecordRow &r) { return storedNumber(r.destination.quantityNumber); },
+         [](RecordRow &r, const QVariant &value) { r.destination.quantityNumber = numberRead(value); }},
         {{"done", "INTEGER NOT NULL"}, {"done", "BOOLEAN NOT NULL"},
          [](const RecordRow &r) { return QVariant(r.destination.done); },
          [](RecordRow &r, const QVariant &value) { r.destination.done = value.toBool(); }},
@@ -379,4 +412,26 @@ void placeRow(RunRecord &record, const RecordRow &row)
 {
     if (row.row >= 1 && row.row <= int(record.rows.size()))
         record.rows[row.row - 1] = row.destination;
+}
+
+QList<RecordRow> usedRows(const RunRecord &record)
+{
+    QList<RecordRow> used;
+    for (int index = 0; index < int(record.rows.size()); ++index) {
+        if (!record.rows[index].isUnused())
+            used << RecordRow{record.id, index + 1, record.rows[index]};
+    }
+    return used;
+}
+
+QString unusedRowsWhere(const RunRecord &record)
+{
+    QStringList unused;
+    for (int index = 0; index < int(record.rows.size()); ++index) {
+        if (record.rows[index].isUnused())
+            unused << QString::number(index + 1);
+    }
+    if (unused.isEmpty())
+        return {};
+    return QStringLiteral("run_id = ? AND row IN (%1)").arg(unused.join(QStringLiteral(", ")));
 }

@@ -80,6 +80,12 @@ const JournalTable<RunRecord> &runsTable();
 const JournalTable<RecordRow> &rowsTable();
 // A row read back in its place in the record; a number out of the rows' range is left out.
 void placeRow(RunRecord &record, const RecordRow &row);
+// The rows a record keeps: those the window used, with their numbers. A row not used is not
+// kept; it reads back as one not used.
+QList<RecordRow> usedRows(const RunRecord &record);
+// Which of the record's rows are not used now (an earlier state of it may have kept them), as
+// a condition on the rows' table with the record's id to bind; empty when it uses every row.
+QString unusedRowsWhere(const RunRecord &record);
 const JournalTable<RecordPoint> &samplesTable();
 const JournalTable<RecordStop> &stopsTable();
 

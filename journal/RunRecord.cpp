@@ -78,6 +78,28 @@ std::optional<qint64> metresInHundredths(const QString &fieldText)
     return std::llround(*value * 100);
 }
 
+std::optional<qint64> givenIntegerOf(const QString &fieldText)
+{
+    return integerOf(fieldText.trimmed());
+}
+
+void fillNumbersFromTexts(RunRecord &record)
+{
+    RunNumbers &numbers = record.numbers;
+    numbers.run = integerOf(record.runText);
+    numbers.bundleSize = givenIntegerOf(record.bundleSize);
+    numbers.format = integerOf(record.format);
+    numbers.countAtStart = integerOf(record.countAtStart);
+    numbers.countAtEnd = integerOf(record.countAtEnd);
+    numbers.linearHundredths = metresInHundredths(record.linearMetres);
+    numbers.squareHundredths = metresInHundredths(record.squareMetres);
+    numbers.remaining = integerOf(record.remaining);
+    numbers.total = integerOf(record.total);
+    numbers.difference = integerOf(record.difference);
+    for (DestinationRowRecord &row : record.rows)
+        row.quantityNumber = givenIntegerOf(row.quantity);
+}
+
 QString RunRecord::destinations() const
 {
     QStringList names;

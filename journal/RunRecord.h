@@ -15,14 +15,36 @@ QString sessionEndKey(SessionEnd end);                     // as stored: "open",
 std::optional<SessionEnd> sessionEndFromKey(const QString &key);
 QString sessionEndText(SessionEnd end);                    // as the history shows it
 
-// One destination row as the session left it.
+// One destination row as the session left it; by default as the window shows a row not used:
+// no name, a quantity of 0, not done. Such a row is not kept, and reads back as this.
 struct DestinationRowRecord
 {
     QString name;
-    QString quantity;
+    QString quantity = QStringLiteral("0");
     bool done = false;
+    // The number behind the quantity, none where its text is no number.
+    std::optional<qint64> quantityNumber = 0;
 
+    bool isUnused() const { return *this == DestinationRowRecord{}; }
     bool operator==(const DestinationRowRecord &) const = default;
+};
+
+// The numbers behind a record's figures, none where the window's text is no number: what a
+// reader sums, compares and reckons with, while the texts stay as the window showed them.
+struct RunNumbers
+{
+    std::optional<qint64> run;
+    std::optional<qint64> bundleSize;
+    std::optional<qint64> format; // the paper's width in centimetres, as the format is chosen
+    std::optional<qint64> countAtStart;
+    std::optional<qint64> countAtEnd;
+    std::optional<qint64> linearHundredths;
+    std::optional<qint64> squareHundredths;
+    std::optional<qint64> remaining;
+    std::optional<qint64> total;
+    std::optional<qint64> difference;
+
+    bool operator==(const RunNumbers &) const = default;
 };
 
 // A time the press stood while counting: the count did not change for at least the
@@ -61,6 +83,7 @@ struct RunRecord
     QString destinations() const;
     QString total;
     QString difference;
+    RunNumbers numbers;
     // The job's name and order number as the operator gave them ("Задание…"); may be empty.
     QString jobName;
     QString orderNumber;
@@ -108,3 +131,9 @@ std::optional<qint64> integerOf(const QString &fieldText);
 std::optional<double> realOf(const QString &fieldText);
 // A metres text in hundredths, as the fields show it to two decimals.
 std::optional<qint64> metresInHundredths(const QString &fieldText);
+// A figure the operator gives (a quantity, the bundle size): blanks around are no part of it.
+std::optional<qint64> givenIntegerOf(const QString &fieldText);
+
+// The numbers behind the record's texts and its rows' quantities, read from the texts once,
+// where the record is made of what the window shows.
+void fillNumbersFromTexts(RunRecord &record);

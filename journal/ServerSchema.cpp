@@ -10,6 +10,38 @@
 
 namespace {
 
+// The number a figure's text stands for, in SQL, as the program reads it: blanks before it,
+// one sign, decimal digits or hexadecimal after "$", "x" or "0x", within 32 bits; NULL for
+// any other text.
+QString integerIn(const QString &text)
+{
+    const QString hexDigits = QStringLiteral("ltrim(substring(%1 FROM '([0-9a-fA-F]+)$'), '0')").arg(text);
+    const QString hex = QStringLiteral("CASE WHEN length(%1) <= 8 THEN (CASE WHEN left(ltrim(%2, ' '), 1) = '-' THEN -1 ELSE 1 END)"
+                                       " * ('x' || lpad(%1, 16, '0'))::bit(64)::bigint END")
+                            .arg(hexDigits, text);
+    return QStringLiteral("(SELECT CASE WHEN v BETWEEN -2147483648 AND 2147483647 THEN v END FROM (SELECT"
+                          " CASE WHEN %1 ~ '^ *[+-]?[0-9]+$' THEN ltrim(%1, ' ')::numeric"
+                          " WHEN %1 ~ '^ *[+-]?([$xX]|0[xX])[0-9a-fA-F]+$' THEN %2 END AS v) AS parsed)::bigint")
+        .arg(text, hex);
+}
+
+// The same of a figure the operator gives, with blanks around it (of the ASCII ones: the
+// server's encoding may have no others).
+QString givenIntegerIn(const QString &text)
+{
+    return integerIn(QStringLiteral("btrim(%1, E' \\t\\n\\x0b\\f\\r')").arg(text));
+}
+
+// Metres in hundredths, rounded half away from zero: blanks around, a sign, digits with a
+// decimal comma and an exponent; NULL for any other text, or beyond any press's paper.
+QString hundredthsIn(const QString &text)
+{
+    return QStringLiteral("(SELECT CASE WHEN abs(v) < 1e15 THEN round(v * 100) END FROM (SELECT"
+                          " CASE WHEN %1 ~ '^ *[+-]?([0-9]+(,[0-9]*)?|,[0-9]+)([eE][+-]?0*[0-9]{1,3})? *$'"
+                          " THEN replace(btrim(%1, ' '), ',', '.')::numeric END AS v) AS parsed)::bigint")
+        .arg(text);
+}
+
 const QList<QStringList> steps = {
     // 1: the records, their destination rows and their timelines.
     {
@@ -132,6 +164,30 @@ const QList<QStringList> steps = {
                        " WHERE schemaname = current_schema() AND tablename = 'dravo_runs'); BEGIN"
                        " EXECUTE format('ALTER TABLE dravo_stop_reason_changes OWNER TO %I', owner);"
                        " EXECUTE format('ALTER FUNCTION dravo_stop_reason_changed() OWNER TO %I', owner); END $$"),
+    },
+    // 7: the number behind each figure and quantity, for a report, a web page or a spreadsheet;
+    // those of the records there counted from their texts (none where a text is no number).
+    // A destination row not used is no longer kept.
+    {
+        QStringLiteral("ALTER TABLE dravo_runs ADD COLUMN run_number BIGINT, ADD COLUMN bundle_size_number BIGINT,"
+                       " ADD COLUMN format_number BIGINT, ADD COLUMN linear_hundredths BIGINT,"
+                       " ADD COLUMN square_hundredths BIGINT, ADD COLUMN remaining BIGINT, ADD COLUMN total BIGINT,"
+                       " ADD COLUMN difference BIGINT"),
+        QStringLiteral("UPDATE dravo_runs SET ")
+            + QStringList{QStringLiteral("run_number = ") + integerIn(QStringLiteral("run_text")),
+                          QStringLiteral("bundle_size_number = ") + givenIntegerIn(QStringLiteral("bundle_size")),
+                          QStringLiteral("format_number = ") + integerIn(QStringLiteral("format")),
+                          QStringLiteral("count_start = ") + integerIn(QStringLiteral("count_start_text")),
+                          QStringLiteral("count_end = ") + integerIn(QStringLiteral("count_end_text")),
+                          QStringLiteral("linear_hundredths = ") + hundredthsIn(QStringLiteral("linear_text")),
+                          QStringLiteral("square_hundredths = ") + hundredthsIn(QStringLiteral("square_text")),
+                          QStringLiteral("remaining = ") + integerIn(QStringLiteral("remaining_text")),
+                          QStringLiteral("total = ") + integerIn(QStringLiteral("total_text")),
+                          QStringLiteral("difference = ") + integerIn(QStringLiteral("difference_text"))}
+                  .join(QStringLiteral(", ")),
+        QStringLiteral("ALTER TABLE dravo_run_rows ADD COLUMN quantity_number BIGINT"),
+        QStringLiteral("DELETE FROM dravo_run_rows WHERE name = '' AND quantity = '0' AND NOT done"),
+        QStringLiteral("UPDATE dravo_run_rows SET quantity_number = %1").arg(givenIntegerIn(QStringLiteral("quantity"))),
     },
 };
 

@@ -7,7 +7,7 @@ class QSqlDatabase;
 // The versions of the shared journal's tables on the server, kept in its table dravo_schema
 // (a server with the tables and no such table is at version 1). Each step takes the tables
 // from one version to the next; released steps stay as they were.
-inline constexpr int serverJournalVersion = 6;
+inline constexpr int serverJournalVersion = 7;
 
 // Brings the server's tables to this program's version. Presses that find an older server at
 // once take turns: the first migrates, the others wait for it and find the work done. Throws

@@ -32,6 +32,12 @@ CounterReadings::Speed squareHundredthsSpeed(qint64 topSpeedPerHour)
             qint64(MarginCopies * MetresPerCopy * WidestWebMetres * 100)};
 }
 
+// A timeline point's metres as the record's own are kept: from the hundredths, 0 for none.
+double metresOf(const std::optional<qint64> &hundredths)
+{
+    return hundredths ? double(*hundredths) / 100 : 0.0;
+}
+
 } // namespace
 
 SessionRecorder::SessionRecorder(Journal &journal, Snapshot snapshot, Clock clock,
@@ -55,6 +61,7 @@ void SessionRecorder::sessionOpened(const QString &portName, const QString &devi
     m_started.portName = portName;
     m_started.devicePath = devicePath;
     m_started.countAtStart = m_started.countAtEnd;
+    m_started.numbers.countAtStart = m_started.numbers.countAtEnd;
     // Where the journal last knew the counter, and when: the window shows 0 after a start
     // of the program, the counter its own count.
     const RunRecord known = m_journal.lastSession().value_or(m_started);
@@ -64,21 +71,20 @@ void SessionRecorder::sessionOpened(const QString &portName, const QString &devi
     };
     const qint64 top = m_journal.settings().topSpeedPerHour;
     m_sessionTime.start();
-    m_copies = CounterReadings(copiesSpeed(top), startOf(integerOf(known.countAtEnd), integerOf(m_started.countAtEnd)),
-                               knownAt);
-    m_linearHundredths = CounterReadings(
-        linearHundredthsSpeed(top),
-        startOf(metresInHundredths(known.linearMetres), metresInHundredths(m_started.linearMetres)), knownAt);
-    m_squareHundredths = CounterReadings(
-        squareHundredthsSpeed(top),
-        startOf(metresInHundredths(known.squareMetres), metresInHundredths(m_started.squareMetres)), knownAt);
+    const RunNumbers &knownNumbers = known.numbers;
+    const RunNumbers &shownNumbers = m_started.numbers;
+    m_copies = CounterReadings(copiesSpeed(top), startOf(knownNumbers.countAtEnd, shownNumbers.countAtEnd), knownAt);
+    m_linearHundredths = CounterReadings(linearHundredthsSpeed(top),
+                                         startOf(knownNumbers.linearHundredths, shownNumbers.linearHundredths), knownAt);
+    m_squareHundredths = CounterReadings(squareHundredthsSpeed(top),
+                                         startOf(knownNumbers.squareHundredths, shownNumbers.squareHundredths), knownAt);
     m_deviceErrors = 0;
     m_newSamples.clear();
     m_sampleTaken = false;
     m_lastSampleCount.reset();
     m_goodFrom = QDateTime();
     m_wasteCopies = m_wasteLinearHundredths = m_wasteSquareHundredths = 0;
-    m_lastCount = integerOf(m_started.countAtEnd);
+    m_lastCount = shownNumbers.countAtEnd;
     m_linearMetres = m_started.linearMetres;
     countMovedOn();
     m_stops.clear();
@@ -172,7 +178,8 @@ bool SessionRecorder::pointWhereStandingBegan(const QDateTime &now)
 {
     if (!m_lastCount || m_lastSampleCount == m_lastCount || standing() < m_sampleEvery)
         return false;
-    m_newSamples << CountSample{standingSince(now), *m_lastCount, realOf(m_linearMetresWhenCountChanged).value_or(0)};
+    m_newSamples << CountSample{standingSince(now), *m_lastCount,
+                                metresOf(metresInHundredths(m_linearMetresWhenCountChanged))};
     m_lastSampleCount = m_lastCount;
     return true;
 }
@@ -189,7 +196,7 @@ void SessionRecorder::sessionClosed(SessionEnd end)
         endStandingAt(now);
     countMovedOn();
     // The timeline ends where the record does.
-    const auto count = integerOf(m_snapshot().countAtEnd);
+    const auto count = m_snapshot().numbers.countAtEnd;
     if (count && (count != m_lastSampleCount || stood))
         takeSample();
     RunRecord record = currentRecord();
@@ -208,6 +215,7 @@ RunRecord SessionRecorder::currentRecord()
     record.portName = m_started.portName;
     record.devicePath = m_started.devicePath;
     record.countAtStart = m_started.countAtStart;
+    record.numbers.countAtStart = m_started.numbers.countAtStart;
     record.deviceErrors = m_deviceErrors;
     record.countedCopies = m_copies.total();
     record.countedLinearHundredths = m_linearHundredths.total();
@@ -230,10 +238,10 @@ RunRecord SessionRecorder::currentRecord()
 void SessionRecorder::takeSample()
 {
     const RunRecord now = m_snapshot();
-    const auto count = integerOf(now.countAtEnd);
+    const auto count = now.numbers.countAtEnd;
     if (!count)
         return;
-    m_newSamples << CountSample{m_clock(), *count, realOf(now.linearMetres).value_or(0)};
+    m_newSamples << CountSample{m_clock(), *count, metresOf(now.numbers.linearHundredths)};
     m_sinceSample.start();
     m_sampleTaken = true;
     m_lastSampleCount = count;

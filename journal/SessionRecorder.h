@@ -25,8 +25,8 @@ class SessionRecorder : public QObject
 {
     Q_OBJECT
 public:
-    // The window's figures and rows as a record; the recorder adds id, press, times, port,
-    // end, errors and what was counted.
+    // The window's figures and rows as a record, with the numbers behind them; the recorder
+    // adds id, press, times, port, end, errors and what was counted.
     using Snapshot = std::function<RunRecord()>;
 
     static constexpr std::chrono::seconds SampleEvery{10};

@@ -181,10 +181,11 @@ void SharedJournal::sendParts(const RunRecord &record, const QList<CountSample> 
     QSqlQuery row(m_db);
     prepareOnServer(row, insertStatement(JournalStore::Server, rowsTable()),
                     QStringLiteral("не передать строки направлений"));
-    for (int index = 0; index < int(record.rows.size()); ++index) {
-        bindValues(row, JournalStore::Server, rowsTable(), RecordRow{record.id, index + 1, record.rows[index]});
+    for (const RecordRow &used : usedRows(record)) {
+        bindValues(row, JournalStore::Server, rowsTable(), used);
         execOnServer(row, QStringLiteral("не передать строки направлений"));
     }
+    clearUnusedRows(record);
     QSqlQuery sample(m_db);
     prepareOnServer(sample, insertStatement(JournalStore::Server, samplesTable()),
                     QStringLiteral("не передать ход сеанса"));
@@ -198,6 +199,27 @@ void SharedJournal::sendParts(const RunRecord &record, const QList<CountSample> 
         bindValues(stop, JournalStore::Server, stopsTable(), RecordStop{record.id, standing});
         execOnServer(stop, QStringLiteral("не передать простои"));
     }
+}
+
+void SharedJournal::clearUnusedRows(const RunRecord &record)
+{
+    const QString unusedRows = unusedRowsWhere(record);
+    if (unusedRows.isEmpty())
+        return;
+    // Asked first: a row the window no longer uses is rare (the rows are locked while counting),
+    // and a server whose rights are older than its tables lets a press read rows, not delete them.
+    QSqlQuery kept(m_db);
+    prepareOnServer(kept, QStringLiteral("SELECT EXISTS (SELECT FROM dravo_run_rows WHERE %1)").arg(unusedRows),
+                    QStringLiteral("не передать строки направлений"));
+    kept.addBindValue(record.id);
+    execOnServer(kept, QStringLiteral("не передать строки направлений"));
+    if (!kept.next() || !kept.value(0).toBool())
+        return;
+    QSqlQuery unused(m_db);
+    prepareOnServer(unused, QStringLiteral("DELETE FROM dravo_run_rows WHERE ") + unusedRows,
+                    QStringLiteral("не передать строки направлений"));
+    unused.addBindValue(record.id);
+    execOnServer(unused, QStringLiteral("не передать строки направлений"));
 }
 
 void SharedJournal::sendStopReasons(const RunRecord &record)

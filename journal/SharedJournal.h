@@ -77,6 +77,8 @@ private:
     void send(const RunRecord &counted, const QList<CountSample> &samples);
     bool finishedOnServer(const QString &runId);
     void sendParts(const RunRecord &record, const QList<CountSample> &samples);
+    // Takes away the rows of an open record it no longer uses.
+    void clearUnusedRows(const RunRecord &record);
     void sendStopReasons(const RunRecord &record);
     template <typename Work>
     auto closingOnFailure(Work work);

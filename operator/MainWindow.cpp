@@ -240,6 +240,7 @@ RunRecord MainWindow::shownFigures() const
                             m_destinationRows->isDone(row)};
     record.total = c.totalField->text();
     record.difference = c.differenceField->text();
+    fillNumbersFromTexts(record);
     record.jobName = m_job->job().name;
     record.orderNumber = m_job->job().orderNumber;
     record.speedPerHour = m_pressSpeed->copiesPerHour();
@@ -412,6 +413,7 @@ bool MainWindow::goesOnWithTheLastSession() const
 {
     RunRecord starting = shownFigures();
     starting.countAtStart = starting.countAtEnd;
+    starting.numbers.countAtStart = starting.numbers.countAtEnd;
     return m_lastSession && continuesJob(*m_lastSession, starting);
 }
 

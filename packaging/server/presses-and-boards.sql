@@ -39,12 +39,14 @@ REVOKE ALL ON FUNCTION dravo_own_press(), dravo_own_run(TEXT), dravo_own_open_ru
 GRANT EXECUTE ON FUNCTION dravo_own_press(), dravo_own_run(TEXT), dravo_own_open_run(TEXT) TO dravo_press_writer;
 
 -- The rights are given afresh each time, so that a right an earlier version gave and this
--- one does not is taken back. No one but the owner deletes anything.
+-- one does not is taken back. No one but the owner deletes anything, but for a destination
+-- row its press no longer uses while its session is open (a row not used is not kept).
 REVOKE ALL ON dravo_runs, dravo_run_rows, dravo_samples, dravo_stops, dravo_stop_reason_changes
     FROM PUBLIC, dravo_press_writer, dravo_board_reader;
 GRANT SELECT ON dravo_runs, dravo_run_rows, dravo_samples, dravo_stops, dravo_stop_reason_changes
     TO dravo_press_writer, dravo_board_reader;
 GRANT INSERT, UPDATE ON dravo_runs, dravo_run_rows TO dravo_press_writer;
+GRANT DELETE ON dravo_run_rows TO dravo_press_writer;
 GRANT INSERT ON dravo_samples, dravo_stops TO dravo_press_writer;
 -- Of a stop, its press changes the reason (the trigger of the tables keeps each change) and,
 -- while its session is open, the end of the stop under way, which grows as the press stands.
@@ -99,6 +101,9 @@ CREATE POLICY dravo_write_own ON dravo_run_rows FOR INSERT TO dravo_press_writer
 DROP POLICY IF EXISTS dravo_rewrite_own ON dravo_run_rows;
 CREATE POLICY dravo_rewrite_own ON dravo_run_rows FOR UPDATE TO dravo_press_writer
     USING (dravo_own_open_run(run_id)) WITH CHECK (dravo_own_open_run(run_id));
+DROP POLICY IF EXISTS dravo_clear_own ON dravo_run_rows;
+CREATE POLICY dravo_clear_own ON dravo_run_rows FOR DELETE TO dravo_press_writer
+    USING (dravo_own_open_run(run_id));
 DROP POLICY IF EXISTS dravo_write_own ON dravo_samples;
 CREATE POLICY dravo_write_own ON dravo_samples FOR INSERT TO dravo_press_writer
     WITH CHECK (dravo_own_open_run(run_id));

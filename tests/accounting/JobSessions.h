@@ -18,6 +18,7 @@ inline RunRecord session(const QString &id, const QDateTime &start, int minutes,
     // About 0,39 m a copy, 0,33 m² on the web.
     r.countedLinearHundredths = copies * 39;
     r.countedSquareHundredths = copies * 33;
+    fillNumbersFromTexts(r);
     return r;
 }
 

@@ -21,5 +21,6 @@ inline RunRecord packingJob(const std::vector<std::pair<QString, QString>> &rows
         run.rows[row].name = rows[row].first;
         run.rows[row].quantity = rows[row].second;
     }
+    fillNumbersFromTexts(run);
     return run;
 }

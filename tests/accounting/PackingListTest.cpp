@@ -74,6 +74,7 @@ TEST(PackingList, ListsTheNamedRowsWithTheirTotalsAndSaysWhichQuantityIsWrong)
 {
     RunRecord job = packingJob({{"ЦЕНТР", "1030"}, {"", "500"}, {"СЕВЕР", "абв"}, {"  ", "70"}, {"Склад\nзапас", "250"}});
     job.rows[9] = {QStringLiteral("ЮГ"), QStringLiteral("40")};
+    fillNumbersFromTexts(job);
     const PackingList list = packingListOf(job, 1700);
 
     const QList<QStringList> expected = {
@@ -92,6 +93,7 @@ TEST(PackingList, ListsTheNamedRowsWithTheirTotalsAndSaysWhichQuantityIsWrong)
     job.jobName.clear();
     job.orderNumber.clear();
     job.rows[2].quantity = QStringLiteral("300");
+    fillNumbersFromTexts(job);
     const PackingList fixed = packingListOf(job, 1700);
     EXPECT_EQ(packingListHeading(fixed).mid(0, 2), (QStringList{"Задание: без названия", "Номер заказа: —"}));
     EXPECT_EQ(packingListNote(fixed), "");

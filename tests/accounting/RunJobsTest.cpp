@@ -36,6 +36,7 @@ TEST(RunJobs, ASessionGoesOnWithTheJobOnlyWhereCountingResumedOnTheSameSettings)
         SCOPED_TRACE(c.name);
         RunRecord later = session("b", localTime(13, 9, 30), 10, 300, 400, 100, SessionEnd::Operator);
         c.change(later);
+        fillNumbersFromTexts(later);
         EXPECT_EQ(continuesJob(earlier, later), c.continues);
         EXPECT_EQ(sessionsOfJobs({earlier, later}).size(), c.continues ? 1 : 2);
     }
@@ -52,6 +53,7 @@ TEST(RunJobs, AJobGoesOnOnlyFromItsOwnPressesLastSession)
     RunRecord d = finishedRun("d", localTime(13, 10, 0), 10, QStringLiteral("500"), QStringLiteral("500"), {}, {});
     d.countAtStart = QStringLiteral("600");
     d.countAtEnd = QStringLiteral("1100");
+    fillNumbersFromTexts(d);
     RunRecord e = session("e", localTime(13, 10, 30), 20, 600, 700, 100, SessionEnd::Operator);
     EXPECT_EQ(sessionsOfJobs({a, b, c, d, e}), (QList<QList<int>>{{0, 2}, {1}, {3}, {4}}));
 }

@@ -68,6 +68,7 @@ inline RunRecord finishedRun(const QString &id, const QDateTime &startedAt, int 
     r.countedCopies = integerOf(counted).value_or(0);
     r.countedLinearHundredths = hundredthsOf(linear);
     r.countedSquareHundredths = hundredthsOf(square);
+    fillNumbersFromTexts(r);
     return r;
 }
 
@@ -90,5 +91,6 @@ inline RunRecord continuedRun(const RunRecord &before, const QString &id, const 
     r.countedCopies = copies;
     r.countedLinearHundredths = hundredthsOf(r.linearMetres) - hundredthsOf(before.linearMetres);
     r.countedSquareHundredths = hundredthsOf(r.squareMetres) - hundredthsOf(before.squareMetres);
+    fillNumbersFromTexts(r);
     return r;
 }

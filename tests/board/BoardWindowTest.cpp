@@ -63,6 +63,7 @@ TEST_F(BoardWindowTest, ShowsEveryPressFromTheServerAndFollowsAWriteWithinASecon
     running.speedPerHour = 36'000;
     running.rows[0] = {QStringLiteral("Север"), QStringLiteral("10000"), true};
     running.rows[1] = {QStringLiteral("Юг"), QStringLiteral("20000"), false};
+    fillNumbersFromTexts(running);
     one->save(running, {});
     SharedJournal pressOne(server(), running.press);
     ASSERT_EQ(pressOne.sendQueued(*one), 1);
@@ -89,6 +90,7 @@ TEST_F(BoardWindowTest, ShowsEveryPressFromTheServerAndFollowsAWriteWithinASecon
 
     running.countAtEnd = QStringLiteral("12500");
     running.remaining = QStringLiteral("17500");
+    fillNumbersFromTexts(running);
     one->save(running, {});
     ASSERT_EQ(pressOne.sendQueued(*one), 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return lineOf(*table, 0)[3] == u"12500"; }, 1'000));
@@ -141,6 +143,8 @@ TEST_F(BoardWindowTest, EveryFigureIsTheJobsOverItsSessions)
     second.countedCopies = 20;
     second.wasteCopies = 0;
     second.stoppedSeconds = 30;
+    fillNumbersFromTexts(first);
+    fillNumbersFromTexts(second);
     journal->save(first, {});
     journal->save(second, {});
     SharedJournal press(server(), first.press);

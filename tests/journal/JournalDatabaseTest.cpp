@@ -1,3 +1,4 @@
+#include "journal/FigureTexts.h"
 #include "journal/JournalDatabase.h"
 #include "journal/JournalFixture.h"
 #include "journal/SampleRecords.h"
@@ -128,6 +129,80 @@ TEST_F(JournalDatabaseTest, AListingReadsEachRowInItsOwnPlace)
     EXPECT_EQ(listed.first(), journal.record(QStringLiteral("rows")));
 }
 
+// A row the window did not use is not kept, and reads back as the window shows one; a row
+// used in an earlier state of the session and not now is taken away.
+TEST_F(JournalDatabaseTest, OnlyTheRowsUsedAreKeptAndTheRecordReadsBackWithAllTen)
+{
+    JournalDatabase journal(file(), clock());
+    journal.openForWriting();
+    RunRecord run = finishedRun(QStringLiteral("used"), moscowTime(15, 22, 10));
+    run.end = SessionEnd::Open;
+    // A row left without a quantity is the operator's doing, and is kept as it is.
+    run.rows[5] = {QString(), QString(), false};
+    fillNumbersFromTexts(run);
+    const auto keptRows = [&] {
+        return scalar(QStringLiteral("SELECT group_concat(row, ' ') FROM (SELECT row FROM run_rows"
+                                     " WHERE run_id = 'used' ORDER BY row)"))
+            .toString();
+    };
+    journal.save(run, {});
+    EXPECT_EQ(keptRows(), QStringLiteral("1 2 3 6"));
+    EXPECT_EQ(journal.record(run.id), run);
+
+    run.rows[2] = {};
+    journal.save(run, {});
+    EXPECT_EQ(keptRows(), QStringLiteral("1 2 6"));
+    EXPECT_EQ(journal.record(run.id), run);
+    const QList<RunRecord> listed = journal.runsStartedBetween(run.startedAt, run.startedAt.addSecs(1));
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed.first().rows, run.rows);
+}
+
+// An earlier file's figures get the numbers behind their texts, none where a text is no
+// number; its rows not used are taken away and read back all the same.
+TEST_F(JournalDatabaseTest, AnEarlierJournalGetsTheNumbersBehindItsTexts)
+{
+    QList<RunRecord> kept;
+    {
+        VersionTwoJournal earlier(file());
+        int minute = 0;
+        for (const FigureText &figure : figureTexts) {
+            RunRecord run = finishedRun(QStringLiteral("figure-%1").arg(minute), moscowTime(15, 8, minute));
+            ++minute;
+            const QString text = QString::fromUtf8(figure.text);
+            for (QString *field : {&run.runText, &run.bundleSize, &run.format, &run.countAtStart, &run.countAtEnd,
+                                   &run.linearMetres, &run.squareMetres, &run.remaining, &run.total, &run.difference})
+                *field = text;
+            run.rows[0].quantity = text;
+            run.rows[5] = {QString(), QString(), false};
+            earlier.save(run, {});
+            kept << run;
+        }
+    }
+    JournalDatabase journal(file(), clock());
+    EXPECT_EQ(journal.openForWriting(), QString());
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        const FigureText &figure = figureTexts[i];
+        SCOPED_TRACE(figure.text);
+        const RunRecord migrated = journal.record(kept[i].id);
+        EXPECT_EQ(migrated.numbers,
+                  (RunNumbers{figure.integer, figure.given, figure.integer, figure.integer, figure.integer,
+                              figure.hundredths, figure.hundredths, figure.integer, figure.integer, figure.integer}));
+        EXPECT_EQ(migrated.rows[0].quantityNumber, figure.given);
+        EXPECT_EQ(migrated.rows[1].quantityNumber, 300);
+        RunRecord texts = migrated;
+        texts.numbers = kept[i].numbers;
+        texts.countedCopies = kept[i].countedCopies;
+        texts.countedLinearHundredths = kept[i].countedLinearHundredths;
+        texts.countedSquareHundredths = kept[i].countedSquareHundredths;
+        for (size_t row = 0; row < texts.rows.size(); ++row)
+            texts.rows[row].quantityNumber = kept[i].rows[row].quantityNumber;
+        EXPECT_EQ(texts, kept[i]) << "every text and row as it was";
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM run_rows")).toInt(), 4 * kept.size())
+        << "the three named and the one without a quantity";
+}
+
 TEST_F(JournalDatabaseTest, AnOpenSessionIsRewrittenAsItGoesAndItsTimelineGrows)
 {
     JournalDatabase journal(file(), clock());
@@ -229,12 +304,14 @@ TEST_F(JournalDatabaseTest, TheLastSessionLeavesItsJobUnfinishedWhenItCountedSom
         earlier.end = SessionEnd::ProgramClosed;
         earlier.countAtEnd = QStringLiteral("200");
         earlier.remaining = QStringLiteral("800");
+        fillNumbersFromTexts(earlier);
         journal.save(earlier, {});
         RunRecord last = finishedRun(QStringLiteral("last-%1").arg(day), moscowTime(day, 10, 0));
         last.end = c.end;
         last.countAtEnd = QString::fromLatin1(c.count);
         last.remaining = QString::fromLatin1(c.remaining);
         last.jobName = QStringLiteral("Вечерняя газета");
+        fillNumbersFromTexts(last);
         journal.save(last, {});
         const auto job = journal.unfinishedJob();
         EXPECT_EQ(job.has_value(), c.unfinished);
@@ -312,6 +389,7 @@ RunRecord storedRun(const char *id, const QString &countAtStart, const QString &
     run.countAtEnd = countAtEnd;
     run.linearMetres = linear;
     run.format = format;
+    fillNumbersFromTexts(run);
     return run;
 }
 

@@ -36,6 +36,7 @@ inline RunRecord finishedRun(const QString &id, const QDateTime &startedAt)
     r.countedCopies = 1010;
     r.countedLinearHundredths = 60583;
     r.countedSquareHundredths = 50890;
+    fillNumbersFromTexts(r);
     return r;
 }
 

@@ -145,6 +145,7 @@ struct ShownFigures
         r.countAtEnd = count;
         r.linearMetres = linear;
         r.squareMetres = square;
+        fillNumbersFromTexts(r);
         return r;
     }
 };

@@ -34,6 +34,7 @@ protected:
         r.linearMetres = QStringLiteral("%1,00").arg(count * 2);
         r.squareMetres = QStringLiteral("%1,00").arg(count);
         r.remaining = QString::number(1000 - count);
+        fillNumbersFromTexts(r);
         return r;
     }
 

@@ -38,6 +38,7 @@ inline RunRecord finishedRecord(const QString &press, const QDateTime &startedAt
     r.countedCopies = 12330;
     r.countedLinearHundredths = 739840;
     r.countedSquareHundredths = 443904;
+    fillNumbersFromTexts(r);
     return r;
 }
 
@@ -46,9 +47,9 @@ inline RunRecord finishedRecord(const QString &press, const QDateTime &startedAt
 inline std::array<DestinationRowRecord, 10> rowsOnlyTheirTableKeeps()
 {
     std::array<DestinationRowRecord, 10> rows;
-    rows[0] = {QString(), QStringLiteral("100"), true};
-    rows[1] = {QString(), QStringLiteral("250"), true};
-    rows[2] = {QStringLiteral("C"), QStringLiteral("50"), false};
-    rows[3] = {QStringLiteral("Киоск, вокзал"), QStringLiteral("30"), false};
+    rows[0] = {QString(), QStringLiteral("100"), true, 100};
+    rows[1] = {QString(), QStringLiteral("250"), true, 250};
+    rows[2] = {QStringLiteral("C"), QStringLiteral("50"), false, 50};
+    rows[3] = {QStringLiteral("Киоск, вокзал"), QStringLiteral("30"), false, 30};
     return rows;
 }

@@ -136,6 +136,35 @@ TEST_F(ServerRoles, EachPressWritesItsOwnRecordsWhileItRunsAndAfterANotherPresss
     EXPECT_EQ(readAll.value(0).toInt(), 2);
 }
 
+// Only the rows a session uses reach the server; one its press no longer uses while the
+// session is open is taken away under the press's own user, and the history reads all ten.
+TEST_F(ServerRoles, OnlyTheRowsUsedReachTheServerAndARowNoLongerUsedIsTakenAway)
+{
+    auto one = localJournal();
+    RunRecord run = finishedRecord(pressOne, zonedTime(12, 16, QTime(8, 0), 180));
+    run.end = SessionEnd::Open;
+    for (int row = 3; row < 10; ++row)
+        run.rows[row] = {};
+    one->save(run, {});
+    SharedJournal shared(as(QStringLiteral("press_one")), pressOne);
+    ASSERT_EQ(shared.sendQueued(*one), 1);
+    const auto rowsOnTheServer = [&] {
+        return cluster->value(QStringLiteral("SELECT string_agg(row::text || '=' || quantity_number, ' ' ORDER BY row)"
+                                             " FROM dravo_run_rows WHERE run_id = '%1'")
+                                  .arg(run.id));
+    };
+    EXPECT_EQ(rowsOnTheServer(), QStringLiteral("1=1000 2=1001 3=1002"));
+
+    run.rows[1] = {};
+    run.end = SessionEnd::Operator;
+    one->save(run, {});
+    ASSERT_EQ(shared.sendQueued(*one), 1);
+    EXPECT_EQ(rowsOnTheServer(), QStringLiteral("1=1000 3=1002"));
+    const QList<RunRecord> read = shared.runsStartedBetween(run.startedAt, run.startedAt.addSecs(1), false);
+    ASSERT_EQ(read.size(), 1);
+    EXPECT_EQ(read.first().rows, run.rows);
+}
+
 TEST_F(ServerRoles, ABoardsUserReadsEveryRecordAndWritesNone)
 {
     auto one = localJournal();

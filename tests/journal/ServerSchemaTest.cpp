@@ -1,6 +1,7 @@
 // The shared journal's tables and their versions: a server of the first version (the tables
 // without a version table) brought up to date with what its records counted, presses doing
 // it at once, and a server of a newer version left alone.
+#include "journal/FigureTexts.h"
 #include "journal/Journal.h"
 #include "journal/RecordColumns.h"
 #include "journal/ServerFixture.h"
@@ -161,6 +162,63 @@ TEST_F(ServerSchemaTest, TheAdministratorsScriptBringsAFirstVersionServerToThisV
     EXPECT_EQ(cluster->value(QStringLiteral("SELECT count(*) FROM dravo_schema")), QStringLiteral("1"));
 }
 
+// The records of an earlier server get the numbers behind their texts as the press reads
+// them, whether a press or the administrator's script brings the tables up to date; their
+// rows not used are taken away, and every text stays.
+TEST_F(ServerSchemaTest, AnEarlierServersRecordsGetTheNumbersBehindTheirTexts)
+{
+    for (const bool byTheAdministrator : {false, true}) {
+        SCOPED_TRACE(byTheAdministrator ? "by the administrator's script" : "by a press");
+        if (byTheAdministrator)
+            cluster->rows(QStringLiteral("DROP TABLE dravo_schema, dravo_stops, dravo_stop_reason_changes,"
+                                         " dravo_samples, dravo_run_rows, dravo_runs"));
+        makeVersionOneServer();
+        const QDateTime start = zonedTime(12, 17, QTime(8, 0), 180);
+        int number = 0;
+        for (const FigureText &figure : figureTexts) {
+            const QString id = QStringLiteral("figure-%1").arg(number++);
+            const QString text = sqlText(QString::fromUtf8(figure.text));
+            cluster->rows(QStringLiteral(
+                "INSERT INTO dravo_runs (id, press, started_at, started_local, ended_at, ended_local, end_reason, port,"
+                " device, run_text, bundle_size, format, count_start_text, count_end_text, linear_text, square_text,"
+                " remaining_text, destinations, total_text, difference_text, device_errors) VALUES (%1, %2, %3::timestamptz,"
+                " %3, %3::timestamptz, %3, 'operator', 'COM1', '/dev/ttyS0', %4, %4, %4, %4, %4, %4, %4, %4, 'A', %4, %4, 0)")
+                              .arg(sqlText(id), sqlText(press), sqlText(storedTime(start.addSecs(60 * number))), text));
+            cluster->rows(QStringLiteral("INSERT INTO dravo_run_rows (run_id, row, name, quantity, done) VALUES"
+                                         " (%1, 1, 'A', %2, false), (%1, 2, '', '', false), (%1, 3, '', '0', false)")
+                              .arg(sqlText(id), text));
+        }
+        if (byTheAdministrator) {
+            runAdministratorsSchemaScript();
+        } else {
+            SharedJournal shared(server(), press);
+            shared.runsStartedBetween(start, start.addDays(1), true);
+        }
+        const auto number_ = [](const std::optional<qint64> &value) {
+            return value ? QString::number(*value) : QStringLiteral("<null>");
+        };
+        number = 0;
+        for (const FigureText &figure : figureTexts) {
+            SCOPED_TRACE(figure.text);
+            const QString id = QStringLiteral("figure-%1").arg(number++);
+            const QString integer = number_(figure.integer);
+            const QString hundredths = number_(figure.hundredths);
+            EXPECT_EQ(cluster->rows(QStringLiteral("SELECT run_number, bundle_size_number, format_number, count_start,"
+                                                   " count_end, linear_hundredths, square_hundredths, remaining, total,"
+                                                   " difference, run_text FROM dravo_runs WHERE id = '%1'")
+                                        .arg(id)),
+                      (QList<QStringList>{{integer, number_(figure.given), integer, integer, integer, hundredths,
+                                           hundredths, integer, integer, integer, QString::fromUtf8(figure.text)}}));
+            EXPECT_EQ(cluster->rows(QStringLiteral("SELECT row, quantity, quantity_number FROM dravo_run_rows"
+                                                   " WHERE run_id = '%1' ORDER BY row")
+                                        .arg(id)),
+                      (QList<QStringList>{{QStringLiteral("1"), QString::fromUtf8(figure.text), number_(figure.given)},
+                                          {QStringLiteral("2"), QString(), QStringLiteral("<null>")}}))
+                << "the row not used is gone, the one without a quantity stays";
+        }
+    }
+}
+
 TEST_F(ServerSchemaTest, TheTablesHoldEveryColumnTheRecordIsDescribedWithInItsType)
 {
     const auto described = [](const auto &table) {
@@ -246,7 +304,8 @@ TEST_F(ServerSchemaTest, AServerOfANewerVersionIsLeftAloneWithAMessageAndTheReco
         SharedJournal shared(server(), press);
         shared.runsStartedBetween(QDateTime::currentDateTime(), QDateTime::currentDateTime(), true);
     }
-    cluster->rows(QStringLiteral("UPDATE dravo_schema SET version = 7"));
+    const QString newer = QString::number(serverJournalVersion + 1);
+    cluster->rows(QStringLiteral("UPDATE dravo_schema SET version = %1").arg(newer));
 
     Journal journal(folder.filePath(QStringLiteral("journal.sqlite")),
                     JournalSettings{press, server(), {}, {}}, systemClock(), 100ms);
@@ -261,12 +320,12 @@ TEST_F(ServerSchemaTest, AServerOfANewerVersionIsLeftAloneWithAMessageAndTheReco
     auto local = localJournal();
     EXPECT_TRUE(QTest::qWaitFor([&] { return local->queuedForServer().size() == 2; }, 5'000));
     const QString message = failureOf([&] { SharedJournal(server(), press).sendQueued(*local); });
-    EXPECT_EQ(message, QStringLiteral("Общий журнал на сервере %1 ведет более новая версия программы (версия таблиц 7);"
+    EXPECT_EQ(message, QStringLiteral("Общий журнал на сервере %1 ведет более новая версия программы (версия таблиц %2);"
                                       " записи ждут в журнале этого пресса")
-                           .arg(cluster->socketFolder()));
+                           .arg(cluster->socketFolder(), newer));
     QCoreApplication::sendPostedEvents();
     ASSERT_EQ(problems.size(), 1) << "told once, though tried again";
     EXPECT_EQ(problems.first().first().toString(), message);
     EXPECT_EQ(serverRuns(), 0);
-    EXPECT_EQ(cluster->value(QStringLiteral("SELECT max(version) FROM dravo_schema")), QStringLiteral("7"));
+    EXPECT_EQ(cluster->value(QStringLiteral("SELECT max(version) FROM dravo_schema")), newer);
 }

@@ -89,10 +89,12 @@ TEST(SessionJournal, ASessionTheOperatorEndsIsRecordedAsTheWindowShowedIt)
     EXPECT_EQ(run.linearMetres, QStringLiteral("387,36"));
     EXPECT_EQ(run.squareMetres, QStringLiteral("325,38"));
     EXPECT_EQ(run.remaining, QStringLiteral("680"));
-    EXPECT_EQ(run.rows[0], (DestinationRowRecord{QStringLiteral("ЦЕНТР"), QStringLiteral("300"), true}));
-    EXPECT_EQ(run.rows[1], (DestinationRowRecord{QString(), QStringLiteral("0"), false}));
+    EXPECT_EQ(run.rows[0], (DestinationRowRecord{QStringLiteral("ЦЕНТР"), QStringLiteral("300"), true, 300}));
+    EXPECT_EQ(run.rows[1], (DestinationRowRecord{QString(), QStringLiteral("0"), false, 0}));
     EXPECT_EQ(run.total, QStringLiteral("300"));
     EXPECT_EQ(run.difference, QStringLiteral("20"));
+    EXPECT_EQ(run.numbers, (RunNumbers{1000, 100, 84, 0, 320, 38736, 32538, 680, 300, 20}))
+        << "the numbers behind what the window showed";
     EXPECT_EQ(run.deviceErrors, 1);
     EXPECT_EQ(run.startedAt, fixedNow);
 }
@@ -123,6 +125,10 @@ TEST(SessionJournal, FieldsTheOperatorLeftWrongAreToldOnceAndAreNoDeviceErrors)
     ASSERT_EQ(records.size(), 1);
     EXPECT_EQ(records.first().deviceErrors, 0);
     EXPECT_EQ(records.first().countAtEnd, QStringLiteral("200"));
+    EXPECT_EQ(records.first().numbers.run, std::nullopt) << "no number behind «12a»";
+    EXPECT_EQ(records.first().rows[0].quantity, QStringLiteral("1 000"));
+    EXPECT_EQ(records.first().rows[0].quantityNumber, std::nullopt);
+    EXPECT_EQ(records.first().numbers.countAtEnd, 200);
 }
 
 TEST(SessionJournal, HowASessionEndedIsRecorded)

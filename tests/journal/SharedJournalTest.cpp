@@ -46,6 +46,7 @@ struct AcrossAClockChange
         run = finishedRecord(QStringLiteral("Ротация 2"), zonedTime(3, 28, QTime(23, 40, 0, 125), 180));
         run.endedAt = zonedTime(3, 29, QTime(1, 5, 30, 500), 240);
         run.squareMetres = QString();
+        fillNumbersFromTexts(run);
         samples = {{zonedTime(3, 28, QTime(23, 40, 0, 125), 180), 150, 0.0},
                    {zonedTime(3, 28, QTime(23, 59, 50), 180), 6000, 3542.5},
                    {zonedTime(3, 29, QTime(1, 5, 30, 500), 240), 12480, 7398.4}};
@@ -70,8 +71,9 @@ TEST_F(SharedJournalTest, AFinishedRecordArrivesWholeWithItsTimesAndOffsets)
         QStringLiteral("SELECT id, press, %1, started_local, %2, ended_local, end_reason, port, device, run_text,"
                        " bundle_size, format, count_start_text, count_start, count_end_text, count_end, linear_text,"
                        " linear, square_text, square, remaining_text, destinations, total_text, difference_text,"
-                       " device_errors, counted_copies, counted_linear_hundredths, counted_square_hundredths"
-                       " FROM dravo_runs")
+                       " device_errors, counted_copies, counted_linear_hundredths, counted_square_hundredths,"
+                       " run_number, bundle_size_number, format_number, linear_hundredths, square_hundredths, remaining,"
+                       " total, difference FROM dravo_runs")
             .arg(utc.arg(QStringLiteral("started_at")), utc.arg(QStringLiteral("ended_at"))));
     ASSERT_EQ(runs.size(), 1);
     EXPECT_EQ(runs.first(),
@@ -86,13 +88,17 @@ TEST_F(SharedJournalTest, AFinishedRecordArrivesWholeWithItsTimesAndOffsets)
                            QStringLiteral("Пункт 1, Пункт 2, Пункт 3, Пункт 4, Пункт 5, Пункт 6, Пункт 7, Пункт 8, "
                                           "Пункт 9, Пункт 10"),
                            QStringLiteral("10045"), QStringLiteral("2285"), QStringLiteral("3"),
-                           QStringLiteral("12330"), QStringLiteral("739840"), QStringLiteral("443904")}));
+                           QStringLiteral("12330"), QStringLiteral("739840"), QStringLiteral("443904"),
+                           QStringLiteral("12000"), QStringLiteral("50"), QStringLiteral("60"), QStringLiteral("739840"),
+                           QStringLiteral("<null>"), QStringLiteral("0"), QStringLiteral("10045"), QStringLiteral("2285")}));
 
     QList<QStringList> expectedRows;
     for (int row = 1; row <= 10; ++row)
         expectedRows << QStringList{QString::number(row), QStringLiteral("Пункт %1").arg(row),
-                                    QString::number(999 + row), row % 3 == 1 ? QStringLiteral("t") : QStringLiteral("f")};
-    EXPECT_EQ(cluster->rows(QStringLiteral("SELECT row, name, quantity, done FROM dravo_run_rows WHERE run_id = '%1'"
+                                    QString::number(999 + row), QString::number(999 + row),
+                                    row % 3 == 1 ? QStringLiteral("t") : QStringLiteral("f")};
+    EXPECT_EQ(cluster->rows(QStringLiteral("SELECT row, name, quantity, quantity_number, done FROM dravo_run_rows"
+                                           " WHERE run_id = '%1'"
                                            " ORDER BY row").arg(run.id)),
               expectedRows);
 
@@ -180,6 +186,7 @@ TEST_F(SharedJournalTest, AnOpenSessionIsOnTheServerAsItRunsAndEndsThereInItsFin
     };
 
     run.countAtEnd = QStringLiteral("5000");
+    fillNumbersFromTexts(run);
     local->save(run, {{run.startedAt, 150, 0.0}});
     EXPECT_EQ(shared.sendQueued(*local), 1);
     EXPECT_EQ(onTheServer(), (QList<QStringList>{{QStringLiteral("open"), QStringLiteral("5000")}}));
@@ -188,6 +195,7 @@ TEST_F(SharedJournalTest, AnOpenSessionIsOnTheServerAsItRunsAndEndsThereInItsFin
 
     QTest::qWait(20);
     run.countAtEnd = QStringLiteral("5050");
+    fillNumbersFromTexts(run);
     local->save(run, {{run.startedAt.addSecs(5), 5050, 2990.0}});
     EXPECT_EQ(shared.sendQueued(*local), 1);
     EXPECT_EQ(onTheServer(), (QList<QStringList>{{QStringLiteral("open"), QStringLiteral("5050")}}))
@@ -197,6 +205,7 @@ TEST_F(SharedJournalTest, AnOpenSessionIsOnTheServerAsItRunsAndEndsThereInItsFin
 
     run.end = SessionEnd::DeviceLost;
     run.countAtEnd = QStringLiteral("5100");
+    fillNumbersFromTexts(run);
     local->save(run, {{run.endedAt, 5100, 3012.5}});
     EXPECT_EQ(shared.sendQueued(*local), 1);
     EXPECT_EQ(onTheServer(), (QList<QStringList>{{QStringLiteral("device_lost"), QStringLiteral("5100")}}));
@@ -209,6 +218,7 @@ TEST_F(SharedJournalTest, AnOpenSessionIsOnTheServerAsItRunsAndEndsThereInItsFin
     RunRecord stale = run;
     stale.end = SessionEnd::Open;
     stale.countAtEnd = QStringLiteral("5050");
+    fillNumbersFromTexts(stale);
     auto oldCopy = localJournal(QStringLiteral("old-copy.sqlite"));
     oldCopy->save(stale, {});
     EXPECT_EQ(shared.sendQueued(*oldCopy), 1);
@@ -307,6 +317,8 @@ TEST_F(SharedJournalTest, TheBoardReadsEachPresssLatestSessionWithItsRowsAndHowL
     running.speedPerHour = 42'000;
     running.rows[0] = {QStringLiteral("Север"), QStringLiteral("3000"), true};
     running.rows[1] = {QStringLiteral("Юг"), QStringLiteral("2000"), false};
+    running.remaining = QStringLiteral("7000");
+    fillNumbersFromTexts(running);
     one->save(earlier, {});
     one->save(running, {});
     auto two = localJournal(QStringLiteral("two.sqlite"));
@@ -328,6 +340,7 @@ TEST_F(SharedJournalTest, TheBoardReadsEachPresssLatestSessionWithItsRowsAndHowL
     EXPECT_EQ(now[0].session.speedPerHour, 42'000);
     EXPECT_EQ(now[0].session.rows[0], running.rows[0]);
     EXPECT_EQ(now[0].session.rows[1], running.rows[1]);
+    EXPECT_EQ(now[0].session.numbers, running.numbers) << "the numbers behind its figures, for the board";
     EXPECT_LE(now[0].secondsSinceWritten, 5);
     EXPECT_EQ(now[1].session.id, ended.id);
     EXPECT_GE(now[1].secondsSinceWritten, 40);

@@ -186,6 +186,7 @@ TEST_F(SharedJournalWriterTest, TablesLockedByAnotherSessionHoldBackSendingAlone
     next.end = SessionEnd::Open;
     for (int count = 100; count <= 300; count += 100) {
         next.countAtEnd = QString::number(count);
+        fillNumbersFromTexts(next);
         journal.save(next, {});
         journal.waitUntilWritten();
         JournalDatabase reader(journalFile());

@@ -147,6 +147,7 @@ void writeSampleWeek(const QString &journalFile, const QDateTime &now)
                 record.stoppedSeconds += stop.seconds();
             for (int row = 0; row < r.destinations.size(); ++row)
                 record.rows[row] = {r.destinations[row], QString::number(r.run / r.destinations.size()), true};
+            fillNumbersFromTexts(record);
             journal.save(record, samples);
         }
     }

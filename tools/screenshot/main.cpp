@@ -227,6 +227,7 @@ bool saveBoard(const QString &folder)
         r.stoppedSeconds = 120 + r.countedCopies % 600;
         r.rows[0] = {QStringLiteral("Город"), QStringLiteral("8000"), true};
         r.rows[1] = {QString::fromUtf8(destination), QString::fromUtf8(quantity), false};
+        fillNumbersFromTexts(r);
         return r;
     };
     const QList<SharedJournal::PressNow> presses = {
