@@ -61,7 +61,7 @@ QStringList textsShown(const QWidget &window)
     return texts;
 }
 
-// Each table of a journal file, its rows in order, as text.
+// Each table of a journal file, its rows in order, as text; the times of writing left out.
 QStringList journalRows(const QString &file)
 {
     QStringList rows;
@@ -80,8 +80,11 @@ QStringList journalRows(const QString &file)
             QSqlQuery query(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(name), db);
             while (query.next()) {
                 QStringList fields = {name};
-                for (int i = 0; i < query.record().count(); ++i)
-                    fields << query.value(i).toString();
+                for (int i = 0; i < query.record().count(); ++i) {
+                    // When a record was queued for the server is the clock's, not the language's.
+                    if (query.record().fieldName(i) != QLatin1String("queued_utc"))
+                        fields << query.value(i).toString();
+                }
                 rows << fields.join(u'|');
             }
         }
