@@ -2,19 +2,23 @@
 # builds and runs every test. Contributors: `make check` (what CI runs), bench, fuzz, soak, demo.
 # `make package` builds the Debian package; `make package-test` installs and tries it (as root).
 
-# The run journal needs Qt's SQLite driver, and its PostgreSQL driver for a shared journal.
+# The run journal needs Qt's SQLite driver, and its PostgreSQL driver for a shared journal;
+# Qt Linguist's tools build the program's English texts into it.
 RUN_PACKAGES := cmake ninja-build g++ make qt6-base-dev qt6-serialport-dev libgl-dev \
-                fonts-dejavu-core fonts-dejavu-extra libqt6sql6-sqlite libqt6sql6-psql qt6-translations-l10n
+                fonts-dejavu-core fonts-dejavu-extra libqt6sql6-sqlite libqt6sql6-psql qt6-translations-l10n \
+                qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools
 # The shared journal's tests make PostgreSQL servers of their own.
 TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev postgresql poppler-utils
 CHECK_PACKAGES := $(TEST_PACKAGES) clang libclang-rt-dev
 BENCH_PACKAGES := $(TEST_PACKAGES) libbenchmark-dev xvfb
 PACKAGE_PACKAGES := $(RUN_PACKAGES) dpkg-dev file lintian appstream desktop-file-utils
 # The Windows build: MinGW-w64, Qt's host tools and what building Qt from Debian's source
-# needs (dpkg-dev for apt-get source, tcl for SQLite's amalgamation), NSIS for the installer.
+# needs (dpkg-dev for apt-get source, tcl for SQLite's amalgamation), NSIS for the installer;
+# the host's lrelease makes the English texts built into the program.
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev \
                     binutils-mingw-w64-x86-64 qt6-base-dev qt6-base-dev-tools cmake ninja-build \
-                    dpkg-dev tcl xz-utils make perl nsis fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n
+                    dpkg-dev tcl xz-utils make perl nsis fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n \
+                    qt6-l10n-tools
 WINDOWS_TEST_PACKAGES := $(WINDOWS_PACKAGES) googletest wine64 socat postgresql openssl
 # Qt for Windows and the PostgreSQL client are built once into this cache; `make check` tries
 # the Windows build only when they are there.
@@ -29,7 +33,7 @@ BUILD_TYPE ?= RelWithDebInfo
 CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
             -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 
-.PHONY: run test check build-program build-all test-asan fuzz-smoke rules screenshot demo bench fuzz soak clean \
+.PHONY: run test check build-program build-all translations test-asan fuzz-smoke rules screenshot demo bench fuzz soak clean \
         package package-test package-test-if-root windows windows-test windows-test-if-built
 
 # Installs the Debian packages given that are missing (as root), or names the command to run.
@@ -57,6 +61,13 @@ build-program:
 	$(call install_missing,$(RUN_PACKAGES))
 	@$(CONFIGURE) -DBUILD_TESTING=OFF >/dev/null
 	@cmake --build $(BUILD) --target $(TARGETS)
+
+# Brings translations/*.ts up to date with the texts in the code (lupdate); the English
+# ones are then written in with Qt Linguist (`linguist translations/dravo_en.ts`).
+translations:
+	$(call install_missing,$(RUN_PACKAGES))
+	@$(CONFIGURE) >/dev/null
+	@cmake --build $(BUILD) --target translations
 
 build-all:
 	$(call install_missing,$(TEST_PACKAGES))

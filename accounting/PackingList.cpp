@@ -3,6 +3,7 @@
 #include "journal/RunRecord.h"
 #include "textconv/Exception.h"
 #include "textconv/FigureText.h"
+#include "textconv/Wording.h"
 
 #include <algorithm>
 
@@ -12,11 +13,11 @@ namespace {
 QString quantityProblemOf(const QString &text, const std::optional<qint64> &quantity)
 {
     if (text.trimmed().isEmpty())
-        return QStringLiteral("не указано");
+        return wording("PackingList", "не указано");
     if (!quantity)
-        return QStringLiteral("«%1» — не число").arg(text.simplified());
+        return wording("PackingList", "«%1» — не число").arg(text.simplified());
     if (*quantity <= 0)
-        return QStringLiteral("%1 — не больше нуля").arg(*quantity);
+        return wording("PackingList", "%1 — не больше нуля").arg(*quantity);
     return {};
 }
 
@@ -24,11 +25,11 @@ qint64 bundleSizeOf(const RunRecord &run)
 {
     const QString text = run.bundleSize.trimmed();
     if (text.isEmpty())
-        throw Exception(QStringLiteral("Упаковочный лист не составить: размер пачки не указан"));
+        throw Exception(wording("PackingList", "Упаковочный лист не составить: размер пачки не указан"));
     const std::optional<qint64> &size = run.numbers.bundleSize;
     if (!size || *size <= 0)
         throw Exception(
-            QStringLiteral("Упаковочный лист не составить: размер пачки «%1» — не число больше нуля").arg(run.bundleSize));
+            wording("PackingList", "Упаковочный лист не составить: размер пачки «%1» — не число больше нуля").arg(run.bundleSize));
     return *size;
 }
 
@@ -40,7 +41,7 @@ PackingList packingListOf(const RunRecord &lastSession, qint64 countedCopies)
     PackingList list;
     list.bundleSize = bundleSizeOf(run);
     const QString name = run.jobName.simplified();
-    list.jobName = name.isEmpty() ? QStringLiteral("без названия") : name;
+    list.jobName = name.isEmpty() ? wording("PackingList", "без названия") : name;
     list.orderNumber = run.orderNumber.simplified();
     list.press = run.press.simplified();
     list.date = run.startedAt.date();
@@ -73,23 +74,23 @@ PackingList packingListOf(const RunRecord &lastSession, qint64 countedCopies)
 QStringList packingListHeading(const PackingList &list)
 {
     const QString none = QStringLiteral("—");
-    return {QStringLiteral("Задание: %1").arg(list.jobName),
-            QStringLiteral("Номер заказа: %1").arg(list.orderNumber.isEmpty() ? none : list.orderNumber),
-            QStringLiteral("Машина: %1").arg(list.press.isEmpty() ? none : list.press),
-            QStringLiteral("Дата: %1").arg(list.date.isValid() ? dayText(list.date) : none),
-            QStringLiteral("Пачка: %1 экз.").arg(list.bundleSize)};
+    return {wording("PackingList", "Задание: %1").arg(list.jobName),
+            wording("PackingList", "Номер заказа: %1").arg(list.orderNumber.isEmpty() ? none : list.orderNumber),
+            wording("PackingList", "Машина: %1").arg(list.press.isEmpty() ? none : list.press),
+            wording("PackingList", "Дата: %1").arg(list.date.isValid() ? dayText(list.date) : none),
+            wording("PackingList", "Пачка: %1 экз.").arg(list.bundleSize)};
 }
 
 QList<QStringList> packingListRows(const PackingList &list)
 {
-    QList<QStringList> rows = {{QStringLiteral("Направление"), QStringLiteral("Количество"), QStringLiteral("Отсчитано"),
-                                QStringLiteral("Пачек"), QStringLiteral("Остаток")}};
+    QList<QStringList> rows = {{wording("PackingList", "Направление"), wording("PackingList", "Количество"), wording("PackingList", "Отсчитано"),
+                                wording("PackingList", "Пачек"), wording("PackingList", "Остаток")}};
     for (const PackingLine &line : list.lines) {
         const QString quantity = line.quantityProblem.isEmpty() ? QString::number(line.quantity) : line.quantityProblem;
         rows << QStringList{line.destination, quantity, QString::number(line.counted), QString::number(line.bundles),
                             QString::number(line.remainder)};
     }
-    rows << QStringList{QStringLiteral("Итого"), QString::number(list.totalQuantity), QString::number(list.totalCounted),
+    rows << QStringList{wording("PackingList", "Итого"), QString::number(list.totalQuantity), QString::number(list.totalCounted),
                         QString::number(list.totalBundles), QString::number(list.totalRemainders)};
     return rows;
 }
@@ -98,7 +99,7 @@ QString packingListNote(const PackingList &list)
 {
     for (const PackingLine &line : list.lines) {
         if (!line.quantityProblem.isEmpty())
-            return QStringLiteral("Где количество не указано или неверно, пачки не посчитаны и этикеток нет.");
+            return wording("PackingList", "Где количество не указано или неверно, пачки не посчитаны и этикеток нет.");
     }
     return {};
 }

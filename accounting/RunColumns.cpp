@@ -2,6 +2,7 @@
 
 #include "textconv/FieldText.h"
 #include "textconv/FigureText.h"
+#include "textconv/Wording.h"
 
 namespace {
 
@@ -52,28 +53,28 @@ QList<RunColumn> runColumns(bool withPress)
 QString columnCaption(RunColumn column)
 {
     switch (column) {
-    case RunColumn::Press: return QStringLiteral("Машина");
-    case RunColumn::Job: return QStringLiteral("Задание");
-    case RunColumn::Session: return QStringLiteral("Сеанс");
-    case RunColumn::Date: return QStringLiteral("Дата");
-    case RunColumn::Start: return QStringLiteral("Начало");
-    case RunColumn::Duration: return QStringLiteral("Длительность");
-    case RunColumn::Run: return QStringLiteral("Тираж");
-    case RunColumn::Counted: return QStringLiteral("Отсчитано");
-    case RunColumn::Difference: return QStringLiteral("Разница");
-    case RunColumn::LinearMetres: return QStringLiteral("Пог. м");
-    case RunColumn::SquareMetres: return QStringLiteral("Кв. м");
-    case RunColumn::Format: return QStringLiteral("Формат, см");
-    case RunColumn::End: return QStringLiteral("Окончание");
-    case RunColumn::Destinations: return QStringLiteral("Направления");
-    case RunColumn::JobName: return QStringLiteral("Название");
-    case RunColumn::OrderNumber: return QStringLiteral("Заказ");
-    case RunColumn::Good: return QStringLiteral("Годные");
-    case RunColumn::GoodSquareMetres: return QStringLiteral("Годные, кв. м");
-    case RunColumn::Waste: return QStringLiteral("Отходы");
-    case RunColumn::WasteSquareMetres: return QStringLiteral("Отходы, кв. м");
-    case RunColumn::WasteShare: return QStringLiteral("Отходы, %");
-    case RunColumn::Stopped: return QStringLiteral("Простои");
+    case RunColumn::Press: return wording("RunColumns", "Машина");
+    case RunColumn::Job: return wording("RunColumns", "Задание");
+    case RunColumn::Session: return wording("RunColumns", "Сеанс");
+    case RunColumn::Date: return wording("RunColumns", "Дата");
+    case RunColumn::Start: return wording("RunColumns", "Начало");
+    case RunColumn::Duration: return wording("RunColumns", "Длительность");
+    case RunColumn::Run: return wording("RunColumns", "Тираж");
+    case RunColumn::Counted: return wording("RunColumns", "Отсчитано");
+    case RunColumn::Difference: return wording("RunColumns", "Разница");
+    case RunColumn::LinearMetres: return wording("RunColumns", "Пог. м");
+    case RunColumn::SquareMetres: return wording("RunColumns", "Кв. м");
+    case RunColumn::Format: return wording("RunColumns", "Формат, см");
+    case RunColumn::End: return wording("RunColumns", "Окончание");
+    case RunColumn::Destinations: return wording("RunColumns", "Направления");
+    case RunColumn::JobName: return wording("RunColumns", "Название");
+    case RunColumn::OrderNumber: return wording("RunColumns", "Заказ");
+    case RunColumn::Good: return wording("RunColumns", "Годные");
+    case RunColumn::GoodSquareMetres: return wording("RunColumns", "Годные, кв. м");
+    case RunColumn::Waste: return wording("RunColumns", "Отходы");
+    case RunColumn::WasteSquareMetres: return wording("RunColumns", "Отходы, кв. м");
+    case RunColumn::WasteShare: return wording("RunColumns", "Отходы, %");
+    case RunColumn::Stopped: return wording("RunColumns", "Простои");
     }
     return {};
 }
@@ -140,6 +141,9 @@ QString sessionCellText(const RunRecord &session, RunColumn column)
 
 QList<QStringList> csvTable(const QList<RunRecord> &sessions, const QList<RunJob> &jobs, bool withPress)
 {
+    // Spreadsheets and other programs read this file: its headings, end texts and decimal
+    // commas stay Russian, byte for byte the same whatever language the program speaks.
+    const RussianWording stored;
     QList<RunColumn> columns = runColumns(withPress);
     const qsizetype numbers = withPress ? 1 : 0;
     columns.insert(numbers, RunColumn::Session);

@@ -30,4 +30,5 @@ QString sessionCellText(const RunRecord &session, RunColumn column);
 // own number in the job, so a spreadsheet adds every column up without a figure twice. A
 // session's copies and metres are on its own row; the job's run and difference, figures of
 // the job, only on its first session's row; its texts (format, destinations) on each.
+// Russian in every language of the program.
 QList<QStringList> csvTable(const QList<RunRecord> &sessions, const QList<RunJob> &jobs, bool withPress);

@@ -1,6 +1,7 @@
 #include "accounting/RunTotals.h"
 
 #include "textconv/FigureText.h"
+#include "textconv/Wording.h"
 
 #include <QHash>
 #include <QSet>
@@ -10,7 +11,10 @@
 
 namespace {
 
-const QString noReason = QStringLiteral("без причины");
+QString noReason()
+{
+    return wording("RunTotals", "без причины");
+}
 
 } // namespace
 
@@ -34,7 +38,7 @@ RangeTotals totalsOf(const QList<RunRecord> &sessions, const QList<RunJob> &jobs
             pressesIn[share.shift].insert(session.press);
         }
         for (const PressStop &stop : session.stops) {
-            const QString reason = stop.reason.isEmpty() ? noReason : stop.reason;
+            const QString reason = stop.reason.isEmpty() ? noReason() : stop.reason;
             auto found = reasons.constFind(reason);
             if (found == reasons.cend()) {
                 found = reasons.insert(reason, totals.stopsByReason.size());
@@ -66,7 +70,7 @@ RangeTotals totalsOf(const QList<RunRecord> &sessions, const QList<RunJob> &jobs
 
 QString rangeTotalsText(const RunTotals &totals)
 {
-    return QStringLiteral("Итого: тиражей %1, сеансов %2; отсчитано %3 экз.; %4 пог. м; %5 кв. м")
+    return wording("RunTotals", "Итого: тиражей %1, сеансов %2; отсчитано %3 экз.; %4 пог. м; %5 кв. м")
         .arg(totals.jobs)
         .arg(totals.sessions)
         .arg(totals.counted.copies)
@@ -77,7 +81,7 @@ QString accountingTotalsText(const RunTotals &totals)
 {
     const CountedFigures &counted = totals.counted;
     const QString share = percentText(counted.wasteCopies, counted.copies);
-    return QStringLiteral("Годные %1 экз., %2 кв. м; отходы %3 экз.%4, %5 кв. м; работа %6, простои %7")
+    return wording("RunTotals", "Годные %1 экз., %2 кв. м; отходы %3 экз.%4, %5 кв. м; работа %6, простои %7")
         .arg(counted.goodCopies())
         .arg(hundredthsText(counted.goodSquareHundredths()))
         .arg(counted.wasteCopies)
@@ -88,11 +92,11 @@ QString accountingTotalsText(const RunTotals &totals)
 
 QList<QStringList> shiftTotalsTable(const RangeTotals &totals, const ShiftCalendar &calendar)
 {
-    QList<QStringList> table = {{QStringLiteral("День"), QStringLiteral("Смена"), QStringLiteral("Тиражей"),
-                                 QStringLiteral("Сеансов"), QStringLiteral("Отсчитано"), QStringLiteral("Пог. м"),
-                                 QStringLiteral("Кв. м"), QStringLiteral("Годные"), QStringLiteral("Годные, кв. м"),
-                                 QStringLiteral("Отходы"), QStringLiteral("Отходы, кв. м"), QStringLiteral("Отходы, %"),
-                                 QStringLiteral("Работа"), QStringLiteral("Простои"), QStringLiteral("Работа, %")}};
+    QList<QStringList> table = {{wording("RunTotals", "День"), wording("RunTotals", "Смена"), wording("RunTotals", "Тиражей"),
+                                 wording("RunTotals", "Сеансов"), wording("RunTotals", "Отсчитано"), wording("RunTotals", "Пог. м"),
+                                 wording("RunTotals", "Кв. м"), wording("RunTotals", "Годные"), wording("RunTotals", "Годные, кв. м"),
+                                 wording("RunTotals", "Отходы"), wording("RunTotals", "Отходы, кв. м"), wording("RunTotals", "Отходы, %"),
+                                 wording("RunTotals", "Работа"), wording("RunTotals", "Простои"), wording("RunTotals", "Работа, %")}};
     for (const ShiftTotals &shift : totals.shifts) {
         const CountedFigures &counted = shift.totals.counted;
         const qint64 length = shift.totals.shiftSeconds;
@@ -112,7 +116,7 @@ QList<QStringList> shiftTotalsTable(const RangeTotals &totals, const ShiftCalend
 QList<QStringList> stopReasonsTable(const RangeTotals &totals)
 {
     QList<QStringList> table = {
-        {QStringLiteral("Причина простоя"), QStringLiteral("Простоев"), QStringLiteral("Время")}};
+        {wording("RunTotals", "Причина простоя"), wording("RunTotals", "Простоев"), wording("RunTotals", "Время")}};
     for (const ReasonTotals &reason : totals.stopsByReason)
         table << QStringList{reason.reason, QString::number(reason.stops), secondsText(reason.seconds)};
     return table;

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "journal/ServerSchema.h"
+#include "textconv/Wording.h"
 
 #include <QStringList>
 
@@ -14,8 +15,7 @@ namespace {
 
 QString helpText()
 {
-    return QStringLiteral(
-        "Использование: dravo [--help | --version | --server-schema | --board]\n"
+    return wording("CommandLine", "Использование: dravo [--help | --version | --server-schema | --board]\n"
         "\n"
         "Учет бумаги и подсчет экземпляров газет у печатной машины: тираж, пачки, остаток,\n"
         "погонные и квадратные метры по сообщениям счетчика на последовательном порту\n"
@@ -53,7 +53,7 @@ QString unknownOption(const QString &argument)
     QString name = argument;
     while (name.startsWith(u'-'))
         name.remove(0, 1);
-    return QStringLiteral("dravo: Неизвестный параметр «%1».\nСправка: dravo --help\n").arg(name.isEmpty() ? argument : name);
+    return wording("CommandLine", "dravo: Неизвестный параметр «%1».\nСправка: dravo --help\n").arg(name.isEmpty() ? argument : name);
 }
 
 } // namespace
@@ -90,7 +90,7 @@ CommandLine readCommandLine(int argc, const char *const *argv, const QString &ve
             if (!takesValue)
                 continue;
             if (++i == argc)
-                return refused(QStringLiteral("dravo: Отсутствует значение после «%1».\n").arg(argument));
+                return refused(wording("CommandLine", "dravo: Отсутствует значение после «%1».\n").arg(argument));
             if (qtName == QLatin1String("platform"))
                 asked.platform = QString::fromLocal8Bit(argv[i]);
             continue;

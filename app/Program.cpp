@@ -9,6 +9,7 @@
 #include "controls/WindowPlacement.h"
 #include "journal/JournalSettings.h"
 #include "journal/WorkerThread.h"
+#include "textconv/Wording.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -102,7 +103,7 @@ int runBoardAlone()
     const JournalSettings settings =
         readJournalSettings(folder.journalSettingsFile(), QSysInfo::machineHostName(), JournalReader::Board);
     if (!settings.server) {
-        const QString message = QStringLiteral("Табло: в %1 не назван сервер общего журнала%2")
+        const QString message = wording("Program", "Табло: в %1 не назван сервер общего журнала%2")
                                     .arg(folder.journalSettingsFile(),
                                          settings.problem.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(settings.problem));
         printOnTerminal(message + u'\n');

@@ -1,4 +1,5 @@
 #include "app/StartConditions.h"
+#include "textconv/Wording.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -47,9 +48,9 @@ QString missingDisplay(const QString &platformAsked)
     const QString asked = platformAsked.isEmpty() ? qEnvironmentVariable("QT_QPA_PLATFORM") : platformAsked;
     if (somePlatformCanStart(asked.isEmpty() ? QStringLiteral("wayland;xcb") : asked))
         return {};
-    const QString why = asked.isEmpty() ? QStringLiteral("не заданы ни DISPLAY, ни WAYLAND_DISPLAY")
-                                        : QStringLiteral("платформа «%1», а для нее не задан DISPLAY или WAYLAND_DISPLAY").arg(asked);
-    return QStringLiteral("dravo: нет экрана для окон программы (%1).\n"
+    const QString why = asked.isEmpty() ? wording("StartConditions", "не заданы ни DISPLAY, ни WAYLAND_DISPLAY")
+                                        : wording("StartConditions", "платформа «%1», а для нее не задан DISPLAY или WAYLAND_DISPLAY").arg(asked);
+    return wording("StartConditions", "dravo: нет экрана для окон программы (%1).\n"
                           "Запустите программу в графическом сеансе; без экрана работают только --help, --version и --server-schema.\n")
         .arg(why);
 #else
@@ -64,15 +65,15 @@ QString missingDataFolder(const DataFolder &folder)
     if (QFileInfo(folder.path()).isDir())
         return {};
     const QFileInfo parent(QFileInfo(folder.path()).absolutePath());
-    const QString why = !parent.isDir()      ? QStringLiteral("нет папки %1").arg(QDir::toNativeSeparators(parent.filePath()))
-                        : !parent.isWritable() ? QStringLiteral("нет права писать в %1").arg(QDir::toNativeSeparators(parent.filePath()))
-                                               : QStringLiteral("на ее месте что-то другое");
+    const QString why = !parent.isDir()      ? wording("StartConditions", "нет папки %1").arg(QDir::toNativeSeparators(parent.filePath()))
+                        : !parent.isWritable() ? wording("StartConditions", "нет права писать в %1").arg(QDir::toNativeSeparators(parent.filePath()))
+                                               : wording("StartConditions", "на ее месте что-то другое");
 #ifdef Q_OS_WIN
     const QString hint;
 #else
-    const QString hint = QStringLiteral("; проверьте переменную HOME");
+    const QString hint = wording("StartConditions", "; проверьте переменную HOME");
 #endif
-    return QStringLiteral("dravo: нет папки данных %1, и создать ее нельзя: %2.\n"
+    return wording("StartConditions", "dravo: нет папки данных %1, и создать ее нельзя: %2.\n"
                           "Без нее программе негде хранить настройки и журнал тиражей%3.\n")
         .arg(QDir::toNativeSeparators(folder.path()), why, hint);
 }

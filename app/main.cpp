@@ -1,12 +1,16 @@
 #include "app/CommandLine.h"
 #include "app/Program.h"
+#include "app/QtTranslations.h"
 #include "app/StartConditions.h"
 #include "storage/ProgramLock.h"
 
 #include <QApplication>
+#include <QLocale>
 
 int main(int argc, char *argv[])
 {
+    // The command line is answered in the program's language too.
+    const ProgramLanguage language(QLocale::system());
     // Before the application, which would need a display.
     const CommandLine asked = readCommandLine(argc, argv, QStringLiteral(DRAVO_VERSION));
     if (asked.answered) {

@@ -5,6 +5,7 @@
 #include "controls/Colour.h"
 #include "journal/BoardWatch.h"
 #include "textconv/FigureText.h"
+#include "textconv/Wording.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -16,18 +17,21 @@ namespace {
 
 enum Column { Press, Job, Run, Count, Remaining, Speed, TimeLeft, Destination, State, Written, Good, Waste, Stopped, ColumnCount };
 
-const QStringList headers = {QStringLiteral("Машина"),      QStringLiteral("Задание"),   QStringLiteral("Тираж"),
-                             QStringLiteral("Отсчитано"),   QStringLiteral("Осталось"),  QStringLiteral("Скорость"),
-                             QStringLiteral("До конца"),    QStringLiteral("Направление"), QStringLiteral("Состояние"),
-                             QStringLiteral("Обновлено"),   QStringLiteral("Годные"),    QStringLiteral("Отходы"),
-                             QStringLiteral("Простои")};
+QStringList headers()
+{
+    return {wording("BoardWindow", "Машина"),    wording("BoardWindow", "Задание"),     wording("BoardWindow", "Тираж"),
+            wording("BoardWindow", "Отсчитано"), wording("BoardWindow", "Осталось"),    wording("BoardWindow", "Скорость"),
+            wording("BoardWindow", "До конца"),  wording("BoardWindow", "Направление"), wording("BoardWindow", "Состояние"),
+            wording("BoardWindow", "Обновлено"), wording("BoardWindow", "Годные"),      wording("BoardWindow", "Отходы"),
+            wording("BoardWindow", "Простои")};
+}
 
 QString jobText(const RunRecord &session)
 {
     if (session.orderNumber.isEmpty())
         return session.jobName;
-    return session.jobName.isEmpty() ? QStringLiteral("заказ %1").arg(session.orderNumber)
-                                     : QStringLiteral("%1, заказ %2").arg(session.jobName, session.orderNumber);
+    return session.jobName.isEmpty() ? wording("BoardWindow", "заказ %1").arg(session.orderNumber)
+                                     : wording("BoardWindow", "%1, заказ %2").arg(session.jobName, session.orderNumber);
 }
 
 // The first destination not yet done, with its quantity.
@@ -52,19 +56,19 @@ LineState lineState(const RunRecord &session, qint64 secondsSinceWritten)
     switch (session.end) {
     case SessionEnd::Open:
         if (secondsSinceWritten >= BoardWindow::Unheard.count())
-            return {QStringLiteral("не отвечает %1").arg(elapsedText(std::chrono::seconds(secondsSinceWritten))),
+            return {wording("BoardWindow", "не отвечает %1").arg(elapsedText(std::chrono::seconds(secondsSinceWritten))),
                     true};
         if (session.silentSeconds > 0)
             return {silenceText(std::chrono::seconds(session.silentSeconds)), true};
-        return {QStringLiteral("счет")};
+        return {wording("BoardWindow", "счет")};
     case SessionEnd::Operator:
-        return {QStringLiteral("готов")};
+        return {wording("BoardWindow", "готов")};
     case SessionEnd::DeviceLost:
-        return {QStringLiteral("потеря связи"), true};
+        return {wording("BoardWindow", "потеря связи"), true};
     case SessionEnd::ProgramClosed:
-        return {QStringLiteral("программа закрыта")};
+        return {wording("BoardWindow", "программа закрыта")};
     case SessionEnd::Interrupted:
-        return {QStringLiteral("прервано")};
+        return {wording("BoardWindow", "прервано")};
     case SessionEnd::Unheard:
         return {sessionEndText(session.end), true};
     }
@@ -102,10 +106,10 @@ BoardWindow::BoardWindow(std::optional<ServerSettings> server, QWidget *parent)
     : QWidget(parent, Qt::Window), m_table(new QTableWidget(0, ColumnCount, this)), m_status(new QLabel(this))
 {
     setObjectName(QStringLiteral("BoardWindow"));
-    setWindowTitle(QStringLiteral("Сейчас — все машины"));
+    setWindowTitle(wording("BoardWindow", "Сейчас — все машины"));
     resize(1100, 360);
     m_table->setObjectName(QStringLiteral("boardTable"));
-    m_table->setHorizontalHeaderLabels(headers);
+    m_table->setHorizontalHeaderLabels(headers());
     m_table->verticalHeader()->hide();
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -123,7 +127,7 @@ BoardWindow::BoardWindow(std::optional<ServerSettings> server, QWidget *parent)
     m_tick.start();
     if (!server)
         return;
-    m_status->setText(QStringLiteral("Чтение общего журнала…"));
+    m_status->setText(wording("BoardWindow", "Чтение общего журнала…"));
     m_thread = std::make_unique<WorkerThread>(QStringLiteral("board"));
     auto *watch = new BoardWatch(*server);
     connect(watch, &BoardWatch::read, this, &BoardWindow::showPresses);

@@ -3,6 +3,7 @@
 #include "reports/DocumentOutput.h"
 #include "textconv/Exception.h"
 #include "textconv/FigureText.h"
+#include "textconv/Wording.h"
 
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -30,13 +31,13 @@ QSizeF gridOf(LabelLayout layout)
 // (104 mm) head; across its width the destination still reads from a step away.
 QPageSize labelPrinterPage()
 {
-    return QPageSize(QSizeF(100, 70), QPageSize::Millimeter, QStringLiteral("Этикетка 100 × 70 мм"), QPageSize::ExactMatch);
+    return QPageSize(QSizeF(100, 70), QPageSize::Millimeter, wording("BundleLabels", "Этикетка 100 × 70 мм"), QPageSize::ExactMatch);
 }
 
 void throwIfNoLabels(const QList<BundleLabel> &labels, const QString &failure)
 {
     if (labels.isEmpty())
-        throw Exception(QStringLiteral("%1: нет ни одной пачки").arg(failure));
+        throw Exception(wording("BundleLabels", "%1: нет ни одной пачки").arg(failure));
 }
 
 } // namespace
@@ -47,7 +48,7 @@ QList<BundleLabel> bundleLabelsOf(const PackingList &list)
     for (const PackingLine &line : list.lines)
         count += labelsOfLine(line);
     if (count > mostBundleLabels)
-        throw Exception(QStringLiteral("Этикеток вышло бы %1, больше %2: проверьте количества направлений")
+        throw Exception(wording("BundleLabels", "Этикеток вышло бы %1, больше %2: проверьте количества направлений")
                             .arg(count)
                             .arg(mostBundleLabels));
     const QString date = dayText(list.date);
@@ -70,7 +71,7 @@ QString labelLayoutName(LabelLayout layout)
     case LabelLayout::A4ThreeByEight: return QStringLiteral("A4, 3 × 8");
     case LabelLayout::OnePerPage: break;
     }
-    return QStringLiteral("По одной на страницу");
+    return wording("BundleLabels", "По одной на страницу");
 }
 
 QPageLayout labelPageLayout(LabelLayout layout)
@@ -102,15 +103,15 @@ QList<LabelLine> bundleLabelLines(const BundleLabel &label, const QRectF &cell)
 {
     QStringList orderAndPress;
     if (!label.orderNumber.isEmpty())
-        orderAndPress << QStringLiteral("Заказ %1").arg(label.orderNumber);
+        orderAndPress << wording("BundleLabels", "Заказ %1").arg(label.orderNumber);
     if (!label.press.isEmpty())
-        orderAndPress << QStringLiteral("Машина %1").arg(label.press);
+        orderAndPress << wording("BundleLabels", "Машина %1").arg(label.press);
     QList<LabelText> texts = {{label.jobName, 1.0, true, true}, {label.date, 0.8, false}};
     if (!orderAndPress.isEmpty())
         texts << LabelText{orderAndPress.join(QStringLiteral(" · ")), 0.8, false};
     texts << LabelText{label.destination, 1.7, true, true}
-          << LabelText{QStringLiteral("Пачка %1 из %2").arg(label.number).arg(label.bundles), 1.2, false}
-          << LabelText{QStringLiteral("%1 экз.").arg(label.copies), 1.3, true};
+          << LabelText{wording("BundleLabels", "Пачка %1 из %2").arg(label.number).arg(label.bundles), 1.2, false}
+          << LabelText{wording("BundleLabels", "%1 экз.").arg(label.copies), 1.3, true};
     return fitLabelLines(texts, cell);
 }
 
@@ -158,15 +159,15 @@ bool paintLabels(QPagedPaintDevice &device, const QList<BundleLabel> &labels, La
 
 void writeLabelsPdf(const QString &path, const QList<BundleLabel> &labels, LabelLayout layout)
 {
-    const QString failure = QStringLiteral("Этикетки не записаны");
+    const QString failure = wording("BundleLabels", "Этикетки не записаны");
     throwIfNoLabels(labels, failure);
-    writeDocumentPdf(path, labelPageLayout(layout), QStringLiteral("Этикетки пачек"), failure,
+    writeDocumentPdf(path, labelPageLayout(layout), wording("BundleLabels", "Этикетки пачек"), failure,
                      [&](QPagedPaintDevice &device) { return paintLabels(device, labels, layout); });
 }
 
 void printLabels(QPrinter &printer, const QList<BundleLabel> &labels, LabelLayout layout)
 {
-    const QString failure = QStringLiteral("Этикетки не напечатаны");
+    const QString failure = wording("BundleLabels", "Этикетки не напечатаны");
     throwIfNoLabels(labels, failure);
     // The painter's page is then the whole sheet, which the cells divide as it is cut.
     printer.setFullPage(true);

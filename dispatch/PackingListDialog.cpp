@@ -8,6 +8,7 @@
 #include "reports/SaveFileChoice.h"
 #include "textconv/Exception.h"
 #include "textconv/FigureText.h"
+#include "textconv/Wording.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -23,7 +24,10 @@
 
 namespace {
 
-const QString pdfFilter = QStringLiteral("Документы PDF (*.pdf)");
+QString pdfFilter()
+{
+    return wording("PackingListDialog", "Документы PDF (*.pdf)");
+}
 
 QPushButton *packingButton(QWidget *parent, const QString &objectName, const QString &caption)
 {
@@ -39,7 +43,7 @@ PackingListDialog::PackingListDialog(QWidget *parent, const RunRecord &lastSessi
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("PackingListDialog"));
-    setWindowTitle(QStringLiteral("Упаковочный лист"));
+    setWindowTitle(wording("PackingListDialog", "Упаковочный лист"));
     QStringList said;
     try {
         m_list = packingListOf(lastSession, countedCopies);
@@ -108,9 +112,9 @@ QWidget *PackingListDialog::buildListButtons()
     auto *bar = new QWidget(this);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
-    QPushButton *print = packingButton(bar, QStringLiteral("printPackingList"), QStringLiteral("Печать…"));
+    QPushButton *print = packingButton(bar, QStringLiteral("printPackingList"), wording("PackingListDialog", "Печать…"));
     connectHandler(print, &QPushButton::clicked, this, [this] { printList(); });
-    QPushButton *pdf = packingButton(bar, QStringLiteral("packingListPdf"), QStringLiteral("В PDF…"));
+    QPushButton *pdf = packingButton(bar, QStringLiteral("packingListPdf"), wording("PackingListDialog", "В PDF…"));
     connectHandler(pdf, &QPushButton::clicked, this, [this] { saveListPdf(); });
     for (QPushButton *button : {print, pdf}) {
         button->setEnabled(m_list.has_value());
@@ -125,19 +129,19 @@ QWidget *PackingListDialog::buildLabelControls()
     auto *bar = new QWidget(this);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new QLabel(QStringLiteral("Этикетки:"), bar));
+    row->addWidget(new QLabel(wording("PackingListDialog", "Этикетки:"), bar));
     m_layout = new QComboBox(bar);
     m_layout->setObjectName(QStringLiteral("labelLayout"));
     for (const LabelLayout layout : allLabelLayouts)
         m_layout->addItem(labelLayoutName(layout), int(layout));
     row->addWidget(m_layout);
-    auto *count = new QLabel(QStringLiteral("всего %1").arg(m_labels.size()), bar);
+    auto *count = new QLabel(wording("PackingListDialog", "всего %1").arg(m_labels.size()), bar);
     count->setObjectName(QStringLiteral("labelCount"));
     row->addWidget(count);
     row->addStretch(1);
-    QPushButton *print = packingButton(bar, QStringLiteral("printLabels"), QStringLiteral("Печать этикеток…"));
+    QPushButton *print = packingButton(bar, QStringLiteral("printLabels"), wording("PackingListDialog", "Печать этикеток…"));
     connectHandler(print, &QPushButton::clicked, this, [this] { printLabelsOnPaper(); });
-    QPushButton *pdf = packingButton(bar, QStringLiteral("labelsPdf"), QStringLiteral("Этикетки в PDF…"));
+    QPushButton *pdf = packingButton(bar, QStringLiteral("labelsPdf"), wording("PackingListDialog", "Этикетки в PDF…"));
     connectHandler(pdf, &QPushButton::clicked, this, [this] { saveLabelsPdf(); });
     for (QPushButton *button : {print, pdf}) {
         button->setEnabled(!m_labels.isEmpty());
@@ -161,8 +165,8 @@ QString PackingListDialog::fileName(const QString &what) const
 
 void PackingListDialog::saveListPdf()
 {
-    const QString path = chooseSaveFile(this, QStringLiteral("Сохранить упаковочный лист"),
-                                        fileName(QStringLiteral("Упаковочный лист")), pdfFilter);
+    const QString path = chooseSaveFile(this, wording("PackingListDialog", "Сохранить упаковочный лист"),
+                                        fileName(wording("PackingListDialog", "Упаковочный лист")), pdfFilter());
     if (!path.isEmpty())
         warnOnFailure([&] { writePackingListPdf(path, *m_list); });
 }
@@ -171,8 +175,8 @@ void PackingListDialog::printList()
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(packingListPageLayout());
-    printer.setDocName(QStringLiteral("Упаковочный лист"));
-    if (!printerFound(QStringLiteral("Упаковочный лист не напечатан")))
+    printer.setDocName(wording("PackingListDialog", "Упаковочный лист"));
+    if (!printerFound(wording("PackingListDialog", "Упаковочный лист не напечатан")))
         return;
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted)
@@ -181,8 +185,8 @@ void PackingListDialog::printList()
 
 void PackingListDialog::saveLabelsPdf()
 {
-    const QString path = chooseSaveFile(this, QStringLiteral("Сохранить этикетки пачек"),
-                                        fileName(QStringLiteral("Этикетки")), pdfFilter);
+    const QString path = chooseSaveFile(this, wording("PackingListDialog", "Сохранить этикетки пачек"),
+                                        fileName(wording("PackingListDialog", "Этикетки")), pdfFilter());
     if (!path.isEmpty())
         warnOnFailure([&] { writeLabelsPdf(path, m_labels, chosenLayout()); });
 }
@@ -194,8 +198,8 @@ void PackingListDialog::printLabelsOnPaper()
     // A label printer's own label size stays as its driver has it.
     if (layout != LabelLayout::OnePerPage)
         printer.setPageLayout(labelPageLayout(layout));
-    printer.setDocName(QStringLiteral("Этикетки пачек"));
-    if (!printerFound(QStringLiteral("Этикетки не напечатаны")))
+    printer.setDocName(wording("PackingListDialog", "Этикетки пачек"));
+    if (!printerFound(wording("PackingListDialog", "Этикетки не напечатаны")))
         return;
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted)

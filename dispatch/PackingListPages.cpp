@@ -2,6 +2,7 @@
 
 #include "reports/DocumentOutput.h"
 #include "reports/ReportPainter.h"
+#include "textconv/Wording.h"
 
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -9,7 +10,10 @@
 
 namespace {
 
-const QString packingListTitle = QStringLiteral("Упаковочный лист");
+QString packingListTitle()
+{
+    return wording("PackingListPages", "Упаковочный лист");
+}
 
 ReportTable packingTableOf(const PackingList &list)
 {
@@ -35,7 +39,7 @@ bool paintPackingList(QPagedPaintDevice &device, const PackingList &list)
     if (!painter.begin(&device))
         return false;
     ReportPainter page(painter, device);
-    page.title(packingListTitle);
+    page.title(packingListTitle());
     for (const QString &line : packingListHeading(list))
         page.textLine(line);
     page.space();
@@ -50,12 +54,12 @@ bool paintPackingList(QPagedPaintDevice &device, const PackingList &list)
 
 void writePackingListPdf(const QString &path, const PackingList &list)
 {
-    writeDocumentPdf(path, packingListPageLayout(), packingListTitle, QStringLiteral("Упаковочный лист не записан"),
+    writeDocumentPdf(path, packingListPageLayout(), packingListTitle(), wording("PackingListPages", "Упаковочный лист не записан"),
                      [&list](QPagedPaintDevice &device) { return paintPackingList(device, list); });
 }
 
 void printPackingList(QPrinter &printer, const PackingList &list)
 {
-    printDocument(printer, QStringLiteral("Упаковочный лист не напечатан"),
+    printDocument(printer, wording("PackingListPages", "Упаковочный лист не напечатан"),
                   [&list](QPagedPaintDevice &device) { return paintPackingList(device, list); });
 }

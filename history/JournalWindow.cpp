@@ -20,6 +20,7 @@
 #include "reports/SaveFileChoice.h"
 #include "textconv/Exception.h"
 #include "textconv/FigureText.h"
+#include "textconv/Wording.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -76,7 +77,7 @@ JournalWindow::JournalWindow(QWidget *parent, QString journalFile, JournalSettin
       m_giveStopReason(std::move(giveStopReason)), m_calendar(m_settings.shiftStarts)
 {
     setObjectName(QStringLiteral("JournalWindow"));
-    setWindowTitle(QStringLiteral("Журнал тиражей"));
+    setWindowTitle(wording("JournalWindow", "Журнал тиражей"));
     setWindowIcon(programIcon());
     setFont(windowFont(12));
     setWindowColours(*this, Colour::ButtonFace, Colour::Navy);
@@ -144,14 +145,14 @@ QWidget *JournalWindow::buildRangeBar()
     rows->addLayout(row);
     rows->addLayout(actions);
     if (m_shared) {
-        row->addWidget(new QLabel(QStringLiteral("Записи:"), bar));
+        row->addWidget(new QLabel(wording("JournalWindow", "Записи:"), bar));
         m_presses = new QComboBox(bar);
         m_presses->setObjectName(QStringLiteral("pressChoice"));
-        m_presses->addItems({QStringLiteral("эта машина"), QStringLiteral("все машины")});
+        m_presses->addItems({wording("JournalWindow", "эта машина"), wording("JournalWindow", "все машины")});
         connectHandler(m_presses, &QComboBox::currentIndexChanged, this, [this] { showRange(); });
         row->addWidget(m_presses);
         // What every press is doing now, beside the history.
-        QPushButton *now = button(bar, QStringLiteral("nowButton"), QStringLiteral("Сейчас"));
+        QPushButton *now = button(bar, QStringLiteral("nowButton"), wording("JournalWindow", "Сейчас"));
         connectHandler(now, &QPushButton::clicked, this, [this] { showBoard(); });
         row->addWidget(now);
         row->addSpacing(12);
@@ -159,11 +160,11 @@ QWidget *JournalWindow::buildRangeBar()
     const QDate today = m_calendar.dayOf(m_clock());
     m_fromDate = dateEdit(bar, QStringLiteral("fromDate"), today.addDays(-6));
     m_toDate = dateEdit(bar, QStringLiteral("toDate"), today);
-    row->addWidget(new QLabel(QStringLiteral("Смены с"), bar));
+    row->addWidget(new QLabel(wording("JournalWindow", "Смены с"), bar));
     row->addWidget(m_fromDate);
-    row->addWidget(new QLabel(QStringLiteral("по"), bar));
+    row->addWidget(new QLabel(wording("JournalWindow", "по"), bar));
     row->addWidget(m_toDate);
-    QPushButton *show = button(bar, QStringLiteral("showButton"), QStringLiteral("Показать"));
+    QPushButton *show = button(bar, QStringLiteral("showButton"), wording("JournalWindow", "Показать"));
     connectHandler(show, &QPushButton::clicked, this, [this] { showRange(); });
     row->addWidget(show);
     m_rangeText = new QLabel(bar);
@@ -172,20 +173,20 @@ QWidget *JournalWindow::buildRangeBar()
     m_rangeText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(m_rangeText, 1);
 
-    QPushButton *csv = button(bar, QStringLiteral("csvButton"), QStringLiteral("Сохранить CSV…"));
+    QPushButton *csv = button(bar, QStringLiteral("csvButton"), wording("JournalWindow", "Сохранить CSV…"));
     connectHandler(csv, &QPushButton::clicked, this, [this] {
-        chooseFile(QStringLiteral("Сохранить журнал в CSV"), QStringLiteral(".csv"),
-                   QStringLiteral("Таблицы CSV (*.csv)"), &JournalWindow::exportCsv);
+        chooseFile(wording("JournalWindow", "Сохранить журнал в CSV"), QStringLiteral(".csv"),
+                   wording("JournalWindow", "Таблицы CSV (*.csv)"), &JournalWindow::exportCsv);
     });
-    QPushButton *pdf = button(bar, QStringLiteral("pdfButton"), QStringLiteral("Отчет PDF…"));
+    QPushButton *pdf = button(bar, QStringLiteral("pdfButton"), wording("JournalWindow", "Отчет PDF…"));
     connectHandler(pdf, &QPushButton::clicked, this, [this] {
-        chooseFile(QStringLiteral("Сохранить сменный отчет"), QStringLiteral(".pdf"),
-                   QStringLiteral("Документы PDF (*.pdf)"), &JournalWindow::writeReport);
+        chooseFile(wording("JournalWindow", "Сохранить сменный отчет"), QStringLiteral(".pdf"),
+                   wording("JournalWindow", "Документы PDF (*.pdf)"), &JournalWindow::writeReport);
     });
-    QPushButton *printButton = button(bar, QStringLiteral("printButton"), QStringLiteral("Печать…"));
+    QPushButton *printButton = button(bar, QStringLiteral("printButton"), wording("JournalWindow", "Печать…"));
     connectHandler(printButton, &QPushButton::clicked, this, [this] { openPrintDialog(); });
     // The chosen job's bundles per destination, and their labels.
-    QPushButton *packing = button(bar, QStringLiteral("packingButton"), QStringLiteral("Упаковочный лист…"));
+    QPushButton *packing = button(bar, QStringLiteral("packingButton"), wording("JournalWindow", "Упаковочный лист…"));
     connectHandler(packing, &QPushButton::clicked, this, [this] { showPackingList(); });
     for (QPushButton *action : {csv, pdf, printButton, packing})
         actions->addWidget(action);
@@ -284,7 +285,7 @@ void JournalWindow::showRange()
         m_shownReader = nullptr;
         m_shownAllPresses = false;
         m_rangeText->clear();
-        showRuns({{}, QStringLiteral("Дата «с» (%1) позже даты «по» (%2): выберите диапазон заново")
+        showRuns({{}, wording("JournalWindow", "Дата «с» (%1) позже даты «по» (%2): выберите диапазон заново")
                           .arg(dayText(first), dayText(last)),
                   {}},
                  false);
@@ -295,7 +296,7 @@ void JournalWindow::showRange()
     const bool allPresses = choosesAllPresses();
     (allPresses ? m_shared : m_local)->readRuns(m_askedFrom, m_askedTo, m_calendar);
     m_readingRuns = true;
-    showMessage(allPresses ? QStringLiteral("Чтение общего журнала…") : QStringLiteral("Чтение журнала…"), false);
+    showMessage(allPresses ? wording("JournalWindow", "Чтение общего журнала…") : wording("JournalWindow", "Чтение журнала…"), false);
 }
 
 void JournalWindow::showRead(HistoryReader *reader, const RunsRead &read, bool allPresses)
@@ -307,7 +308,7 @@ void JournalWindow::showRead(HistoryReader *reader, const RunsRead &read, bool a
     m_shownTo = m_askedTo;
     m_rangeText->setText(QStringLiteral("(%1 — %2)").arg(momentText(m_shownFrom), momentText(m_shownTo)));
     if (allPresses && !read.problem.isEmpty())
-        showRuns({{}, read.problem + QStringLiteral(". Журнал этой машины доступен: выберите «эта машина»."), {}}, true);
+        showRuns({{}, read.problem + wording("JournalWindow", ". Журнал этой машины доступен: выберите «эта машина»."), {}}, true);
     else
         showRuns(read, allPresses);
 }
@@ -374,7 +375,7 @@ void JournalWindow::showPackingList()
 {
     const QModelIndex current = m_table->currentIndex();
     if (!current.isValid() || m_runs->rowCount() == 0) {
-        showMessage(QStringLiteral("Выберите тираж в таблице: упаковочный лист составляется на тираж"), true);
+        showMessage(wording("JournalWindow", "Выберите тираж в таблице: упаковочный лист составляется на тираж"), true);
         return;
     }
     // The job as its last session left it: its rows, bundle size and name; and all it counted.
@@ -404,7 +405,7 @@ void JournalWindow::showChartOf(int row)
 {
     if (row < 0 || row >= m_runs->rowCount() || !m_shownReader) {
         m_readingChart = false;
-        m_chart->setContent({QString(), {}, QStringLiteral("Выберите тираж в таблице"), {}});
+        m_chart->setContent({QString(), {}, wording("JournalWindow", "Выберите тираж в таблице"), {}});
         return;
     }
     // A job's line shows its sessions one after another; a session's line, that session.
@@ -416,7 +417,7 @@ void JournalWindow::showChartOf(int row)
             ids << m_runs->sessions()[job.sessions[session]].id;
     }
     m_chartTitle = chartTitle(row);
-    m_chart->setContent({m_chartTitle, {}, QStringLiteral("Чтение хода тиража…"), {}});
+    m_chart->setContent({m_chartTitle, {}, wording("JournalWindow", "Чтение хода тиража…"), {}});
     m_readingChart = true;
     m_shownReader->readSamples(ids);
 }
@@ -429,12 +430,12 @@ QString JournalWindow::chartTitle(int row) const
     const RunJob &job = m_runs->jobs()[line.job];
     const RunRecord &session = m_runs->sessions()[job.sessions[std::max(line.session, 0)]];
     const int sessions = int(job.sessions.size());
-    QString title = QStringLiteral("Тираж %1, ").arg(session.runText);
+    QString title = wording("JournalWindow", "Тираж %1, ").arg(session.runText);
     if (line.isSession())
-        title += QStringLiteral("сеанс %1 из %2, ").arg(line.session + 1).arg(sessions);
-    title += QStringLiteral("начат ") + momentText(session.startedAt);
+        title += wording("JournalWindow", "сеанс %1 из %2, ").arg(line.session + 1).arg(sessions);
+    title += wording("JournalWindow", "начат ") + momentText(session.startedAt);
     if (!line.isSession() && sessions > 1)
-        title += QStringLiteral(", сеансов %1").arg(sessions);
+        title += wording("JournalWindow", ", сеансов %1").arg(sessions);
     if (m_shownAllPresses && !session.press.isEmpty())
         title += QStringLiteral(", ") + session.press;
     return title;
@@ -444,7 +445,7 @@ void JournalWindow::showSamples(const SamplesRead &read)
 {
     m_readingChart = false;
     m_chart->setContent({m_chartTitle, read.samples,
-                         read.problem.isEmpty() ? QStringLiteral("У этого тиража нет точек хода") : read.problem,
+                         read.problem.isEmpty() ? wording("JournalWindow", "У этого тиража нет точек хода") : read.problem,
                          read.sessionStarts});
 }
 
@@ -469,11 +470,11 @@ void JournalWindow::showEvent(QShowEvent *event)
 ShiftReport JournalWindow::report() const
 {
     ShiftReport report;
-    report.title = QStringLiteral("Сменный отчет: журнал тиражей");
+    report.title = wording("JournalWindow", "Сменный отчет: журнал тиражей");
     report.heading = {
-        QStringLiteral("Машина: %1").arg(m_shownAllPresses ? QStringLiteral("все машины") : m_settings.press),
-        QStringLiteral("Смены с %1 по %2").arg(momentText(m_shownFrom), momentText(m_shownTo)),
-        QStringLiteral("Составлен %1").arg(momentText(m_clock())),
+        wording("JournalWindow", "Машина: %1").arg(m_shownAllPresses ? wording("JournalWindow", "все машины") : m_settings.press),
+        wording("JournalWindow", "Смены с %1 по %2").arg(momentText(m_shownFrom), momentText(m_shownTo)),
+        wording("JournalWindow", "Составлен %1").arg(momentText(m_clock())),
     };
     // The table as the window shows it, a job's sessions in grey under it.
     const QList<RunColumn> &columns = m_runs->columns();
@@ -510,7 +511,7 @@ void JournalWindow::exportCsv(const QString &path) const
     QSaveFile file(path);
     const QByteArray bytes = spreadsheetCsv(csvTable(m_runs->sessions(), m_runs->jobs(), m_shownAllPresses));
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Exception(QStringLiteral("Журнал не сохранен в %1: %2").arg(path, file.errorString()));
+        throw Exception(wording("JournalWindow", "Журнал не сохранен в %1: %2").arg(path, file.errorString()));
 }
 
 void JournalWindow::writeReport(const QString &path) const
@@ -526,7 +527,7 @@ void JournalWindow::print(QPrinter &printer) const
 void JournalWindow::chooseFile(const QString &caption, const QString &suffix, const QString &filter,
                                void (JournalWindow::*write)(const QString &) const)
 {
-    const QString name = QStringLiteral("Журнал тиражей %1–%2%3")
+    const QString name = wording("JournalWindow", "Журнал тиражей %1–%2%3")
                              .arg(dayText(m_fromDate->date()), dayText(m_toDate->date()), suffix);
     const QString path = chooseSaveFile(this, caption, name, filter);
     if (!path.isEmpty())
@@ -535,10 +536,10 @@ void JournalWindow::chooseFile(const QString &caption, const QString &suffix, co
 
 void JournalWindow::openPrintDialog()
 {
-    requirePrinter(QStringLiteral("Отчет не напечатан"));
+    requirePrinter(wording("JournalWindow", "Отчет не напечатан"));
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(shiftReportPageLayout());
-    printer.setDocName(QStringLiteral("Сменный отчет"));
+    printer.setDocName(wording("JournalWindow", "Сменный отчет"));
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted)
         print(printer);

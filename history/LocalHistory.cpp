@@ -1,16 +1,17 @@
 #include "history/LocalHistory.h"
 
 #include "textconv/Exception.h"
+#include "textconv/Wording.h"
 
 #include <QFileInfo>
 
 std::unique_ptr<JournalDatabase> LocalHistory::open() const
 {
     if (!QFileInfo::exists(m_file))
-        throw Exception(QStringLiteral("Журнал тиражей еще не начат: файл %1 появится с первым сеансом счета").arg(m_file));
+        throw Exception(wording("LocalHistory", "Журнал тиражей еще не начат: файл %1 появится с первым сеансом счета").arg(m_file));
     auto database = std::make_unique<JournalDatabase>(m_file);
     if (!database->openForReading())
-        throw Exception(QStringLiteral("Журнал тиражей %1 не читается этой версией программы: в нем нет таблиц журнала "
+        throw Exception(wording("LocalHistory", "Журнал тиражей %1 не читается этой версией программы: в нем нет таблиц журнала "
                                        "или он записан более новой версией")
                             .arg(m_file));
     return database;

@@ -3,6 +3,7 @@
 #include "accounting/CountedFigures.h"
 #include "controls/Fonts.h"
 #include "textconv/FigureText.h"
+#include "textconv/Wording.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -25,8 +26,8 @@ StopsPanel::StopsPanel(QWidget *parent, QStringList reasons) : QWidget(parent), 
     m_table = new QTableWidget(this);
     m_table->setObjectName(QStringLiteral("stopsTable"));
     m_table->setColumnCount(4);
-    m_table->setHorizontalHeaderLabels({QStringLiteral("Начало"), QStringLiteral("Конец"),
-                                        QStringLiteral("Длительность"), QStringLiteral("Причина")});
+    m_table->setHorizontalHeaderLabels({wording("StopsPanel", "Начало"), wording("StopsPanel", "Конец"),
+                                        wording("StopsPanel", "Длительность"), wording("StopsPanel", "Причина")});
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
     m_table->verticalHeader()->hide();
@@ -35,7 +36,7 @@ StopsPanel::StopsPanel(QWidget *parent, QStringList reasons) : QWidget(parent), 
     const QFontMetrics metrics = m_table->fontMetrics();
     const int padding = 3 * metrics.averageCharWidth();
     m_table->setMinimumWidth(2 * metrics.horizontalAdvance(QStringLiteral("00.00 00:00:00"))
-                             + metrics.horizontalAdvance(QStringLiteral("Длительность")) + 16 * metrics.averageCharWidth()
+                             + metrics.horizontalAdvance(wording("StopsPanel", "Длительность")) + 16 * metrics.averageCharWidth()
                              + 4 * padding + m_table->verticalScrollBar()->sizeHint().width() + 2 * m_table->frameWidth());
     m_table->setMinimumHeight(m_table->horizontalHeader()->sizeHint().height() + 3 * (metrics.height() + 8));
     layout->addWidget(m_table, 1);
@@ -47,8 +48,8 @@ void StopsPanel::showStops(const QList<Line> &lines)
     qint64 seconds = 0;
     for (const Line &line : lines)
         seconds += line.stop.seconds();
-    m_caption->setText(lines.isEmpty() ? QStringLiteral("Простоев нет")
-                                       : QStringLiteral("Простои: %1, всего %2").arg(lines.size()).arg(secondsText(seconds)));
+    m_caption->setText(lines.isEmpty() ? wording("StopsPanel", "Простоев нет")
+                                       : wording("StopsPanel", "Простои: %1, всего %2").arg(lines.size()).arg(secondsText(seconds)));
     m_table->clearContents();
     m_table->setRowCount(int(lines.size()));
     const QString format = QStringLiteral("dd.MM HH:mm:ss");

@@ -3,6 +3,7 @@
 #include "journal/LocalSql.h"
 #include "journal/RecordColumns.h"
 #include "textconv/Exception.h"
+#include "textconv/Wording.h"
 
 #include <QFile>
 #include <QHash>
@@ -44,14 +45,14 @@ void JournalDatabase::connect(bool readOnly)
     m_db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=1000")
                                     : QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
     if (!m_db.open())
-        failLocal(QStringLiteral("файл %1 не открывается").arg(m_file), m_db.lastError());
+        failLocal(wording("JournalDatabase", "файл %1 не открывается").arg(m_file), m_db.lastError());
 }
 
 int JournalDatabase::userVersion()
 {
     QSqlQuery query(m_db);
     if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
-        failLocal(QStringLiteral("не прочесть версию файла"), query.lastError());
+        failLocal(wording("JournalDatabase", "не прочесть версию файла"), query.lastError());
     return query.value(0).toInt();
 }
 
@@ -62,7 +63,7 @@ bool JournalDatabase::isNotADatabase()
         const QString code = query.lastError().nativeErrorCode();
         if (code == notADatabase || code == corrupt)
             return true;
-        failLocal(QStringLiteral("файл %1 не читается").arg(m_file), query.lastError());
+        failLocal(wording("JournalDatabase", "файл %1 не читается").arg(m_file), query.lastError());
     }
     return !query.next() || query.value(0).toString() != QLatin1String("ok");
 }
@@ -72,7 +73,7 @@ QString JournalDatabase::moveAside()
     m_db.close();
     const QString aside = m_file + QStringLiteral(".broken-") + m_clock().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     if (!QFile::rename(m_file, aside))
-        throw Exception(QStringLiteral("Журнал тиражей %1 поврежден и не может быть отложен; записи не ведутся").arg(m_file));
+        throw Exception(wording("JournalDatabase", "Журнал тиражей %1 поврежден и не может быть отложен; записи не ведутся").arg(m_file));
     // What SQLite kept beside the damaged file belongs to it, not to the new journal.
     for (const char *suffix : {"-wal", "-shm"})
         QFile::rename(m_file + QLatin1String(suffix), aside + QLatin1String(suffix));
@@ -87,19 +88,19 @@ QString JournalDatabase::openForWriting()
     if (isNotADatabase()) {
         const QString aside = moveAside();
         connect(false);
-        notice = QStringLiteral("Журнал тиражей не читался и отложен как %1; начат новый журнал")
+        notice = wording("JournalDatabase", "Журнал тиражей не читался и отложен как %1; начат новый журнал")
                      .arg(QFileInfo(aside).fileName());
     }
     const int version = userVersion();
     if (version > SchemaVersion) {
         m_db.close();
-        return QStringLiteral("Журнал тиражей %1 записан более новой версией программы (версия %2); записи в него не ведутся")
+        return wording("JournalDatabase", "Журнал тиражей %1 записан более новой версией программы (версия %2); записи в него не ведутся")
             .arg(m_file)
             .arg(version);
     }
-    execLocal(m_db, QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("не включить режим WAL"));
+    execLocal(m_db, QStringLiteral("PRAGMA journal_mode=WAL"), wording("JournalDatabase", "не включить режим WAL"));
     // Every commit on the disk: a power cut costs at most the writes since the last one.
-    execLocal(m_db, QStringLiteral("PRAGMA synchronous=FULL"), QStringLiteral("не настроить запись"));
+    execLocal(m_db, QStringLiteral("PRAGMA synchronous=FULL"), wording("JournalDatabase", "не настроить запись"));
     migrate(version);
     m_writable = true;
     return notice;
@@ -120,7 +121,7 @@ void JournalDatabase::openForSending()
     const int version = userVersion();
     if (version != SchemaVersion)
         throw Exception(
-            QStringLiteral("Журнал тиражей %1: версия файла %2 вместо %3; записи не передаются в общий журнал")
+            wording("JournalDatabase", "Журнал тиражей %1: версия файла %2 вместо %3; записи не передаются в общий журнал")
                 .arg(m_file)
                 .arg(version)
                 .arg(SchemaVersion));
@@ -131,13 +132,13 @@ void JournalDatabase::migrate(int from)
 {
     for (int version = from + 1; version <= SchemaVersion; ++version) {
         if (!m_db.transaction())
-            failLocal(QStringLiteral("не начать обновление"), m_db.lastError());
+            failLocal(wording("JournalDatabase", "не начать обновление"), m_db.lastError());
         try {
             migrateLocalJournalTo(m_db, version);
             execLocal(m_db, QStringLiteral("PRAGMA user_version=%1").arg(version),
-                      QStringLiteral("не записать версию"));
+                      wording("JournalDatabase", "не записать версию"));
             if (!m_db.commit())
-                failLocal(QStringLiteral("не завершить обновление"), m_db.lastError());
+                failLocal(wording("JournalDatabase", "не завершить обновление"), m_db.lastError());
         } catch (...) {
             m_db.rollback();
             throw;
@@ -148,26 +149,26 @@ void JournalDatabase::migrate(int from)
 void JournalDatabase::closeInterruptedSessions()
 {
     if (!m_db.transaction())
-        failLocal(QStringLiteral("не начать запись"), m_db.lastError());
+        failLocal(wording("JournalDatabase", "не начать запись"), m_db.lastError());
     try {
         const QString open = sessionEndKey(SessionEnd::Open);
         QSqlQuery queue(m_db);
         prepareLocal(queue,
                      QStringLiteral("INSERT INTO server_outbox (run_id, queued_utc) SELECT id, ? FROM runs"
                                     " WHERE end_reason = ? ON CONFLICT (run_id) DO UPDATE SET revision = revision + 1"),
-                     QStringLiteral("не поставить прерванные записи в очередь"));
+                     wording("JournalDatabase", "не поставить прерванные записи в очередь"));
         queue.addBindValue(m_clock().toMSecsSinceEpoch());
         queue.addBindValue(open);
-        execLocal(queue, QStringLiteral("не поставить прерванные записи в очередь"));
+        execLocal(queue, wording("JournalDatabase", "не поставить прерванные записи в очередь"));
         endTimelinesAtRecords(m_db, open);
         QSqlQuery mark(m_db);
         prepareLocal(mark, QStringLiteral("UPDATE runs SET end_reason = ? WHERE end_reason = ?"),
-                     QStringLiteral("не отметить прерванные записи"));
+                     wording("JournalDatabase", "не отметить прерванные записи"));
         mark.addBindValue(sessionEndKey(SessionEnd::Interrupted));
         mark.addBindValue(open);
-        execLocal(mark, QStringLiteral("не отметить прерванные записи"));
+        execLocal(mark, wording("JournalDatabase", "не отметить прерванные записи"));
         if (!m_db.commit())
-            failLocal(QStringLiteral("не завершить запись"), m_db.lastError());
+            failLocal(wording("JournalDatabase", "не завершить запись"), m_db.lastError());
     } catch (...) {
         m_db.rollback();
         throw;
@@ -177,43 +178,43 @@ void JournalDatabase::closeInterruptedSessions()
 void JournalDatabase::save(const RunRecord &record, const QList<CountSample> &newSamples)
 {
     if (!m_db.transaction())
-        failLocal(QStringLiteral("не начать запись"), m_db.lastError());
+        failLocal(wording("JournalDatabase", "не начать запись"), m_db.lastError());
     try {
         QSqlQuery run(m_db);
-        prepareLocal(run, insertStatement(JournalStore::Local, runsTable()), QStringLiteral("не записать сеанс"));
+        prepareLocal(run, insertStatement(JournalStore::Local, runsTable()), wording("JournalDatabase", "не записать сеанс"));
         bindValues(run, JournalStore::Local, runsTable(), record);
-        execLocal(run, QStringLiteral("не записать сеанс"));
+        execLocal(run, wording("JournalDatabase", "не записать сеанс"));
         QSqlQuery row(m_db);
         prepareLocal(row, insertStatement(JournalStore::Local, rowsTable()),
-                     QStringLiteral("не записать строку направлений"));
+                     wording("JournalDatabase", "не записать строку направлений"));
         for (const RecordRow &used : usedRows(record)) {
             bindValues(row, JournalStore::Local, rowsTable(), used);
-            execLocal(row, QStringLiteral("не записать строку направлений"));
+            execLocal(row, wording("JournalDatabase", "не записать строку направлений"));
         }
         if (const QString unusedRows = unusedRowsWhere(record); !unusedRows.isEmpty()) {
             QSqlQuery unused(m_db);
             prepareLocal(unused, QStringLiteral("DELETE FROM run_rows WHERE ") + unusedRows,
-                         QStringLiteral("не записать строку направлений"));
+                         wording("JournalDatabase", "не записать строку направлений"));
             unused.addBindValue(record.id);
-            execLocal(unused, QStringLiteral("не записать строку направлений"));
+            execLocal(unused, wording("JournalDatabase", "не записать строку направлений"));
         }
         QSqlQuery sample(m_db);
         prepareLocal(sample, insertStatement(JournalStore::Local, samplesTable()),
-                     QStringLiteral("не записать точку хода"));
+                     wording("JournalDatabase", "не записать точку хода"));
         for (const CountSample &point : newSamples) {
             bindValues(sample, JournalStore::Local, samplesTable(), RecordPoint{record.id, point});
-            execLocal(sample, QStringLiteral("не записать точку хода"));
+            execLocal(sample, wording("JournalDatabase", "не записать точку хода"));
         }
         // A stop already kept keeps the reason given to it since.
         QSqlQuery stop(m_db);
-        prepareLocal(stop, insertStatement(JournalStore::Local, stopsTable()), QStringLiteral("не записать простой"));
+        prepareLocal(stop, insertStatement(JournalStore::Local, stopsTable()), wording("JournalDatabase", "не записать простой"));
         for (const PressStop &standing : record.stops) {
             bindValues(stop, JournalStore::Local, stopsTable(), RecordStop{record.id, standing});
-            execLocal(stop, QStringLiteral("не записать простой"));
+            execLocal(stop, wording("JournalDatabase", "не записать простой"));
         }
         queueForServer(record.id);
         if (!m_db.commit())
-            failLocal(QStringLiteral("не завершить запись"), m_db.lastError());
+            failLocal(wording("JournalDatabase", "не завершить запись"), m_db.lastError());
     } catch (...) {
         m_db.rollback();
         throw;
@@ -226,30 +227,30 @@ void JournalDatabase::queueForServer(const QString &runId)
     prepareLocal(queue,
                  QStringLiteral("INSERT INTO server_outbox (run_id, queued_utc) VALUES (?, ?)"
                                 " ON CONFLICT (run_id) DO UPDATE SET revision = revision + 1"),
-                 QStringLiteral("не поставить запись в очередь"));
+                 wording("JournalDatabase", "не поставить запись в очередь"));
     queue.addBindValue(runId);
     queue.addBindValue(m_clock().toMSecsSinceEpoch());
-    execLocal(queue, QStringLiteral("не поставить запись в очередь"));
+    execLocal(queue, wording("JournalDatabase", "не поставить запись в очередь"));
 }
 
 void JournalDatabase::setStopReason(const QString &runId, const QDateTime &stopStarted, const QString &reason)
 {
     if (!m_db.transaction())
-        failLocal(QStringLiteral("не начать запись"), m_db.lastError());
+        failLocal(wording("JournalDatabase", "не начать запись"), m_db.lastError());
     try {
         QSqlQuery update(m_db);
         prepareLocal(update, QStringLiteral("UPDATE stops SET reason = ? WHERE run_id = ? AND started_utc = ?"),
-                     QStringLiteral("не записать причину простоя"));
+                     wording("JournalDatabase", "не записать причину простоя"));
         update.addBindValue(reason);
         update.addBindValue(runId);
         update.addBindValue(stopStarted.toMSecsSinceEpoch());
-        execLocal(update, QStringLiteral("не записать причину простоя"));
+        execLocal(update, wording("JournalDatabase", "не записать причину простоя"));
         if (update.numRowsAffected() != 1)
-            throw Exception(QStringLiteral("Журнал тиражей: нет простоя %1 в записи %2")
+            throw Exception(wording("JournalDatabase", "Журнал тиражей: нет простоя %1 в записи %2")
                                 .arg(stopStarted.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")), runId));
         queueForServer(runId);
         if (!m_db.commit())
-            failLocal(QStringLiteral("не завершить запись"), m_db.lastError());
+            failLocal(wording("JournalDatabase", "не завершить запись"), m_db.lastError());
     } catch (...) {
         m_db.rollback();
         throw;
@@ -263,10 +264,10 @@ QList<RunRecord> JournalDatabase::runsWhere(const QString &condition, const QVar
     prepareLocal(query,
                  QStringLiteral("SELECT %1 FROM runs WHERE %2 ORDER BY started_utc")
                      .arg(readColumns(JournalStore::Local, runsTable()), condition),
-                 QStringLiteral("не прочесть сеансы"));
+                 wording("JournalDatabase", "не прочесть сеансы"));
     for (const QVariant &value : values)
         query.addBindValue(value);
-    execLocal(query, QStringLiteral("не прочесть сеансы"));
+    execLocal(query, wording("JournalDatabase", "не прочесть сеансы"));
     QList<RunRecord> runs;
     while (query.next())
         runs << readItem(JournalStore::Local, runsTable(), query);
@@ -288,10 +289,10 @@ QList<RunRecord> JournalDatabase::runsStartedBetween(const QDateTime &from, cons
     prepareLocal(rows,
                  QStringLiteral("SELECT %1 FROM run_rows WHERE run_id IN (SELECT id FROM runs WHERE %2)")
                      .arg(readColumns(JournalStore::Local, rowsTable()), started),
-                 QStringLiteral("не прочесть строки направлений"));
+                 wording("JournalDatabase", "не прочесть строки направлений"));
     for (const QVariant &value : range)
         rows.addBindValue(value);
-    execLocal(rows, QStringLiteral("не прочесть строки направлений"));
+    execLocal(rows, wording("JournalDatabase", "не прочесть строки направлений"));
     while (rows.next()) {
         const RecordRow row = readItem(JournalStore::Local, rowsTable(), rows);
         const auto run = listed.constFind(row.runId);
@@ -304,10 +305,10 @@ QList<RunRecord> JournalDatabase::runsStartedBetween(const QDateTime &from, cons
                  QStringLiteral("SELECT %1 FROM stops WHERE run_id IN (SELECT id FROM runs WHERE %2)"
                                 " ORDER BY run_id, started_utc")
                      .arg(readColumns(JournalStore::Local, stopsTable()), started),
-                 QStringLiteral("не прочесть простои"));
+                 wording("JournalDatabase", "не прочесть простои"));
     for (const QVariant &value : range)
         stops.addBindValue(value);
-    execLocal(stops, QStringLiteral("не прочесть простои"));
+    execLocal(stops, wording("JournalDatabase", "не прочесть простои"));
     while (stops.next()) {
         const RecordStop stop = readItem(JournalStore::Local, stopsTable(), stops);
         const auto run = listed.constFind(stop.runId);
@@ -321,16 +322,16 @@ RunRecord JournalDatabase::record(const QString &runId)
 {
     const QList<RunRecord> found = runsWhere(QStringLiteral("id = ?"), {runId});
     if (found.isEmpty())
-        throw Exception(QStringLiteral("Журнал тиражей: нет записи %1").arg(runId));
+        throw Exception(wording("JournalDatabase", "Журнал тиражей: нет записи %1").arg(runId));
     RunRecord record = found.first();
     QSqlQuery rows(m_db);
     rows.setForwardOnly(true);
     prepareLocal(rows,
                  QStringLiteral("SELECT %1 FROM run_rows WHERE run_id = ? ORDER BY row")
                      .arg(readColumns(JournalStore::Local, rowsTable())),
-                 QStringLiteral("не прочесть строки направлений"));
+                 wording("JournalDatabase", "не прочесть строки направлений"));
     rows.addBindValue(runId);
-    execLocal(rows, QStringLiteral("не прочесть строки направлений"));
+    execLocal(rows, wording("JournalDatabase", "не прочесть строки направлений"));
     while (rows.next())
         placeRow(record, readItem(JournalStore::Local, rowsTable(), rows));
     QSqlQuery stops(m_db);
@@ -338,9 +339,9 @@ RunRecord JournalDatabase::record(const QString &runId)
     prepareLocal(stops,
                  QStringLiteral("SELECT %1 FROM stops WHERE run_id = ? ORDER BY started_utc")
                      .arg(readColumns(JournalStore::Local, stopsTable())),
-                 QStringLiteral("не прочесть простои"));
+                 wording("JournalDatabase", "не прочесть простои"));
     stops.addBindValue(runId);
-    execLocal(stops, QStringLiteral("не прочесть простои"));
+    execLocal(stops, wording("JournalDatabase", "не прочесть простои"));
     while (stops.next())
         record.stops << readItem(JournalStore::Local, stopsTable(), stops).stop;
     return record;
@@ -381,10 +382,10 @@ QList<CountSample> JournalDatabase::samplesAfter(const QString &runId, qint64 af
     prepareLocal(query,
                  QStringLiteral("SELECT %1 FROM samples WHERE run_id = ? AND at_utc > ? ORDER BY at_utc")
                      .arg(readColumns(JournalStore::Local, samplesTable())),
-                 QStringLiteral("не прочесть ход сеанса"));
+                 wording("JournalDatabase", "не прочесть ход сеанса"));
     query.addBindValue(runId);
     query.addBindValue(afterUtc);
-    execLocal(query, QStringLiteral("не прочесть ход сеанса"));
+    execLocal(query, wording("JournalDatabase", "не прочесть ход сеанса"));
     QList<CountSample> samples;
     while (query.next())
         samples << readItem(JournalStore::Local, samplesTable(), query).sample;
@@ -397,7 +398,7 @@ QList<QString> JournalDatabase::queuedForServer()
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT run_id FROM server_outbox WHERE revision > sent_revision"
                                    " ORDER BY queued_utc, run_id")))
-        failLocal(QStringLiteral("не прочесть очередь"), query.lastError());
+        failLocal(wording("JournalDatabase", "не прочесть очередь"), query.lastError());
     QList<QString> ids;
     while (query.next())
         ids << query.value(0).toString();
@@ -408,13 +409,13 @@ JournalDatabase::Sending JournalDatabase::sending(const QString &runId)
 {
     // One read transaction: the state and the points are of one moment.
     if (!m_db.transaction())
-        failLocal(QStringLiteral("не начать чтение"), m_db.lastError());
+        failLocal(wording("JournalDatabase", "не начать чтение"), m_db.lastError());
     try {
         QSqlQuery queued(m_db);
         prepareLocal(queued, QStringLiteral("SELECT revision, samples_sent_utc FROM server_outbox WHERE run_id = ?"),
-                     QStringLiteral("не прочесть очередь"));
+                     wording("JournalDatabase", "не прочесть очередь"));
         queued.addBindValue(runId);
-        execLocal(queued, QStringLiteral("не прочесть очередь"));
+        execLocal(queued, wording("JournalDatabase", "не прочесть очередь"));
         Sending sending;
         qint64 samplesSent = std::numeric_limits<qint64>::min();
         if (queued.next()) {
@@ -442,27 +443,27 @@ void JournalDatabase::confirmSent(const Sending &sent)
     prepareLocal(confirm,
                  QStringLiteral("UPDATE server_outbox SET sent_revision = max(sent_revision, ?),"
                                 " samples_sent_utc = coalesce(?, samples_sent_utc) WHERE run_id = ?"),
-                 QStringLiteral("не отметить отправленную запись"));
+                 wording("JournalDatabase", "не отметить отправленную запись"));
     confirm.addBindValue(sent.revision);
     confirm.addBindValue(lastPoint);
     confirm.addBindValue(sent.record.id);
-    execLocal(confirm, QStringLiteral("не отметить отправленную запись"));
+    execLocal(confirm, wording("JournalDatabase", "не отметить отправленную запись"));
     if (sent.record.end == SessionEnd::Open)
         return;
     QSqlQuery done(m_db);
     prepareLocal(done, QStringLiteral("DELETE FROM server_outbox WHERE run_id = ? AND revision = ?"),
-                 QStringLiteral("не отметить отправленную запись"));
+                 wording("JournalDatabase", "не отметить отправленную запись"));
     done.addBindValue(sent.record.id);
     done.addBindValue(sent.revision);
-    execLocal(done, QStringLiteral("не отметить отправленную запись"));
+    execLocal(done, wording("JournalDatabase", "не отметить отправленную запись"));
 }
 
 void JournalDatabase::foldWriteAheadLog()
 {
     QSqlQuery query(m_db);
     if (!query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) || !query.next())
-        failLocal(QStringLiteral("не перенести записи в файл %1").arg(m_file), query.lastError());
+        failLocal(wording("JournalDatabase", "не перенести записи в файл %1").arg(m_file), query.lastError());
     // Its first column is 1 when a reader in the middle of a read kept it from finishing.
     if (query.value(0).toInt() != 0)
-        throw Exception(QStringLiteral("Журнал тиражей: файл %1 занят чтением, записи остались в %1-wal").arg(m_file));
+        throw Exception(wording("JournalDatabase", "Журнал тиражей: файл %1 занят чтением, записи остались в %1-wal").arg(m_file));
 }

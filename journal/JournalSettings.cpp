@@ -1,6 +1,7 @@
 #include "journal/JournalSettings.h"
 
 #include "textconv/Exception.h"
+#include "textconv/Wording.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +13,7 @@ const QList<QTime> defaultShiftStarts = {QTime(8, 0), QTime(20, 0)};
 
 QString fileProblem(const QString &file, const QString &what)
 {
-    return QStringLiteral("%1: %2; общий журнал не ведется").arg(QFileInfo(file).fileName(), what);
+    return wording("JournalSettings", "%1: %2; общий журнал не ведется").arg(QFileInfo(file).fileName(), what);
 }
 
 // journal.ini is written by hand, on Windows too, where paths have backslashes: Qt's own INI
@@ -90,7 +91,7 @@ void readStops(const QSettings &ini, const QString &file, JournalSettings &setti
         if (ok && value >= 10 && value <= 24 * 3600)
             settings.shortestStop = std::chrono::seconds(value);
         else
-            settings.problem = QStringLiteral("%1: [stops] minimum_seconds \"%2\" не число секунд от 10 до 86400; принято 60")
+            settings.problem = wording("JournalSettings", "%1: [stops] minimum_seconds \"%2\" не число секунд от 10 до 86400; принято 60")
                                    .arg(QFileInfo(file).fileName(), seconds);
     }
     QStringList reasons;
@@ -114,7 +115,7 @@ void readPress(const QSettings &ini, const QString &file, JournalSettings &setti
         settings.topSpeedPerHour = value;
     else
         settings.problem =
-            QStringLiteral("%1: [press] top_speed \"%2\" не число экземпляров в час от 1000 до 1000000; принято 100000")
+            wording("JournalSettings", "%1: [press] top_speed \"%2\" не число экземпляров в час от 1000 до 1000000; принято 100000")
                 .arg(QFileInfo(file).fileName(), speed);
 }
 
@@ -122,6 +123,7 @@ void readPress(const QSettings &ini, const QString &file, JournalSettings &setti
 
 QStringList defaultStopReasons()
 {
+    // Written into the journal with the stops they name: the same in every language.
     return {QStringLiteral("смена бумажного рулона"), QStringLiteral("обрыв ленты"),
             QStringLiteral("техническая неисправность"), QStringLiteral("ожидание"), QStringLiteral("прочее")};
 }
@@ -136,20 +138,20 @@ JournalSettings readJournalSettings(const QString &file, const QString &defaultP
 
     QFile probe(file);
     if (!probe.open(QIODevice::ReadOnly)) {
-        settings.problem = fileProblem(file, QStringLiteral("не читается (%1)").arg(probe.errorString()));
+        settings.problem = fileProblem(file, wording("JournalSettings", "не читается (%1)").arg(probe.errorString()));
         return settings;
     }
     probe.close();
     const QSettings ini(file, iniAsWritten);
     if (ini.status() != QSettings::NoError) {
-        settings.problem = fileProblem(file, QStringLiteral("не разобрать строки файла"));
+        settings.problem = fileProblem(file, wording("JournalSettings", "не разобрать строки файла"));
         return settings;
     }
 
     if (ini.contains(QStringLiteral("shifts/starts"))) {
         const auto starts = shiftStartsOf(textOf(ini, QStringLiteral("shifts/starts")));
         if (!starts) {
-            settings.problem = QStringLiteral("%1: начала смен [shifts] starts не в виде ЧЧ:ММ через запятую; приняты 8:00 и 20:00")
+            settings.problem = wording("JournalSettings", "%1: начала смен [shifts] starts не в виде ЧЧ:ММ через запятую; приняты 8:00 и 20:00")
                                    .arg(QFileInfo(file).fileName());
         } else {
             settings.shiftStarts = *starts;
@@ -168,7 +170,7 @@ JournalSettings readJournalSettings(const QString &file, const QString &defaultP
         if (reader == JournalReader::Board && QLatin1String(key) == QLatin1String("press"))
             continue;
         if (text(key).isEmpty()) {
-            settings.problem = fileProblem(file, QStringLiteral("в разделе [server] нет значения %1").arg(QLatin1String(key)));
+            settings.problem = fileProblem(file, wording("JournalSettings", "в разделе [server] нет значения %1").arg(QLatin1String(key)));
             return settings;
         }
     }
@@ -180,7 +182,7 @@ JournalSettings readJournalSettings(const QString &file, const QString &defaultP
         bool ok = false;
         server.port = text("port").toInt(&ok);
         if (!ok || server.port < 1 || server.port > 65535) {
-            settings.problem = fileProblem(file, QStringLiteral("порт [server] port \"%1\" не число от 1 до 65535").arg(text("port")));
+            settings.problem = fileProblem(file, wording("JournalSettings", "порт [server] port \"%1\" не число от 1 до 65535").arg(text("port")));
             return settings;
         }
     }
@@ -188,7 +190,7 @@ JournalSettings readJournalSettings(const QString &file, const QString &defaultP
     server.sslMode = text("sslmode").isEmpty() ? (unixSocket ? QStringLiteral("disable") : QStringLiteral("verify-full"))
                                                : text("sslmode");
     if (!sslModes.contains(server.sslMode)) {
-        settings.problem = fileProblem(file, QStringLiteral("режим TLS [server] sslmode \"%1\" не из: %2")
+        settings.problem = fileProblem(file, wording("JournalSettings", "режим TLS [server] sslmode \"%1\" не из: %2")
                                                  .arg(server.sslMode, sslModes.join(QStringLiteral(", "))));
         return settings;
     }
@@ -207,14 +209,14 @@ QString readServerPassword(const ServerSettings &server)
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
                                           | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     if (file.exists() && (file.permissions() & others))
-        throw Exception(QStringLiteral("Файл пароля журнала %1 доступен другим пользователям; нужны права 0600")
+        throw Exception(wording("JournalSettings", "Файл пароля журнала %1 доступен другим пользователям; нужны права 0600")
                             .arg(server.passwordFile));
 #endif
     if (!file.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Файл пароля журнала %1 не читается: %2").arg(server.passwordFile, file.errorString()));
+        throw Exception(wording("JournalSettings", "Файл пароля журнала %1 не читается: %2").arg(server.passwordFile, file.errorString()));
     const QString password = QString::fromUtf8(file.readLine()).trimmed();
     // Without one the server's answer would not say what is wrong.
     if (password.isEmpty())
-        throw Exception(QStringLiteral("Файл пароля журнала %1 пуст").arg(server.passwordFile));
+        throw Exception(wording("JournalSettings", "Файл пароля журнала %1 пуст").arg(server.passwordFile));
     return password;
 }

@@ -2,6 +2,7 @@
 
 #include "journal/LocalSql.h"
 #include "journal/RunRecord.h"
+#include "textconv/Wording.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -189,8 +190,8 @@ void countStoredRuns(QSqlDatabase &db)
     prepareLocal(points,
                  QStringLiteral("SELECT r.id, r.count_start, r.count_end, r.linear, r.format, s.count, s.linear"
                                 " FROM runs r LEFT JOIN samples s ON s.run_id = r.id ORDER BY r.id, s.at_utc"),
-                 QStringLiteral("не прочесть ход сеансов для обновления"));
-    execLocal(points, QStringLiteral("не прочесть ход сеансов для обновления"));
+                 wording("LocalMigrations", "не прочесть ход сеансов для обновления"));
+    execLocal(points, wording("LocalMigrations", "не прочесть ход сеансов для обновления"));
     QList<CountedRun> counted;
     std::optional<StoredRunCount> run;
     while (points.next()) {
@@ -211,13 +212,13 @@ void countStoredRuns(QSqlDatabase &db)
     prepareLocal(update,
                  QStringLiteral("UPDATE runs SET counted_copies = ?, counted_linear_hundredths = ?,"
                                 " counted_square_hundredths = ? WHERE id = ?"),
-                 QStringLiteral("не записать отсчитанное"));
+                 wording("LocalMigrations", "не записать отсчитанное"));
     for (const CountedRun &figures : counted) {
         update.addBindValue(figures.copies);
         update.addBindValue(figures.linearHundredths);
         update.addBindValue(figures.squareHundredths);
         update.addBindValue(figures.id);
-        execLocal(update, QStringLiteral("не записать отсчитанное"));
+        execLocal(update, wording("LocalMigrations", "не записать отсчитанное"));
     }
 }
 
@@ -229,8 +230,8 @@ QVariant numberValue(const std::optional<qint64> &value)
 // Each stored figure's and quantity's number, as a record made from the window gets it now.
 void numberStoredRuns(QSqlDatabase &db)
 {
-    const QString reading = QStringLiteral("не прочесть сеансы для обновления");
-    const QString writing = QStringLiteral("не записать числа сеансов");
+    const QString reading = wording("LocalMigrations", "не прочесть сеансы для обновления");
+    const QString writing = wording("LocalMigrations", "не записать числа сеансов");
     QSqlQuery texts(db);
     texts.setForwardOnly(true);
     prepareLocal(texts,
@@ -287,7 +288,7 @@ void numberStoredRuns(QSqlDatabase &db)
 void migrateLocalJournalTo(QSqlDatabase &db, int version)
 {
     for (const QString &sql : sqlSteps[version - 1])
-        execLocal(db, sql, QStringLiteral("не обновить до версии %1").arg(version));
+        execLocal(db, sql, wording("LocalMigrations", "не обновить до версии %1").arg(version));
     if (version == 3) {
         countStoredRuns(db);
         endTimelinesAtRecords(db, sessionEndKey(SessionEnd::Interrupted));
@@ -307,7 +308,7 @@ void endTimelinesAtRecords(QSqlDatabase &db, const QString &endReasonKey)
                                 "  SELECT 1 FROM samples s WHERE s.run_id = r.id"
                                 "  AND s.count = r.count_end AND s.linear = coalesce(r.linear, 0)"
                                 "  AND s.at_utc = (SELECT max(at_utc) FROM samples WHERE run_id = r.id))"),
-                 QStringLiteral("не дописать ход прерванных сеансов"));
+                 wording("LocalMigrations", "не дописать ход прерванных сеансов"));
     query.addBindValue(endReasonKey);
-    execLocal(query, QStringLiteral("не дописать ход прерванных сеансов"));
+    execLocal(query, wording("LocalMigrations", "не дописать ход прерванных сеансов"));
 }

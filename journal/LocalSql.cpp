@@ -1,6 +1,7 @@
 #include "journal/LocalSql.h"
 
 #include "textconv/Exception.h"
+#include "textconv/Wording.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -8,7 +9,7 @@
 
 void failLocal(const QString &what, const QSqlError &error)
 {
-    throw Exception(QStringLiteral("Журнал тиражей: %1 (%2)").arg(what, error.text().trimmed()));
+    throw Exception(wording("LocalSql", "Журнал тиражей: %1 (%2)").arg(what, error.text().trimmed()));
 }
 
 void prepareLocal(QSqlQuery &query, const QString &sql, const QString &what)

@@ -1,6 +1,7 @@
 #include "journal/RunRecord.h"
 
 #include "textconv/FieldText.h"
+#include "textconv/Wording.h"
 
 #include <cmath>
 
@@ -14,12 +15,12 @@ struct EndName
 };
 
 const EndName endNames[] = {
-    {SessionEnd::Open, "open", "идет"},
-    {SessionEnd::Operator, "operator", "оператор"},
-    {SessionEnd::DeviceLost, "device_lost", "потеря связи"},
-    {SessionEnd::ProgramClosed, "program_closed", "закрытие программы"},
-    {SessionEnd::Interrupted, "interrupted", "прервано"},
-    {SessionEnd::Unheard, "unheard", "не отвечает"},
+    {SessionEnd::Open, "open", QT_TRANSLATE_NOOP("RunRecord", "идет")},
+    {SessionEnd::Operator, "operator", QT_TRANSLATE_NOOP("RunRecord", "оператор")},
+    {SessionEnd::DeviceLost, "device_lost", QT_TRANSLATE_NOOP("RunRecord", "потеря связи")},
+    {SessionEnd::ProgramClosed, "program_closed", QT_TRANSLATE_NOOP("RunRecord", "закрытие программы")},
+    {SessionEnd::Interrupted, "interrupted", QT_TRANSLATE_NOOP("RunRecord", "прервано")},
+    {SessionEnd::Unheard, "unheard", QT_TRANSLATE_NOOP("RunRecord", "не отвечает")},
 };
 
 } // namespace
@@ -46,7 +47,7 @@ QString sessionEndText(SessionEnd end)
 {
     for (const EndName &name : endNames) {
         if (name.end == end)
-            return QString::fromUtf8(name.text);
+            return wording("RunRecord", name.text);
     }
     return {};
 }

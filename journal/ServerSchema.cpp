@@ -1,6 +1,7 @@
 #include "journal/ServerSchema.h"
 
 #include "journal/ServerSql.h"
+#include "textconv/Wording.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -198,7 +199,7 @@ void refuseNewer(int version, const QString &host)
 {
     if (version > serverJournalVersion)
         throw Exception(
-            QStringLiteral("Общий журнал на сервере %1 ведет более новая версия программы (версия таблиц %2);"
+            wording("ServerSchema", "Общий журнал на сервере %1 ведет более новая версия программы (версия таблиц %2);"
                            " записи ждут в журнале этого пресса")
                 .arg(host)
                 .arg(version));
@@ -214,14 +215,14 @@ int serverTablesVersion(QSqlDatabase &db)
                  QStringLiteral("SELECT count(*) FILTER (WHERE tablename = 'dravo_schema'),"
                                 " count(*) FILTER (WHERE tablename = 'dravo_runs')"
                                 " FROM pg_tables WHERE schemaname = current_schema()"),
-                 QStringLiteral("не прочесть версию таблиц"));
+                 wording("ServerSchema", "не прочесть версию таблиц"));
     query.next();
     const bool versioned = query.value(0).toInt() > 0;
     const bool hasTables = query.value(1).toInt() > 0;
     if (!versioned)
         return hasTables ? 1 : 0;
     execOnServer(query, QStringLiteral("SELECT max(version) FROM dravo_schema"),
-                 QStringLiteral("не прочесть версию таблиц"));
+                 wording("ServerSchema", "не прочесть версию таблиц"));
     query.next();
     return query.value(0).toInt();
 }
@@ -235,31 +236,31 @@ void bringServerTablesUpToDate(QSqlDatabase &db, const QString &host)
     if (version == serverJournalVersion)
         return;
     QSqlQuery query(db);
-    execOnServer(query, QStringLiteral("BEGIN"), QStringLiteral("не начать обновление таблиц"));
+    execOnServer(query, QStringLiteral("BEGIN"), wording("ServerSchema", "не начать обновление таблиц"));
     try {
         // Counting every stored record takes longer than a press's statement may; and a press
         // that finds another one migrating waits its turn.
         execOnServer(query, QStringLiteral("SET LOCAL statement_timeout = '10min'"),
-                     QStringLiteral("не начать обновление таблиц"));
+                     wording("ServerSchema", "не начать обновление таблиц"));
         execOnServer(query, QStringLiteral("SET LOCAL lock_timeout = '1min'"),
-                     QStringLiteral("не начать обновление таблиц"));
-        execOnServer(query, migrationLock, QStringLiteral("не дождаться обновления таблиц другим прессом"));
+                     wording("ServerSchema", "не начать обновление таблиц"));
+        execOnServer(query, migrationLock, wording("ServerSchema", "не дождаться обновления таблиц другим прессом"));
         version = serverTablesVersion(db);
         refuseNewer(version, host);
         for (int next = version + 1; next <= serverJournalVersion; ++next) {
             for (const QString &sql : steps[next - 1])
-                execOnServer(query, sql, QStringLiteral("не обновить таблицы до версии %1").arg(next));
+                execOnServer(query, sql, wording("ServerSchema", "не обновить таблицы до версии %1").arg(next));
         }
         if (version < serverJournalVersion) {
             execOnServer(query, QStringLiteral("CREATE TABLE IF NOT EXISTS dravo_schema (version INTEGER NOT NULL)"),
-                         QStringLiteral("не записать версию таблиц"));
+                         wording("ServerSchema", "не записать версию таблиц"));
             execOnServer(query, QStringLiteral("DELETE FROM dravo_schema"),
-                         QStringLiteral("не записать версию таблиц"));
+                         wording("ServerSchema", "не записать версию таблиц"));
             execOnServer(query,
                          QStringLiteral("INSERT INTO dravo_schema (version) VALUES (%1)").arg(serverJournalVersion),
-                         QStringLiteral("не записать версию таблиц"));
+                         wording("ServerSchema", "не записать версию таблиц"));
         }
-        execOnServer(query, QStringLiteral("COMMIT"), QStringLiteral("не завершить обновление таблиц"));
+        execOnServer(query, QStringLiteral("COMMIT"), wording("ServerSchema", "не завершить обновление таблиц"));
     } catch (...) {
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         throw;

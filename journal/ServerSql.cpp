@@ -1,4 +1,5 @@
 #include "journal/ServerSql.h"
+#include "textconv/Wording.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -22,12 +23,12 @@ void failOnServer(const QString &what, const QSqlError &error)
     const QString code = error.nativeErrorCode();
     if (code == lockNotAvailable || code == queryCanceled)
         throw ServerUnanswered(
-            QStringLiteral("Общий журнал: сервер не ответил вовремя, записи ждут в журнале этого пресса (%1)").arg(reason));
+            wording("ServerSql", "Общий журнал: сервер не ответил вовремя, записи ждут в журнале этого пресса (%1)").arg(reason));
     if (code == insufficientPrivilege && reason.contains(QLatin1String("row-level security")))
-        throw Exception(QStringLiteral("Общий журнал: %1: сервер дает этому пользователю писать записи только"
+        throw Exception(wording("ServerSql", "Общий журнал: %1: сервер дает этому пользователю писать записи только"
                                        " своей машины, а в journal.ini (press=) названа другая (%2)")
                             .arg(what, reason));
-    throw Exception(QStringLiteral("Общий журнал: %1 (%2)").arg(what, reason));
+    throw Exception(wording("ServerSql", "Общий журнал: %1 (%2)").arg(what, reason));
 }
 
 void prepareOnServer(QSqlQuery &query, const QString &sql, const QString &what)

@@ -3,6 +3,7 @@
 #include "journal/JournalDatabase.h"
 #include "journal/RecordColumns.h"
 #include "journal/ServerSchema.h"
+#include "textconv/Wording.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -68,7 +69,7 @@ void SharedJournal::connect()
     // On Linux Qt's PostgreSQL driver is a package of its own, which may be missing: the
     // records wait in the local journal, and the status line says why once.
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
-        throw Unreachable(QStringLiteral("Общий журнал: не установлен драйвер PostgreSQL для Qt (пакет libqt6sql6-psql); "
+        throw Unreachable(wording("SharedJournal", "Общий журнал: не установлен драйвер PostgreSQL для Qt (пакет libqt6sql6-psql); "
                                          "записи хранятся в журнале этого пресса"));
     if (!m_db.isValid())
         m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
@@ -94,7 +95,7 @@ void SharedJournal::connect()
     const bool opened = m_db.open();
     m_db.setPassword(QString());
     if (!opened)
-        throw Unreachable(QStringLiteral("Общий журнал: не подключиться к серверу %1 (%2)")
+        throw Unreachable(wording("SharedJournal", "Общий журнал: не подключиться к серверу %1 (%2)")
                               .arg(m_server.host, m_db.lastError().text().simplified()));
     closingOnFailure([&] { bringServerTablesUpToDate(m_db, m_server.host); });
 }
@@ -138,7 +139,7 @@ void SharedJournal::send(const RunRecord &counted, const QList<CountSample> &sam
     if (!m_press.isEmpty())
         record.press = m_press;
     if (!m_db.transaction())
-        failOnServer(QStringLiteral("не начать передачу"), m_db.lastError());
+        failOnServer(wording("SharedJournal", "не начать передачу"), m_db.lastError());
     if (finishedOnServer(record.id)) {
         // Sent again after its confirmation was lost: the server keeps it as it arrived
         // first, but for the reasons given to its stops since.
@@ -149,30 +150,30 @@ void SharedJournal::send(const RunRecord &counted, const QList<CountSample> &sam
         RunRecord open = record;
         open.end = SessionEnd::Open;
         QSqlQuery run(m_db);
-        prepareOnServer(run, insertStatement(JournalStore::Server, runsTable()), QStringLiteral("не передать запись"));
+        prepareOnServer(run, insertStatement(JournalStore::Server, runsTable()), wording("SharedJournal", "не передать запись"));
         bindValues(run, JournalStore::Server, runsTable(), open);
-        execOnServer(run, QStringLiteral("не передать запись"));
+        execOnServer(run, wording("SharedJournal", "не передать запись"));
         sendParts(record, samples);
         if (record.end != SessionEnd::Open) {
             QSqlQuery end(m_db);
             prepareOnServer(end, QStringLiteral("UPDATE dravo_runs SET end_reason = ? WHERE id = ?"),
-                            QStringLiteral("не передать конец сеанса"));
+                            wording("SharedJournal", "не передать конец сеанса"));
             end.addBindValue(sessionEndKey(record.end));
             end.addBindValue(record.id);
-            execOnServer(end, QStringLiteral("не передать конец сеанса"));
+            execOnServer(end, wording("SharedJournal", "не передать конец сеанса"));
         }
     }
     if (!m_db.commit())
-        failOnServer(QStringLiteral("сервер не подтвердил запись"), m_db.lastError());
+        failOnServer(wording("SharedJournal", "сервер не подтвердил запись"), m_db.lastError());
 }
 
 bool SharedJournal::finishedOnServer(const QString &runId)
 {
     QSqlQuery query(m_db);
     prepareOnServer(query, QStringLiteral("SELECT end_reason <> 'open' FROM dravo_runs WHERE id = ?"),
-                    QStringLiteral("не передать запись"));
+                    wording("SharedJournal", "не передать запись"));
     query.addBindValue(runId);
-    execOnServer(query, QStringLiteral("не передать запись"));
+    execOnServer(query, wording("SharedJournal", "не передать запись"));
     return query.next() && query.value(0).toBool();
 }
 
@@ -180,24 +181,24 @@ void SharedJournal::sendParts(const RunRecord &record, const QList<CountSample> 
 {
     QSqlQuery row(m_db);
     prepareOnServer(row, insertStatement(JournalStore::Server, rowsTable()),
-                    QStringLiteral("не передать строки направлений"));
+                    wording("SharedJournal", "не передать строки направлений"));
     for (const RecordRow &used : usedRows(record)) {
         bindValues(row, JournalStore::Server, rowsTable(), used);
-        execOnServer(row, QStringLiteral("не передать строки направлений"));
+        execOnServer(row, wording("SharedJournal", "не передать строки направлений"));
     }
     clearUnusedRows(record);
     QSqlQuery sample(m_db);
     prepareOnServer(sample, insertStatement(JournalStore::Server, samplesTable()),
-                    QStringLiteral("не передать ход сеанса"));
+                    wording("SharedJournal", "не передать ход сеанса"));
     for (const CountSample &point : samples) {
         bindValues(sample, JournalStore::Server, samplesTable(), RecordPoint{record.id, point});
-        execOnServer(sample, QStringLiteral("не передать ход сеанса"));
+        execOnServer(sample, wording("SharedJournal", "не передать ход сеанса"));
     }
     QSqlQuery stop(m_db);
-    prepareOnServer(stop, insertStatement(JournalStore::Server, stopsTable()), QStringLiteral("не передать простои"));
+    prepareOnServer(stop, insertStatement(JournalStore::Server, stopsTable()), wording("SharedJournal", "не передать простои"));
     for (const PressStop &standing : record.stops) {
         bindValues(stop, JournalStore::Server, stopsTable(), RecordStop{record.id, standing});
-        execOnServer(stop, QStringLiteral("не передать простои"));
+        execOnServer(stop, wording("SharedJournal", "не передать простои"));
     }
 }
 
@@ -210,16 +211,16 @@ void SharedJournal::clearUnusedRows(const RunRecord &record)
     // and a server whose rights are older than its tables lets a press read rows, not delete them.
     QSqlQuery kept(m_db);
     prepareOnServer(kept, QStringLiteral("SELECT EXISTS (SELECT FROM dravo_run_rows WHERE %1)").arg(unusedRows),
-                    QStringLiteral("не передать строки направлений"));
+                    wording("SharedJournal", "не передать строки направлений"));
     kept.addBindValue(record.id);
-    execOnServer(kept, QStringLiteral("не передать строки направлений"));
+    execOnServer(kept, wording("SharedJournal", "не передать строки направлений"));
     if (!kept.next() || !kept.value(0).toBool())
         return;
     QSqlQuery unused(m_db);
     prepareOnServer(unused, QStringLiteral("DELETE FROM dravo_run_rows WHERE ") + unusedRows,
-                    QStringLiteral("не передать строки направлений"));
+                    wording("SharedJournal", "не передать строки направлений"));
     unused.addBindValue(record.id);
-    execOnServer(unused, QStringLiteral("не передать строки направлений"));
+    execOnServer(unused, wording("SharedJournal", "не передать строки направлений"));
 }
 
 void SharedJournal::sendStopReasons(const RunRecord &record)
@@ -230,14 +231,14 @@ void SharedJournal::sendStopReasons(const RunRecord &record)
     prepareOnServer(reason,
                     QStringLiteral("UPDATE dravo_stops SET reason = ? WHERE run_id = ?"
                                    " AND started_at = to_timestamp(? / 1000.0) AND reason <> ?"),
-                    QStringLiteral("не передать причину простоя"));
+                    wording("SharedJournal", "не передать причину простоя"));
     for (const PressStop &standing : record.stops) {
         const QString given = standing.reason.isNull() ? QStringLiteral("") : standing.reason;
         reason.addBindValue(given);
         reason.addBindValue(record.id);
         reason.addBindValue(standing.startedAt.toMSecsSinceEpoch());
         reason.addBindValue(given);
-        execOnServer(reason, QStringLiteral("не передать причину простоя"));
+        execOnServer(reason, wording("SharedJournal", "не передать причину простоя"));
     }
 }
 
@@ -251,12 +252,12 @@ QList<RunRecord> SharedJournal::runsStartedBetween(const QDateTime &from, const 
                                            " AND started_at < ?::timestamptz%2 ORDER BY started_at")
                                 .arg(readColumns(JournalStore::Server, runsTable()),
                                      allPresses ? QString() : QStringLiteral(" AND press = ?"));
-        prepareOnServer(query, sql, QStringLiteral("не прочесть записи"));
+        prepareOnServer(query, sql, wording("SharedJournal", "не прочесть записи"));
         query.addBindValue(storedTime(from));
         query.addBindValue(storedTime(to));
         if (!allPresses)
             query.addBindValue(m_press);
-        execOnServer(query, QStringLiteral("не прочесть записи"));
+        execOnServer(query, wording("SharedJournal", "не прочесть записи"));
         QList<RunRecord> runs;
         QHash<QString, qsizetype> listed;
         while (query.next()) {
@@ -272,12 +273,12 @@ QList<RunRecord> SharedJournal::runsStartedBetween(const QDateTime &from, const 
                                        " WHERE started_at >= ?::timestamptz AND started_at < ?::timestamptz%2)")
                             .arg(readColumns(JournalStore::Server, rowsTable()),
                                  allPresses ? QString() : QStringLiteral(" AND press = ?")),
-                        QStringLiteral("не прочесть строки направлений"));
+                        wording("SharedJournal", "не прочесть строки направлений"));
         rows.addBindValue(storedTime(from));
         rows.addBindValue(storedTime(to));
         if (!allPresses)
             rows.addBindValue(m_press);
-        execOnServer(rows, QStringLiteral("не прочесть строки направлений"));
+        execOnServer(rows, wording("SharedJournal", "не прочесть строки направлений"));
         while (rows.next()) {
             const RecordRow row = readItem(JournalStore::Server, rowsTable(), rows);
             const auto run = listed.constFind(row.runId);
@@ -292,12 +293,12 @@ QList<RunRecord> SharedJournal::runsStartedBetween(const QDateTime &from, const 
                                        " ORDER BY run_id, started_at")
                             .arg(readColumns(JournalStore::Server, stopsTable()),
                                  allPresses ? QString() : QStringLiteral(" AND press = ?")),
-                        QStringLiteral("не прочесть простои"));
+                        wording("SharedJournal", "не прочесть простои"));
         stops.addBindValue(storedTime(from));
         stops.addBindValue(storedTime(to));
         if (!allPresses)
             stops.addBindValue(m_press);
-        execOnServer(stops, QStringLiteral("не прочесть простои"));
+        execOnServer(stops, wording("SharedJournal", "не прочесть простои"));
         while (stops.next()) {
             const RecordStop stop = readItem(JournalStore::Server, stopsTable(), stops);
             const auto run = listed.constFind(stop.runId);
@@ -319,8 +320,8 @@ QList<SharedJournal::PressNow> SharedJournal::pressesNow()
                         QStringLiteral("SELECT %1, floor(extract(epoch FROM now() - updated_at))::bigint"
                                        " FROM (%2) AS latest ORDER BY press")
                             .arg(readColumns(JournalStore::Server, runsTable()), latest),
-                        QStringLiteral("не прочесть, что делают машины"));
-        execOnServer(query, QStringLiteral("не прочесть, что делают машины"));
+                        wording("SharedJournal", "не прочесть, что делают машины"));
+        execOnServer(query, wording("SharedJournal", "не прочесть, что делают машины"));
         QList<PressNow> presses;
         QHash<QString, qsizetype> listed;
         const int ageColumn = query.record().count() - 1;
@@ -333,8 +334,8 @@ QList<SharedJournal::PressNow> SharedJournal::pressesNow()
         prepareOnServer(rows,
                         QStringLiteral("SELECT %1 FROM dravo_run_rows WHERE run_id IN (SELECT id FROM (%2) AS latest)")
                             .arg(readColumns(JournalStore::Server, rowsTable()), latest),
-                        QStringLiteral("не прочесть строки направлений"));
-        execOnServer(rows, QStringLiteral("не прочесть строки направлений"));
+                        wording("SharedJournal", "не прочесть строки направлений"));
+        execOnServer(rows, wording("SharedJournal", "не прочесть строки направлений"));
         while (rows.next()) {
             const RecordRow row = readItem(JournalStore::Server, rowsTable(), rows);
             const auto press = listed.constFind(row.runId);
@@ -360,9 +361,9 @@ QList<CountSample> SharedJournal::samplesOf(const QString &runId)
         prepareOnServer(query,
                         QStringLiteral("SELECT %1 FROM dravo_samples WHERE run_id = ? ORDER BY at")
                             .arg(readColumns(JournalStore::Server, samplesTable())),
-                        QStringLiteral("не прочесть ход сеанса"));
+                        wording("SharedJournal", "не прочесть ход сеанса"));
         query.addBindValue(runId);
-        execOnServer(query, QStringLiteral("не прочесть ход сеанса"));
+        execOnServer(query, wording("SharedJournal", "не прочесть ход сеанса"));
         QList<CountSample> samples;
         while (query.next())
             samples << readItem(JournalStore::Server, samplesTable(), query).sample;

@@ -1,6 +1,7 @@
 #include "reports/DocumentOutput.h"
 
 #include "textconv/Exception.h"
+#include "textconv/Wording.h"
 
 #include <QPdfWriter>
 #include <QPrinter>
@@ -12,7 +13,7 @@ void writeDocumentPdf(const QString &path, const QPageLayout &layout, const QStr
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw Exception(QStringLiteral("%1: файл %2 не открывается (%3)").arg(notWritten, path, file.errorString()));
+        throw Exception(wording("DocumentOutput", "%1: файл %2 не открывается (%3)").arg(notWritten, path, file.errorString()));
     {
         QPdfWriter writer(&file);
         writer.setPageLayout(layout);
@@ -21,22 +22,22 @@ void writeDocumentPdf(const QString &path, const QPageLayout &layout, const QStr
         writer.setCreator(QStringLiteral("dravo"));
         if (!paint(writer)) {
             file.cancelWriting();
-            throw Exception(QStringLiteral("%1: файл PDF %2 не составить").arg(notWritten, path));
+            throw Exception(wording("DocumentOutput", "%1: файл PDF %2 не составить").arg(notWritten, path));
         }
     }
     if (!file.commit())
-        throw Exception(QStringLiteral("%1 в %2 (%3)").arg(notWritten, path, file.errorString()));
+        throw Exception(wording("DocumentOutput", "%1 в %2 (%3)").arg(notWritten, path, file.errorString()));
 }
 
 void requirePrinter(const QString &notPrinted)
 {
     if (QPrinterInfo::availablePrinters().isEmpty())
-        throw Exception(QStringLiteral("%1: в системе не установлен ни один принтер. Сохраните файл PDF и напечатайте его "
+        throw Exception(wording("DocumentOutput", "%1: в системе не установлен ни один принтер. Сохраните файл PDF и напечатайте его "
                                        "там, где принтер есть").arg(notPrinted));
 }
 
 void printDocument(QPrinter &printer, const QString &notPrinted, const PagePainter &paint)
 {
     if (!paint(printer))
-        throw Exception(QStringLiteral("%1: принтер %2 не принимает страницы").arg(notPrinted, printer.printerName()));
+        throw Exception(wording("DocumentOutput", "%1: принтер %2 не принимает страницы").arg(notPrinted, printer.printerName()));
 }

@@ -4,6 +4,7 @@
 #include "controls/Fonts.h"
 #include "reports/RunChart.h"
 #include "textconv/LineBreaks.h"
+#include "textconv/Wording.h"
 
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
@@ -164,7 +165,7 @@ void ReportPainter::startPage()
     m_painter.setFont(windowFont(tableSize));
     m_painter.setPen(Qt::darkGray);
     m_painter.drawText(QRectF(m_page.left(), m_page.bottom(), m_page.width(), footerHeight()),
-                       Qt::AlignRight | Qt::AlignBottom, QStringLiteral("Страница %1").arg(m_pageNumber));
+                       Qt::AlignRight | Qt::AlignBottom, wording("ReportPainter", "Страница %1").arg(m_pageNumber));
 }
 
 QList<double> ReportPainter::naturalWidths(const ReportTable &table) const

@@ -2,6 +2,7 @@
 
 #include "controls/Colour.h"
 #include "textconv/FigureText.h"
+#include "textconv/Wording.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -43,7 +44,7 @@ ChartAxis figureAxis(QString caption, double highest)
 ChartAxis timeAxis(const QList<CountSample> &samples)
 {
     ChartAxis axis;
-    axis.caption = QStringLiteral("Время, ч:мин");
+    axis.caption = wording("RunChart", "Время, ч:мин");
     if (samples.isEmpty())
         return axis;
     qint64 first = samples.first().at.toMSecsSinceEpoch();
@@ -207,8 +208,8 @@ RunChartAxes chartAxesOf(const QList<CountSample> &samples, const QList<int> &se
     double highestSpeed = 0;
     for (const SpeedStep &step : speedSteps(samples, sessionStarts))
         highestSpeed = std::max(highestSpeed, step.copiesPerHour);
-    return {figureAxis(QStringLiteral("Экземпляры, экз."), highestCount),
-            figureAxis(QStringLiteral("Скорость, экз./ч"), highestSpeed), timeAxis(samples)};
+    return {figureAxis(wording("RunChart", "Экземпляры, экз."), highestCount),
+            figureAxis(wording("RunChart", "Скорость, экз./ч"), highestSpeed), timeAxis(samples)};
 }
 
 void paintRunChart(QPainter &painter, const QRectF &area, const RunChartContent &content)

@@ -1,6 +1,7 @@
 #include "reports/ShiftReport.h"
 
 #include "reports/DocumentOutput.h"
+#include "textconv/Wording.h"
 
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -18,7 +19,7 @@ constexpr double gutter = 18;
 // on one page; else one after the other.
 void paintShiftsAndChart(ReportPainter &page, const ShiftReport &report)
 {
-    const QString caption = QStringLiteral("По сменам");
+    const QString caption = wording("ShiftReport", "По сменам");
     const bool withChart = !report.chart.title.isEmpty();
     const double shiftsWidth = page.tableWidth(report.shifts);
     const double shiftsHeight = page.tableHeight(report.shifts) + 2 * ReportPainter::textSize;
@@ -75,7 +76,7 @@ bool paintShiftReport(QPagedPaintDevice &device, const ShiftReport &report)
     paintShiftsAndChart(page, report);
     if (report.stopReasons.rows.size() > 1) {
         page.space();
-        page.textLine(QStringLiteral("Простои по причинам"), true);
+        page.textLine(wording("ShiftReport", "Простои по причинам"), true);
         page.table(report.stopReasons);
     }
     return painter.end();
@@ -83,12 +84,12 @@ bool paintShiftReport(QPagedPaintDevice &device, const ShiftReport &report)
 
 void writeShiftReportPdf(const QString &path, const ShiftReport &report)
 {
-    writeDocumentPdf(path, shiftReportPageLayout(), report.title, QStringLiteral("Отчет не записан"),
+    writeDocumentPdf(path, shiftReportPageLayout(), report.title, wording("ShiftReport", "Отчет не записан"),
                      [&report](QPagedPaintDevice &device) { return paintShiftReport(device, report); });
 }
 
 void printShiftReport(QPrinter &printer, const ShiftReport &report)
 {
-    printDocument(printer, QStringLiteral("Отчет не напечатан"),
+    printDocument(printer, wording("ShiftReport", "Отчет не напечатан"),
                   [&report](QPagedPaintDevice &device) { return paintShiftReport(device, report); });
 }

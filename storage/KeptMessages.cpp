@@ -1,6 +1,7 @@
 #include "storage/KeptMessages.h"
 
 #include "textconv/Exception.h"
+#include "textconv/Wording.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -12,7 +13,7 @@ namespace {
 
 KeptMessage damaged(const QString &path, const QDateTime &now)
 {
-    return {now, QStringLiteral("Сообщения прошлого запуска не прочесть: файл %1 поврежден").arg(path)};
+    return {now, wording("KeptMessages", "Сообщения прошлого запуска не прочесть: файл %1 поврежден").arg(path)};
 }
 
 } // namespace
@@ -25,7 +26,7 @@ QList<KeptMessage> KeptMessagesFile::read(const QDateTime &now) const
     if (!file.exists())
         return {};
     if (!file.open(QIODevice::ReadOnly))
-        return {{now, QStringLiteral("Сообщения прошлого запуска не прочесть: %1 (%2)").arg(m_path, file.errorString())}};
+        return {{now, wording("KeptMessages", "Сообщения прошлого запуска не прочесть: %1 (%2)").arg(m_path, file.errorString())}};
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
     if (error.error != QJsonParseError::NoError || !document.isArray())
@@ -53,5 +54,5 @@ void KeptMessagesFile::write(const QList<KeptMessage> &messages) const
     QSaveFile file(m_path);
     const QByteArray bytes = QJsonDocument(list).toJson(QJsonDocument::Indented);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Exception(QStringLiteral("Сообщения не сохранить в %1: %2").arg(m_path, file.errorString()));
+        throw Exception(wording("KeptMessages", "Сообщения не сохранить в %1: %2").arg(m_path, file.errorString()));
 }

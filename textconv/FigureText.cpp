@@ -1,5 +1,7 @@
 #include "textconv/FigureText.h"
 
+#include "textconv/Wording.h"
+
 #include <QLocale>
 
 #include <algorithm>
@@ -7,15 +9,6 @@
 #include <cstdlib>
 
 namespace {
-
-// The program speaks Russian whatever the machine's locale. The locale gives the decimal
-// comma and the dates; it does not group thousands: its separator is a no-break space,
-// operators' figures have a plain one.
-const QLocale &russian()
-{
-    static const QLocale locale(QLocale::Russian, QLocale::Russia);
-    return locale;
-}
 
 QString twoDigits(qint64 value)
 {
@@ -26,17 +19,20 @@ QString twoDigits(qint64 value)
 
 QString groupedThousands(qint64 value)
 {
+    // Russian's separator is a no-break space; operators' figures have a plain one.
+    const QLocale &locale = wordingLocale();
+    const QString separator = locale.language() == QLocale::Russian ? QStringLiteral(" ") : locale.groupSeparator();
     QString digits = QString::number(value);
     const qsizetype firstDigit = value < 0 ? 1 : 0;
     for (qsizetype at = digits.size() - 3; at > firstDigit; at -= 3)
-        digits.insert(at, u' ');
+        digits.insert(at, separator);
     return digits;
 }
 
 QString hundredthsText(qint64 hundredths)
 {
     const qint64 size = std::llabs(hundredths);
-    return (hundredths < 0 ? QStringLiteral("-") : QString()) + QString::number(size / 100) + russian().decimalPoint()
+    return (hundredths < 0 ? QStringLiteral("-") : QString()) + QString::number(size / 100) + wordingLocale().decimalPoint()
            + twoDigits(size % 100);
 }
 
@@ -46,7 +42,7 @@ QString percentText(qint64 part, qint64 whole)
         return {};
     // Tenths of a per cent, rounded half up, in integers: no figure drifts.
     const qint64 tenths = (part * 1000 * 2 + whole) / (whole * 2);
-    return QString::number(tenths / 10) + russian().decimalPoint() + QString::number(tenths % 10);
+    return QString::number(tenths / 10) + wordingLocale().decimalPoint() + QString::number(tenths % 10);
 }
 
 QString secondsText(qint64 seconds)
@@ -66,18 +62,18 @@ QString elapsedText(std::chrono::seconds elapsed)
 
 QString minutesText(qint64 minutes)
 {
-    return minutes < 60 ? QStringLiteral("%1 мин").arg(minutes)
-                        : QStringLiteral("%1 ч %2 мин").arg(minutes / 60).arg(twoDigits(minutes % 60));
+    return minutes < 60 ? wording("FigureText", "%1 мин").arg(minutes)
+                        : wording("FigureText", "%1 ч %2 мин").arg(minutes / 60).arg(twoDigits(minutes % 60));
 }
 
 QString agoText(qint64 seconds)
 {
-    return (seconds < 60 ? QStringLiteral("%1 с").arg(seconds) : minutesText(seconds / 60)) + QStringLiteral(" назад");
+    return (seconds < 60 ? wording("FigureText", "%1 с").arg(seconds) : minutesText(seconds / 60)) + wording("FigureText", " назад");
 }
 
 QString silenceText(std::chrono::seconds silent)
 {
-    return QStringLiteral("нет данных ") + elapsedText(silent);
+    return wording("FigureText", "нет данных ") + elapsedText(silent);
 }
 
 QString copiesPerHourText(double copiesPerHour)
@@ -85,7 +81,7 @@ QString copiesPerHourText(double copiesPerHour)
     if (!(copiesPerHour >= 1))
         return {};
     const auto shownSpeed = qint64(std::llround(copiesPerHour / 100.0) * 100);
-    return groupedThousands(std::max<qint64>(shownSpeed, 100)) + QStringLiteral(" экз/ч");
+    return groupedThousands(std::max<qint64>(shownSpeed, 100)) + wording("FigureText", " экз/ч");
 }
 
 QString timeLeftText(double copiesPerHour, qint64 remaining)
@@ -97,20 +93,20 @@ QString timeLeftText(double copiesPerHour, qint64 remaining)
 
 QString dayText(const QDate &day)
 {
-    return russian().toString(day, QStringLiteral("dd.MM.yyyy"));
+    return wordingLocale().toString(day, QStringLiteral("dd.MM.yyyy"));
 }
 
 QString minuteText(const QTime &time)
 {
-    return russian().toString(time, QStringLiteral("HH:mm"));
+    return wordingLocale().toString(time, QStringLiteral("HH:mm"));
 }
 
 QString secondText(const QTime &time)
 {
-    return russian().toString(time, QStringLiteral("HH:mm:ss"));
+    return wordingLocale().toString(time, QStringLiteral("HH:mm:ss"));
 }
 
 QString momentText(const QDateTime &moment)
 {
-    return russian().toString(moment, QStringLiteral("HH:mm dd.MM.yyyy"));
+    return wordingLocale().toString(moment, QStringLiteral("HH:mm dd.MM.yyyy"));
 }

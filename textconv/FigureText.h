@@ -10,7 +10,9 @@
 
 // How the program writes its figures for people: copies, metres, shares, durations, speeds,
 // dates and times. Written here once, so that a window, a paper, a file and the board say a
-// figure the same way. Integer arithmetic throughout: no figure is rounded twice.
+// figure the same way. Integer arithmetic throughout: no figure is rounded twice. In the
+// program's language (textconv/Wording): the examples are Russian, English writes "12,400"
+// and "12.5".
 
 // "12 400": thousands apart with a space, as operators write them.
 QString groupedThousands(qint64 value);

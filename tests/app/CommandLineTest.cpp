@@ -1,6 +1,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QDir>
@@ -53,12 +54,12 @@ struct Ended
     QByteArray errors;
 };
 
-// The program run with the given home folder and arguments, the display variables removed
-// first and then those the case gives.
+// The program run with the given home folder and arguments, the display and language
+// variables removed first and then those the case gives.
 Ended runProgram(const QString &home, const QStringList &arguments, const QList<QPair<QString, QString>> &variables)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LC_ALL", "LC_MESSAGES", "LANGUAGE"})
         environment.remove(QString::fromLatin1(name));
     environment.insert(QStringLiteral("HOME"), home);
     environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
@@ -161,4 +162,24 @@ TEST(CommandLine, EveryToolAnswersHelpAndWritesNothing)
         EXPECT_TRUE(process.readAllStandardOutput().toLower().contains("usage")) << "no usage told";
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     }
+}
+
+// On an English system the terminal is answered in English, with no Russian left over; an
+// option it does not know is refused in English too.
+TEST(CommandLine, AnEnglishSystemIsAnsweredInEnglish)
+{
+    const QList<QPair<QString, QString>> english = {{QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8")},
+                                                    {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}};
+    QTemporaryDir home;
+    const Ended help = runProgram(home.path(), {QStringLiteral("--help")}, english);
+    EXPECT_EQ(help.exitCode, 0);
+    const QString answer = QString::fromUtf8(help.output);
+    EXPECT_TRUE(answer.startsWith(QLatin1String("Usage: dravo [--help | --version | --server-schema | --board]\n")))
+        << answer.toStdString();
+    EXPECT_TRUE(answer.contains(QLatin1String("  --board        the \"Now\" board alone"))) << answer.toStdString();
+    EXPECT_FALSE(answer.contains(QRegularExpression(QStringLiteral("[\\x{0400}-\\x{04FF}]")))) << answer.toStdString();
+
+    const Ended refused = runProgram(home.path(), {QStringLiteral("--foo")}, english);
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_EQ(refused.errors.toStdString(), "dravo: Unknown option 'foo'.\nHelp: dravo --help\n");
 }

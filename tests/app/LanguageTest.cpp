@@ -1,0 +1,166 @@
+// The program in English beside Russian: the history window and the figures speak the
+// system's language, while the files other programs read (the CSV file, the journal) are the
+// same bytes in either.
+#include "app/QtTranslations.h"
+#include "history/HistoryFixture.h"
+#include "history/JournalWindow.h"
+#include "support/ScratchFiles.h"
+#include "textconv/FigureText.h"
+#include "textconv/Wording.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QLocale english(QLocale::English, QLocale::UnitedStates);
+
+QList<RunRecord> twoRuns()
+{
+    return {
+        finishedRun("a", localTime(13, 9, 15), 50, "10000", "10010", "3873,59", "3253,82", {"ЦЕНТР", "Киоск; вокзал"}),
+        finishedRun("b", localTime(14, 21, 40), 95, "20000", "19950", "7727,81", "6491,36", {"Склад"}),
+    };
+}
+
+std::unique_ptr<JournalWindow> historyOf(const QString &journalFile)
+{
+    auto window = std::make_unique<JournalWindow>(nullptr, journalFile, historySettings(), historyClock());
+    window->show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isReading(); }, 10000)) << "the history still reads";
+    return window;
+}
+
+// Every text the window shows: its title, labels, buttons, lists and its tables' headings
+// and cells.
+QStringList textsShown(const QWidget &window)
+{
+    QStringList texts = {window.windowTitle()};
+    for (const QLabel *label : window.findChildren<QLabel *>())
+        texts << label->text();
+    for (const QAbstractButton *button : window.findChildren<QAbstractButton *>())
+        texts << button->text();
+    for (const QComboBox *list : window.findChildren<QComboBox *>()) {
+        for (int i = 0; i < list->count(); ++i)
+            texts << list->itemText(i);
+    }
+    for (const QAbstractItemView *view : window.findChildren<QAbstractItemView *>()) {
+        for (const QStringList &row : shownTable(*view))
+            texts << row;
+    }
+    return texts;
+}
+
+// Each table of a journal file, its rows in order, as text; the times of writing left out.
+QStringList journalRows(const QString &file)
+{
+    QStringList rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("dump"));
+        db.setDatabaseName(file);
+        EXPECT_TRUE(db.open());
+        QSqlQuery tables(QStringLiteral("SELECT name, sql FROM sqlite_master ORDER BY name"), db);
+        QStringList names;
+        while (tables.next()) {
+            rows << tables.value(1).toString();
+            if (tables.value(1).toString().startsWith(QLatin1String("CREATE TABLE")))
+                names << tables.value(0).toString();
+        }
+        for (const QString &name : names) {
+            QSqlQuery query(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(name), db);
+            while (query.next()) {
+                QStringList fields = {name};
+                for (int i = 0; i < query.record().count(); ++i) {
+                    // When a record was queued for the server is the clock's, not the language's.
+                    if (query.record().fieldName(i) != QLatin1String("queued_utc"))
+                        fields << query.value(i).toString();
+                }
+                rows << fields.join(u'|');
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("dump"));
+    return rows;
+}
+
+const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+
+} // namespace
+
+TEST(Language, TheHistoryWindowSpeaksEnglishOnAnEnglishSystem)
+{
+    JournalFolder journal;
+    journal.save(twoRuns());
+    const ProgramLanguage language(english);
+    auto window = historyOf(journal.file());
+
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Run journal"));
+    const QStringList header = shownTable(*window->findChild<QTableView *>(QStringLiteral("runsTable"))).first();
+    EXPECT_EQ(header.mid(0, 4), (QStringList{"Date", "Start", "Duration", "Run"}));
+    EXPECT_EQ(window->findChild<QAbstractButton *>(QStringLiteral("csvButton"))->text(), QStringLiteral("Save CSV…"));
+    // Names the operators typed are theirs; every other text is English.
+    const QStringList data = {"Ротация 2", "ЦЕНТР", "Киоск; вокзал", "Склад"};
+    for (QString text : textsShown(*window)) {
+        for (const QString &name : data)
+            text.remove(name);
+        EXPECT_FALSE(text.contains(cyrillic)) << text.toStdString();
+    }
+}
+
+TEST(Language, FiguresAreWrittenTheEnglishWayAndRussianOtherwise)
+{
+    const struct
+    {
+        QLocale system;
+        const char *thousands;
+        const char *metres;
+        const char *share;
+        const char *speed;
+        const char *left;
+    } cases[] = {
+        {english, "12,400", "1234.56", "12.5", "42,000 copies/h", "1 h 05 min"},
+        {QLocale(QLocale::Russian, QLocale::Russia), "12 400", "1234,56", "12,5", "42 000 экз/ч", "1 ч 05 мин"},
+        // No translation into German: the program speaks Russian.
+        {QLocale(QLocale::German, QLocale::Germany), "12 400", "1234,56", "12,5", "42 000 экз/ч", "1 ч 05 мин"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.system.name().toStdString());
+        const ProgramLanguage language(c.system);
+        EXPECT_EQ(groupedThousands(12400), QString::fromUtf8(c.thousands));
+        EXPECT_EQ(hundredthsText(123456), QString::fromUtf8(c.metres));
+        EXPECT_EQ(percentText(125, 1000), QString::fromUtf8(c.share));
+        EXPECT_EQ(copiesPerHourText(42000), QString::fromUtf8(c.speed));
+        EXPECT_EQ(timeLeftText(42000, 45000), QString::fromUtf8(c.left));
+    }
+    // Back to Russian once the language is gone.
+    EXPECT_EQ(hundredthsText(123456), QStringLiteral("1234,56"));
+}
+
+TEST(Language, TheCsvFileAndTheJournalAreTheSameBytesInEnglish)
+{
+    const auto written = [](const QLocale &system) {
+        JournalFolder journal;
+        const ProgramLanguage language(system);
+        journal.save(twoRuns());
+        auto window = historyOf(journal.file());
+        const QString path = journal.path() + QStringLiteral("/week.csv");
+        window->exportCsv(path);
+        return std::pair{readBytes(path), journalRows(journal.file())};
+    };
+    const auto [russianCsv, russianJournal] = written(QLocale(QLocale::Russian, QLocale::Russia));
+    const auto [englishCsv, englishJournal] = written(english);
+    EXPECT_TRUE(russianCsv.contains("Длительность;Тираж;Отсчитано;") && russianCsv.contains("оператор"));
+    EXPECT_EQ(englishCsv.toStdString(), russianCsv.toStdString());
+    EXPECT_FALSE(russianJournal.isEmpty());
+    EXPECT_EQ(englishJournal, russianJournal);
+}
