@@ -3,7 +3,7 @@
 #include "controls/Selector.h"
 #include "controls/TextField.h"
 #include "counting/CounterDecoder.h"
-#include "counting/Metres.h"
+#include "run/Metres.h"
 #include "counting/RunFigures.h"
 #include "textconv/FieldText.h"
 
