@@ -1,7 +1,7 @@
 #include "counting/CounterFeed.h"
 
 #include "controls/ErrorReport.h"
-#include "controls/StatusSink.h"
+#include "counting/StatusSink.h"
 #include "counting/CounterChannel.h"
 #include "counting/CounterFigures.h"
 

@@ -3,7 +3,7 @@
 #include "controls/CheckMenuItem.h"
 #include "controls/ErrorReport.h"
 #include "controls/Selector.h"
-#include "controls/StatusSink.h"
+#include "counting/StatusSink.h"
 #include "controls/TextField.h"
 #include "counting/CounterChannel.h"
 #include "port/PortDevices.h"

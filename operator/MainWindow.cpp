@@ -34,6 +34,7 @@
 #include "operator/SettingsControls.h"
 #include "operator/StatusLine.h"
 #include "storage/LastParams.h"
+#include "textconv/FieldText.h"
 #include "textconv/FigureText.h"
 
 #include <QMenu>
@@ -136,7 +137,17 @@ MainWindow::MainWindow(const MainWindowSetup &setup)
             m_destinationRows->unlockForReady();
     });
 
-    m_pressSpeed = std::make_unique<PressSpeed>(*c.countField, *c.remainingField, *m_statusLine);
+    const auto numberIn = [](const TextField *field) {
+        return [field]() -> std::optional<qint64> {
+            try {
+                return fieldtext::parseInteger(field->text());
+            } catch (const ConversionError &) {
+                return std::nullopt;
+            }
+        };
+    };
+    m_pressSpeed = std::make_unique<PressSpeed>(numberIn(c.countField), numberIn(c.remainingField), *m_statusLine);
+    connect(c.countField, &TextField::changed, m_pressSpeed.get(), [this] { m_pressSpeed->noteCount(); });
     m_lineSilence = std::make_unique<LineSilence>(*m_channel, *m_statusLine, setup.silentLineAfter);
     connect(m_modes.get(), &Modes::countingStarted, m_lineSilence.get(), [this] { m_lineSilence->start(); });
     connect(m_modes.get(), &Modes::countingEnded, m_lineSilence.get(), [this] { m_lineSilence->stop(); });
