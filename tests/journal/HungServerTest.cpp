@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -159,7 +160,11 @@ TEST_P(HungServer, ThePressJournalGoesOnAKillCostsTenSecondsAtMostClosingTakesUn
     EXPECT_EQ(serverRuns(), 4);
     for (const RunRecord &run : localRecords()) {
         EXPECT_EQ(serverCopies(QStringLiteral("dravo_runs"), QStringLiteral("id"), run.id), 1) << run.id.toStdString();
-        EXPECT_EQ(serverCopies(QStringLiteral("dravo_run_rows"), QStringLiteral("run_id"), run.id), 10) << run.id.toStdString();
+        // The rows the window had in use, each once.
+        const auto usedRows = std::count_if(run.rows.cbegin(), run.rows.cend(),
+                                            [](const DestinationRowRecord &row) { return !row.isUnused(); });
+        EXPECT_EQ(serverCopies(QStringLiteral("dravo_run_rows"), QStringLiteral("run_id"), run.id), usedRows)
+            << run.id.toStdString();
         EXPECT_EQ(cluster->value(QStringLiteral("SELECT end_reason FROM dravo_runs WHERE id = '%1'").arg(run.id)),
                   sessionEndKey(run.end))
             << "the server holds the session as it ended";
