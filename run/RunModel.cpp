@@ -7,6 +7,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <utility>
 
 qint32 WholeBundles::whole() const
 {
@@ -48,9 +49,21 @@ void RunModel::setLengthCount(qint32 lengthCount)
 
 void RunModel::setMetres(qint64 linearHundredths, qint64 squareHundredths)
 {
-    const bool changed = linearHundredths != m_linearHundredths || squareHundredths != m_squareHundredths;
+    const bool changed = linearHundredths != m_linearHundredths || squareHundredths != m_squareHundredths
+                         || std::exchange(m_metresZeroed, false);
     m_linearHundredths = linearHundredths;
     m_squareHundredths = squareHundredths;
+    if (changed)
+        emit metresChanged();
+}
+
+void RunModel::zeroCounter()
+{
+    setCount(0);
+    const bool changed = m_linearHundredths != 0 || m_squareHundredths != 0 || !m_metresZeroed;
+    m_linearHundredths = 0;
+    m_squareHundredths = 0;
+    m_metresZeroed = true;
     if (changed)
         emit metresChanged();
 }

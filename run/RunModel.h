@@ -55,6 +55,9 @@ public:
     void setLengthCount(qint32 lengthCount);
     // Metres as a record kept them, or none.
     void setMetres(qint64 linearHundredths, qint64 squareHundredths);
+    // The zero button: the count and both metres to a bare 0, the figures reckoned from
+    // them left until the next step.
+    void zeroCounter();
 
     // Bundles, remainder, then the remaining copies.
     void update();
@@ -69,6 +72,8 @@ public:
     qint32 count() const { return m_count; }
     qint64 linearHundredths() const { return m_linearHundredths; }
     qint64 squareHundredths() const { return m_squareHundredths; }
+    // The metres were zeroed by the zero button and no reading has come since.
+    bool metresZeroed() const { return m_metresZeroed; }
     const WholeBundles &bundles() const { return m_bundles; }
     qint64 remainder() const { return m_remainder; }
     const WholeBundles &countedBundles() const { return m_countedBundles; }
@@ -120,6 +125,7 @@ private:
     qint32 m_count = 0;
     qint64 m_linearHundredths = 0;
     qint64 m_squareHundredths = 0;
+    bool m_metresZeroed = false;
     WholeBundles m_bundles;
     qint64 m_remainder = 0;
     WholeBundles m_countedBundles;
