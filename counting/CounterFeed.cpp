@@ -1,12 +1,13 @@
 #include "counting/CounterFeed.h"
 
 #include "controls/ErrorReport.h"
-#include "controls/StatusSink.h"
+#include "counting/StatusSink.h"
 #include "counting/CounterChannel.h"
-#include "counting/CounterFigures.h"
+#include "run/RunModel.h"
+#include "textconv/Exception.h"
 
-CounterFeed::CounterFeed(CounterChannel &channel, CounterFigures &figures, StatusSink &status)
-    : m_figures(figures), m_status(status)
+CounterFeed::CounterFeed(CounterChannel &channel, RunModel &model, StatusSink &status)
+    : m_model(model), m_status(status)
 {
     connect(&channel, &CounterChannel::read, this, &CounterFeed::handleRead);
     connect(&channel, &CounterChannel::lost, this, &CounterFeed::handleDeviceLost);
@@ -21,14 +22,24 @@ void CounterFeed::handleRead(const LineRead &read)
     for (const CounterReading &reading : read.readings) {
         bool handled = false;
         runHandler([&] {
-            m_figures.apply(reading);
+            apply(reading);
             handled = true;
         });
         if (handled)
             m_status.noteGoodMessage();
     }
     // Also after a read without a whole message, and after a refused one.
-    runHandler([this] { m_figures.recompute(); });
+    runHandler([this] { m_model.recompute(); });
+}
+
+void CounterFeed::apply(const CounterReading &reading)
+{
+    if (reading.lengthCount)
+        m_model.setLengthCount(*reading.lengthCount);
+    if (reading.copies)
+        m_model.setCount(*reading.copies);
+    if (!reading.error.isEmpty())
+        throw ConversionError(reading.error);
 }
 
 void CounterFeed::sessionStarted()

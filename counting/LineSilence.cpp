@@ -1,6 +1,6 @@
 #include "counting/LineSilence.h"
 
-#include "controls/SpeedDisplay.h"
+#include "counting/SpeedDisplay.h"
 #include "counting/CounterChannel.h"
 #include "textconv/FigureText.h"
 

@@ -3,11 +3,12 @@
 #include "controls/CheckMenuItem.h"
 #include "controls/ErrorReport.h"
 #include "controls/Selector.h"
-#include "controls/StatusSink.h"
+#include "counting/StatusSink.h"
 #include "controls/TextField.h"
 #include "counting/CounterChannel.h"
 #include "port/PortDevices.h"
 #include "port/PortError.h"
+#include "run/RunModel.h"
 
 #include <QPushButton>
 
@@ -21,9 +22,9 @@ QString countingCaption()
     return QStringLiteral("    Счет    ");
 }
 
-Modes::Modes(const ModeControls &controls, CounterChannel &channel, StatusSink &status,
+Modes::Modes(const ModeControls &controls, RunModel &model, CounterChannel &channel, StatusSink &status,
              std::chrono::milliseconds lookForReturnEvery)
-    : m_controls(controls), m_channel(channel), m_status(status)
+    : m_controls(controls), m_model(model), m_channel(channel), m_status(status)
 {
     m_lookForReturn.setInterval(lookForReturnEvery);
     connect(&m_lookForReturn, &QTimer::timeout, this, [this] { lookForReturn(); });
@@ -130,9 +131,8 @@ void Modes::lookForReturn()
 
 void Modes::zeroFigures()
 {
-    const ModeControls &c = m_controls;
-    for (TextField *field : {&c.run, &c.count, &c.linearMetres, &c.squareMetres})
-        field->write(QStringLiteral("0"));
+    m_controls.run.write(QStringLiteral("0"));
+    m_model.zeroCounter();
 }
 
 void Modes::choosePort(CheckMenuItem &item)

@@ -10,6 +10,7 @@ class CheckMenuItem;
 class CounterChannel;
 class QAction;
 class QPushButton;
+class RunModel;
 class Selector;
 class StatusSink;
 class TextField;
@@ -25,9 +26,6 @@ struct ModeControls
     CheckMenuItem &com1Item;
     CheckMenuItem &com2Item;
     TextField &run;
-    TextField &count;
-    TextField &linearMetres;
-    TextField &squareMetres;
 };
 
 // The mode button's captions: the button shows the mode.
@@ -49,7 +47,7 @@ public:
 
     static constexpr std::chrono::milliseconds LookForReturnEvery{500};
 
-    Modes(const ModeControls &controls, CounterChannel &channel, StatusSink &status,
+    Modes(const ModeControls &controls, RunModel &model, CounterChannel &channel, StatusSink &status,
           std::chrono::milliseconds lookForReturnEvery = LookForReturnEvery);
 
     Mode mode() const { return m_mode; }
@@ -81,6 +79,7 @@ private:
     void lookForReturn();
 
     ModeControls m_controls;
+    RunModel &m_model;
     CounterChannel &m_channel;
     StatusSink &m_status;
     Mode m_mode = Mode::Ready;

@@ -1,32 +1,15 @@
 #include "counting/PressSpeed.h"
 
-#include "controls/ErrorReport.h"
-#include "controls/SpeedDisplay.h"
-#include "controls/TextField.h"
-#include "textconv/FieldText.h"
+#include "counting/SpeedDisplay.h"
 #include "textconv/FigureText.h"
 
 #include <cmath>
 
-namespace {
-
-std::optional<qint64> numberIn(const TextField &field)
+PressSpeed::PressSpeed(Figure count, Figure remaining, SpeedDisplay &display)
+    : m_count(std::move(count)), m_remaining(std::move(remaining)), m_display(display)
 {
-    try {
-        return fieldtext::parseInteger(field.text());
-    } catch (const ConversionError &) {
-        return std::nullopt;
-    }
-}
-
-} // namespace
-
-PressSpeed::PressSpeed(TextField &count, TextField &remaining, SpeedDisplay &display)
-    : m_count(count), m_remaining(remaining), m_display(display)
-{
-    connect(&m_count, &TextField::changed, this, [this] { noteCount(); });
     m_refresh.setInterval(std::chrono::seconds(1));
-    connectHandler(&m_refresh, &QTimer::timeout, this, [this] { refresh(); });
+    connect(&m_refresh, &QTimer::timeout, this, [this] { refresh(); });
 }
 
 void PressSpeed::start()
@@ -51,7 +34,7 @@ void PressSpeed::noteCount()
 {
     if (!m_running)
         return;
-    const auto count = numberIn(m_count);
+    const auto count = m_count();
     if (!count)
         return;
     const qint64 now = m_clock.elapsed();
@@ -78,7 +61,7 @@ void PressSpeed::refresh()
             copiesPerHour = double(lastCount - firstCount) * 3'600'000.0 / double(lastAt - firstAt);
     }
     m_perHour = copiesPerHour >= 1 ? std::llround(copiesPerHour) : 0;
-    m_display.showSpeed(speedText(copiesPerHour, numberIn(m_remaining).value_or(0)));
+    m_display.showSpeed(speedText(copiesPerHour, m_remaining().value_or(0)));
 }
 
 QString PressSpeed::speedText(double copiesPerHour, qint64 remaining)

@@ -1,6 +1,6 @@
 #include "fuzz/FuzzInputs.h"
 
-#include "counting/Metres.h"
+#include "run/Metres.h"
 #include "textconv/FieldText.h"
 
 #include <cfloat>

@@ -7,7 +7,7 @@
 #include "controls/NamesList.h"
 #include "controls/Pictures.h"
 #include "controls/TextField.h"
-#include "destinations/DestinationSelectors.h"
+#include "operator/DestinationSelectors.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "destinations/DestinationRows.h"
+#include "run/RunModel.h"
 
 #include <array>
 

@@ -12,28 +12,29 @@
 #include "controls/WindowPlacement.h"
 #include "counting/CounterChannel.h"
 #include "counting/CounterFeed.h"
-#include "counting/CounterFigures.h"
 #include "counting/LineSilence.h"
 #include "counting/Modes.h"
 #include "counting/PressSpeed.h"
-#include "counting/RunFigures.h"
 #include "destinations/DestinationNames.h"
-#include "destinations/DestinationRows.h"
-#include "destinations/DestinationSelectors.h"
 #include "history/JournalWindow.h"
 #include "journal/Journal.h"
 #include "journal/SessionRecorder.h"
 #include "operator/AboutBox.h"
 #include "operator/BigFiguresWindow.h"
+#include "operator/DestinationRowsView.h"
+#include "operator/DestinationSelectors.h"
 #include "operator/DestinationsDialog.h"
 #include "operator/JobUnderWay.h"
 #include "operator/MessagesDialog.h"
 #include "operator/MessagesKeeper.h"
 #include "operator/OperatorGuide.h"
 #include "operator/PortDeviceDialog.h"
+#include "operator/RunView.h"
 #include "operator/SettingsControls.h"
 #include "operator/StatusLine.h"
+#include "run/RunModel.h"
 #include "storage/LastParams.h"
+#include "textconv/FieldText.h"
 #include "textconv/FigureText.h"
 
 #include <QMenu>
@@ -80,37 +81,39 @@ MainWindow::MainWindow(const MainWindowSetup &setup)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     const MainControls &c = m_controls;
-    m_settings = std::make_unique<SettingsControls>(*c.keepLastRunItem, *c.runField, *c.bundleSizeSelector,
-                                                    *c.com1Item, *c.com2Item, *c.formatSelector);
-    m_runFigures = std::make_unique<RunFigures>(RunFields{
-        .run = *c.runField,
-        .bundleSize = *c.bundleSizeSelector,
-        .count = *c.countField,
-        .bundles = *c.bundlesField,
-        .remainder = *c.remainderField,
-        .remaining = *c.remainingField,
-    });
-    m_counterFigures = std::make_unique<CounterFigures>(
-        CounterFields{
+    m_model = std::make_unique<RunModel>();
+    // The rows are checked first on every change of the count, as the count field's own
+    // handler did: whatever follows the count sees them done. An error in a quantity is the
+    // operator's and never stops the message being counted.
+    connectHandler(m_model.get(), &RunModel::countChanged, this, [this] { m_model->checkDestinations(); });
+    m_runView = std::make_unique<RunView>(
+        RunViewFields{
+            .run = *c.runField,
+            .bundleSize = *c.bundleSizeSelector,
+            .format = *c.formatSelector,
             .count = *c.countField,
             .linearMetres = *c.linearMetresField,
             .squareMetres = *c.squareMetresField,
+            .bundles = *c.bundlesField,
+            .remainder = *c.remainderField,
+            .remaining = *c.remainingField,
             .countedBundles = *c.countedBundlesField,
-            .format = *c.formatSelector,
-            .bundleSize = *c.bundleSizeSelector,
         },
-        *m_runFigures);
-    m_counterFeed = std::make_unique<CounterFeed>(*m_channel, *m_counterFigures, *m_statusLine);
-    m_destinationRows = std::make_unique<DestinationRows>(DestinationRowFields{
-        .selectors = c.destinationSelectors,
-        .quantities = c.quantityFields,
-        .total = *c.totalField,
-        .difference = *c.differenceField,
-        .panel = *c.destinationsPanel,
-        .listButton = *c.listButton,
-        .resetButton = *c.rowsResetButton,
-        .count = *c.countField,
-    });
+        *m_model);
+    m_settings = std::make_unique<SettingsControls>(*c.keepLastRunItem, *c.runField, *c.bundleSizeSelector,
+                                                    *c.com1Item, *c.com2Item, *c.formatSelector);
+    m_counterFeed = std::make_unique<CounterFeed>(*m_channel, *m_model, *m_statusLine);
+    m_rowsView = std::make_unique<DestinationRowsView>(
+        DestinationRowFields{
+            .selectors = c.destinationSelectors,
+            .quantities = c.quantityFields,
+            .total = *c.totalField,
+            .difference = *c.differenceField,
+            .panel = *c.destinationsPanel,
+            .listButton = *c.listButton,
+            .resetButton = *c.rowsResetButton,
+        },
+        *m_model);
     m_destinationSelectors =
         std::make_unique<DestinationSelectors>(c.destinationSelectors, m_dataFolder.destinationsFile());
     m_modes = std::make_unique<Modes>(
@@ -123,28 +126,28 @@ MainWindow::MainWindow(const MainWindowSetup &setup)
             .com1Item = *c.com1Item,
             .com2Item = *c.com2Item,
             .run = *c.runField,
-            .count = *c.countField,
-            .linearMetres = *c.linearMetresField,
-            .squareMetres = *c.squareMetresField,
         },
-        *m_channel, *m_statusLine, setup.lookForDeviceEvery);
+        *m_model, *m_channel, *m_statusLine, setup.lookForDeviceEvery);
     // The rows lock and unlock with the mode, in the same step as the mode's own controls.
     connect(m_modes.get(), &Modes::locksApplied, this, [this](Modes::Mode mode) {
         if (mode == Modes::Mode::Counting)
-            m_destinationRows->lockForCounting();
+            m_rowsView->lockForCounting();
         else
-            m_destinationRows->unlockForReady();
+            m_rowsView->unlockForReady();
     });
 
-    m_pressSpeed = std::make_unique<PressSpeed>(*c.countField, *c.remainingField, *m_statusLine);
+    m_pressSpeed = std::make_unique<PressSpeed>([this] { return std::optional<qint64>(m_model->count()); },
+                                                [this] { return std::optional<qint64>(m_model->remaining()); },
+                                                *m_statusLine);
+    connect(m_model.get(), &RunModel::countChanged, m_pressSpeed.get(), [this] { m_pressSpeed->noteCount(); });
     m_lineSilence = std::make_unique<LineSilence>(*m_channel, *m_statusLine, setup.silentLineAfter);
     connect(m_modes.get(), &Modes::countingStarted, m_lineSilence.get(), [this] { m_lineSilence->start(); });
     connect(m_modes.get(), &Modes::countingEnded, m_lineSilence.get(), [this] { m_lineSilence->stop(); });
 
     m_bell = new Bell(this);
     m_programSettings = std::make_unique<ProgramSettings>(m_dataFolder.programSettingsFile());
-    connect(m_destinationRows.get(), &DestinationRows::rowDone, this, [this] { ringWhileCounting(); });
-    connect(m_runFigures.get(), &RunFigures::nearTheEnd, this, [this] { ringWhileCounting(); });
+    connect(m_model.get(), &RunModel::rowDone, this, [this] { ringWhileCounting(); });
+    connect(m_model.get(), &RunModel::nearTheEnd, this, [this] { ringWhileCounting(); });
 
     connectWindowHandlers();
     runStartUpSequence();
@@ -235,12 +238,24 @@ RunRecord MainWindow::shownFigures() const
     record.linearMetres = c.linearMetresField->text();
     record.squareMetres = c.squareMetresField->text();
     record.remaining = c.remainingField->text();
-    for (int row = 0; row < destinationRowCount; ++row)
+    for (int row = 0; row < destinationRowCount; ++row) {
         record.rows[row] = {c.destinationSelectors[row]->choice(), c.quantityFields[row]->text(),
-                            m_destinationRows->isDone(row)};
+                            m_model->row(row).done};
+        record.rows[row].quantityNumber = m_model->row(row).quantity.number();
+    }
     record.total = c.totalField->text();
     record.difference = c.differenceField->text();
-    fillNumbersFromTexts(record);
+    const RunModel &m = *m_model;
+    const auto given = [](const GivenFigure &figure) -> std::optional<qint64> { return figure.number(); };
+    record.numbers.run = given(m.run());
+    record.numbers.bundleSize = given(m.bundleSize());
+    record.numbers.format = given(m.format());
+    record.numbers.countAtEnd = m.count();
+    record.numbers.linearHundredths = m.linearHundredths();
+    record.numbers.squareHundredths = m.squareHundredths();
+    record.numbers.remaining = m.remaining();
+    record.numbers.total = m.total();
+    record.numbers.difference = m.difference();
     record.jobName = m_job->job().name;
     record.orderNumber = m_job->job().orderNumber;
     record.speedPerHour = m_pressSpeed->copiesPerHour();
@@ -289,7 +304,7 @@ void MainWindow::runStartUpSequence()
     // A failed step ends the sequence; the window still opens with what was set up.
     runHandler([this] {
         loadLastParams(m_dataFolder, *m_settings);
-        m_runFigures->update();
+        m_model->update();
         m_destinationSelectors->reloadIfFileExists();
     });
 }
@@ -385,9 +400,9 @@ void MainWindow::refreshBigFigures()
     BigFigures figures;
     figures.count = c.countField->text();
     figures.remaining = c.remainingField->text();
-    figures.nearTheEnd = c.remainingField->background() == Colour::Red;
+    figures.nearTheEnd = m_model->isNearTheEnd();
     figures.goodFrom = m_goodFrom;
-    if (const auto need = m_destinationRows->currentNeed()) {
+    if (const auto need = m_model->currentNeed()) {
         figures.destination = need->name;
         figures.destinationNeeds = need->copies;
     }
@@ -439,40 +454,39 @@ void MainWindow::continueJob()
     m_controls.continueJobItem->setEnabled(false);
     const MainControls &c = m_controls;
     runHandler([&] {
-        m_destinationRows->resetRows();
+        m_rowsView->resetRows();
         c.runField->write(job.runText);
         for (const auto &[selector, choice] : {std::pair(c.bundleSizeSelector, job.bundleSize),
                                                std::pair(c.formatSelector, job.format)}) {
             if (const qsizetype at = selector->items().indexOf(choice); at >= 0)
                 selector->choose(int(at));
         }
-        m_runFigures->update();
+        m_model->update();
         // Before the rows, which have no choice yet: the rows done are marked below, with
-        // their quantities already in the total written after them.
-        c.countField->write(job.countAtEnd);
-        c.linearMetresField->write(job.linearMetres);
-        c.squareMetresField->write(job.squareMetres);
-        m_counterFigures->recompute();
+        // their quantities already in the total set after them.
+        const RunNumbers &kept = job.numbers;
+        m_model->setCount(qint32(kept.countAtEnd.value_or(0)));
+        m_model->setMetres(kept.linearHundredths.value_or(0), kept.squareHundredths.value_or(0));
+        m_model->recompute();
         for (int row = 0; row < destinationRowCount; ++row) {
-            const DestinationRowRecord &kept = job.rows[row];
-            if (kept.name.isEmpty())
+            const DestinationRowRecord &keptRow = job.rows[row];
+            if (keptRow.name.isEmpty())
                 break;
             Selector *selector = c.destinationSelectors[row];
-            qsizetype at = selector->items().indexOf(kept.name);
+            qsizetype at = selector->items().indexOf(keptRow.name);
             // A name gone from the list since: kept for this row, so the job stays whole.
             if (at < 0) {
-                selector->setItems(selector->items() << kept.name);
+                selector->setItems(selector->items() << keptRow.name);
                 at = selector->items().size() - 1;
             }
             selector->choose(int(at));
             if (row + 1 < destinationRowCount)
-                m_destinationRows->followChoice(row);
-            c.quantityFields[row]->write(kept.quantity);
-            if (kept.done)
-                m_destinationRows->markDone(row);
+                m_rowsView->followChoice(row);
+            c.quantityFields[row]->write(keptRow.quantity);
+            if (keptRow.done)
+                m_model->markDone(row);
         }
-        c.totalField->write(job.total);
-        c.differenceField->write(job.difference);
+        m_model->setTotals(kept.total.value_or(0), kept.difference.value_or(0));
         m_job->set({job.jobName, job.orderNumber});
         m_lastSession = std::make_unique<RunRecord>(job);
     });

@@ -18,7 +18,7 @@ class BigFiguresWindow;
 class Bell;
 class CounterChannel;
 class CounterFeed;
-class CounterFigures;
+class DestinationRowsView;
 class DestinationSelectors;
 class DestinationsDialog;
 class Journal;
@@ -31,7 +31,8 @@ class PortDeviceDialog;
 class PressSpeed;
 class SessionRecorder;
 struct RunRecord;
-class RunFigures;
+class RunModel;
+class RunView;
 class SettingsControls;
 class StatusLine;
 
@@ -51,9 +52,9 @@ struct MainWindowSetup
     Clock clock = systemClock();
 };
 
-// The counting window. Its fields are the state: every figure is the text of a field.
-// It builds the controls, hands each part the fields it works on, and runs the start-up
-// sequence (last parameters, run figures, destination names) while it is being made.
+// The counting window. The run's figures are the model's; the fields are its views. It
+// builds the controls, hands each part what it works on, and runs the start-up sequence
+// (last parameters, run figures, destination names) while it is being made.
 class MainWindow : public QWidget
 {
 public:
@@ -66,6 +67,9 @@ public:
     // After the event loop: the port is closed, then the last parameters are written.
     // Runs once; an error is shown in the error box and the rest is skipped.
     void runCloseSequence();
+
+    // The run's figures the fields show.
+    RunModel &runModel() { return *m_model; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -96,17 +100,17 @@ private:
     CounterChannel *m_channel;
     StatusLine *m_statusLine;
     MessagesKeeper *m_messagesKeeper;
-    std::unique_ptr<SettingsControls> m_settings;
-    std::unique_ptr<RunFigures> m_runFigures;
-    std::unique_ptr<CounterFigures> m_counterFigures;
+    std::unique_ptr<RunModel> m_model;
+    std::unique_ptr<RunView> m_runView;
     std::unique_ptr<CounterFeed> m_counterFeed;
-    std::unique_ptr<DestinationRows> m_destinationRows;
+    std::unique_ptr<DestinationRowsView> m_rowsView;
     std::unique_ptr<DestinationSelectors> m_destinationSelectors;
     std::unique_ptr<Modes> m_modes;
     std::unique_ptr<PressSpeed> m_pressSpeed;
     std::unique_ptr<LineSilence> m_lineSilence;
     std::unique_ptr<Journal> m_journal;
     std::unique_ptr<SessionRecorder> m_recorder;
+    std::unique_ptr<SettingsControls> m_settings;
     Clock m_clock;
     AboutBox *m_aboutBox = nullptr;
     DestinationsDialog *m_destinationsDialog = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controls/SpeedDisplay.h"
-#include "controls/StatusSink.h"
+#include "counting/SpeedDisplay.h"
+#include "counting/StatusSink.h"
 #include "storage/Clock.h"
 #include "storage/KeptMessages.h"
 

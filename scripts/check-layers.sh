@@ -9,10 +9,11 @@ declare -A allowed=(
   [textconv]=""
   [storage]="textconv"
   [port]="textconv storage"
+  [run]="textconv storage"
   [controls]="textconv"
-  [destinations]="textconv storage controls"
+  [destinations]="textconv storage"
   [journal]="textconv storage"
-  [counting]="textconv storage port controls"
+  [counting]="textconv storage port run controls"
   [accounting]="textconv storage journal"
   # The windows: each room opens only the rooms beneath it (the operator's window opens the
   # history, the history opens the board and the papers); reports are the papers' printing.
@@ -20,8 +21,8 @@ declare -A allowed=(
   [dispatch]="textconv storage controls journal accounting reports"
   [board]="textconv storage controls journal accounting"
   [history]="textconv storage controls journal accounting reports dispatch board"
-  [operator]="textconv storage port controls destinations journal counting accounting reports dispatch board history"
-  [app]="textconv storage port controls destinations journal counting accounting reports dispatch board history operator"
+  [operator]="textconv storage port run controls destinations journal counting accounting reports dispatch board history"
+  [app]="textconv storage port run controls destinations journal counting accounting reports dispatch board history operator"
 )
 
 status=0

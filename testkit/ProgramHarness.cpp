@@ -5,6 +5,7 @@
 #include "controls/TextField.h"
 #include "counting/CounterChannel.h"
 #include "operator/StatusLine.h"
+#include "run/RunModel.h"
 
 #include <QAction>
 #include <QDialog>
@@ -132,6 +133,7 @@ QString ProgramHarness::text(const char *objectName)
     return QStringLiteral("<no control %1>").arg(QLatin1String(objectName));
 }
 
+RunModel &ProgramHarness::runModel() { return window().runModel(); }
 TextField &ProgramHarness::runField() { return field("Edit1"); }
 TextField &ProgramHarness::countField() { return field("Edit2"); }
 TextField &ProgramHarness::countedBundlesField() { return field("Edit6"); }

@@ -12,6 +12,7 @@ class CounterChannel;
 class QAction;
 class QDialog;
 class QPushButton;
+class RunModel;
 class Selector;
 class StatusLine;
 class TextField;
@@ -99,6 +100,9 @@ public:
     QAction &aboutItem();
     QDialog &aboutBox();
     QDialog &destinationsDialog();
+
+    // The run's figures the main window shows: a count set here is shown as the counter's.
+    RunModel &runModel();
 
     // Presses the mode button with a click, as the operator does.
     void clickMode();

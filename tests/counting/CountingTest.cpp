@@ -4,6 +4,7 @@
 #include "counting/LineSilence.h"
 #include "operator/StatusLine.h"
 #include "support/QtPrinters.h"
+#include "run/RunModel.h"
 #include "testkit/ProgramHarness.h"
 
 #include <QCoreApplication>
@@ -77,15 +78,13 @@ public:
 
     bool counting() { return port->isOpen() && app.errorBoxes().isEmpty(); }
 
-    // Texts no read would produce, so that a read which leaves a field alone shows, and
-    // one that only rewrites remaining and counted bundles is seen to have been handled.
+    // Figures no read would produce, so that a read which leaves one alone shows, and the
+    // remaining copies not yet reckoned from the count, so that a read which only recomputes
+    // them is seen to have been handled.
     void markFigures()
     {
-        app.countField().write(QStringLiteral("1"));
-        app.linearMetresField().write(QStringLiteral("old"));
-        app.squareMetresField().write(QStringLiteral("old"));
-        app.remainingField().write(QStringLiteral("77777"));
-        app.countedBundlesField().write(QStringLiteral("77"));
+        app.runModel().setCount(1);
+        app.runModel().setMetres(77777, 77777);
     }
 
     Figures figures() { return figuresOf(app); }
@@ -107,7 +106,7 @@ struct ReadCase
 {
     const char *format;
     QByteArray bytes;
-    Figures expected;  // after markFigures(): count "1", metres "old"
+    Figures expected;  // after markFigures(): count "1", metres "777,77"
 };
 
 void PrintTo(const ReadCase &c, std::ostream *os)
@@ -151,21 +150,21 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"84", "ME0\r", {"1", "0,00", "0,00", "9999", "0"}},
         ReadCase{"84", "ME-1\r", {"1", "-0,39", "-0,33", "9999", "0"}},
         // Copies: leading zeros and blanks, noise before the prefix, hexadecimal.
-        ReadCase{"126", "EX007\r", {"7", "old", "old", "9993", "0"}},
-        ReadCase{"126", "EX 42\r", {"42", "old", "old", "9958", "0"}},
-        ReadCase{"126", "EX123\r\n", {"123", "old", "old", "9877", "1"}},
-        ReadCase{"126", "??EX250\r", {"250", "old", "old", "9750", "2"}},
-        ReadCase{"126", "EX$1F\r", {"31", "old", "old", "9969", "0"}},
-        ReadCase{"126", "EX-5\r", {"-5", "old", "old", "10005", "-0"}},
+        ReadCase{"126", "EX007\r", {"7", "777,77", "777,77", "9993", "0"}},
+        ReadCase{"126", "EX 42\r", {"42", "777,77", "777,77", "9958", "0"}},
+        ReadCase{"126", "EX123\r\n", {"123", "777,77", "777,77", "9877", "1"}},
+        ReadCase{"126", "??EX250\r", {"250", "777,77", "777,77", "9750", "2"}},
+        ReadCase{"126", "EX$1F\r", {"31", "777,77", "777,77", "9969", "0"}},
+        ReadCase{"126", "EX-5\r", {"-5", "777,77", "777,77", "10005", "-0"}},
         // Only a line end: nothing decoded, remaining and counted bundles rewritten.
-        ReadCase{"126", "\r\n", {"1", "old", "old", "9999", "0"}},
+        ReadCase{"126", "\r\n", {"1", "777,77", "777,77", "9999", "0"}},
         // No terminator: decoded once the line is quiet.
-        ReadCase{"126", "EX12", {"12", "old", "old", "9988", "0"}},
+        ReadCase{"126", "EX12", {"12", "777,77", "777,77", "9988", "0"}},
         ReadCase{"126", "ME1000", {"1", "387,36", "488,07", "9999", "0"}},
         // Several messages in one read, each decoded.
         ReadCase{"126", "ME10\rEX5\r", {"5", "3,87", "4,88", "9995", "0"}},
         ReadCase{"126", "EX5\rME1000\r", {"5", "387,36", "488,07", "9995", "0"}},
-        ReadCase{"126", "EX5\rEX6\rEX7\r", {"7", "old", "old", "9993", "0"}}),
+        ReadCase{"126", "EX5\rEX6\rEX7\r", {"7", "777,77", "777,77", "9993", "0"}}),
     [](const testing::TestParamInfo<ReadCase> &info) { return "row" + std::to_string(info.index); });
 
 TEST(Counting, MessageSplitOverTwoReadsIsJoined)
@@ -261,14 +260,14 @@ TEST(Counting, BadNumbersGoToTheStatusLineAndCountingGoesOn)
         Figures expected;  // after markFigures(); the read's later messages still count
     };
     const Case cases[] = {
-        {"EX42 \r", "'42 ' is not a valid integer value", {"1", "old", "old", "9999", "0"}},
-        {"EX\r", "'' is not a valid integer value", {"1", "old", "old", "9999", "0"}},
-        {"EX99999999999\r", "'99999999999' is not a valid integer value", {"1", "old", "old", "9999", "0"}},
-        {"ME\r", "'' is not a valid integer value", {"1", "old", "old", "9999", "0"}},
+        {"EX42 \r", "'42 ' is not a valid integer value", {"1", "777,77", "777,77", "9999", "0"}},
+        {"EX\r", "'' is not a valid integer value", {"1", "777,77", "777,77", "9999", "0"}},
+        {"EX99999999999\r", "'99999999999' is not a valid integer value", {"1", "777,77", "777,77", "9999", "0"}},
+        {"ME\r", "'' is not a valid integer value", {"1", "777,77", "777,77", "9999", "0"}},
         // Without its carriage return a message runs on into the next one.
-        {"ME1000EX5\r", "'1000EX5' is not a valid integer value", {"1", "old", "old", "9999", "0"}},
+        {"ME1000EX5\r", "'1000EX5' is not a valid integer value", {"1", "777,77", "777,77", "9999", "0"}},
         {"EX5ME1000\r", "'5ME1000' is not a valid integer value", {"1", "387,36", "488,07", "9999", "0"}},
-        {"EXabc\rEX8\r", "'abc' is not a valid integer value", {"8", "old", "old", "9992", "0"}},
+        {"EXabc\rEX8\r", "'abc' is not a valid integer value", {"8", "777,77", "777,77", "9992", "0"}},
     };
     CountingFixture counter;
     ASSERT_TRUE(counter.counting()) << testing::PrintToString(counter.app.errorBoxes());

@@ -5,6 +5,7 @@
 #include "controls/TextField.h"
 #include "support/QtPrinters.h"
 #include "support/Typing.h"
+#include "run/RunModel.h"
 #include "testkit/ProgramHarness.h"
 
 #include <QAbstractItemView>
@@ -101,7 +102,7 @@ protected:
     // the operator lets go of in the run field (a Shift alone changes no text).
     void setCountAndRecompute(const QString &count)
     {
-        app.countField().write(count);
+        app.runModel().setCount(count.toInt());
         QTest::keyClick(run, Qt::Key_Shift);
     }
 
@@ -211,16 +212,13 @@ TEST_F(RunFiguresTest, TheRemainingFieldWarnsAtTenOrFewerAndNeverShowsBelowZero)
     EXPECT_EQ(app.errorBoxes(), QStringList());
 }
 
-TEST_F(RunFiguresTest, ANegativeRemainingIsWrittenOverWithZeroInOneNestedPass)
+TEST_F(RunFiguresTest, ANegativeRemainingIsNeverShown)
 {
-    // A watcher connected after the program's own change handler hears each change once that
-    // handler has returned: a write made inside the handler is heard before the one that set
-    // it off, a write made later after it.
     QStringList heard;
     QObject::connect(editOf(app.remainingField()), &QLineEdit::textChanged,
                      [&](const QString &text) { heard << text; });
     setCountAndRecompute("10007");
-    EXPECT_EQ(heard, QStringList({"0", "-7"})) << "\"-7\" written, then \"0\" inside its change handler, once";
+    EXPECT_EQ(heard, QStringList({"0"})) << "the remaining copies are never shown below 0, not even for a moment";
     EXPECT_EQ(app.remainingField().text(), "0");
     EXPECT_EQ(remainingState(app.remainingField()), "warning");
 }
@@ -262,7 +260,7 @@ TEST_F(RunFiguresTest, BackspaceDeleteAndTheArrowKeysEditAsUsual)
 TEST_F(RunFiguresTest, DeletingTheLastDigitLeavesZeroAndTheFiguresFollowOnRelease)
 {
     typeRun("5");
-    app.countField().write("3");
+    app.runModel().setCount(3);
     ASSERT_EQ(figures(), (Figures{"0", "5", "5", "warning"}));
 
     QSignalSpy runChanges(&app.runField(), &TextField::changed);

@@ -5,6 +5,7 @@
 #include "controls/NamesList.h"
 #include "controls/Selector.h"
 #include "controls/TextField.h"
+#include "run/RunModel.h"
 #include "support/QtPrinters.h"
 #include "support/ScratchFiles.h"
 #include "support/Typing.h"
@@ -320,11 +321,10 @@ TEST(DestinationsDialog, ReloadClearsEveryChoiceButRunsNoChangeHandlerAndKeepsTh
     app.start();
     for (int row = 0; row < 3; ++row)
         chooseFirstName(app, row);
-    TextField &count = app.countField();
     rowQuantity(app, 0).write("100");
     rowQuantity(app, 1).write("250");
     rowQuantity(app, 3).write("7");
-    count.write("120");
+    app.runModel().setCount(120);
     ASSERT_EQ(rowQuantity(app, 0).background(), Colour::Lime);
     const QString before = rowsApartFromChoices(app);
     ASSERT_TRUE(rowSelector(app, 3).isEnabled());
@@ -339,7 +339,7 @@ TEST(DestinationsDialog, ReloadClearsEveryChoiceButRunsNoChangeHandlerAndKeepsTh
     EXPECT_EQ(rowsApartFromChoices(app), before);
     // With no choice left, the next count completes nothing and leaves the difference.
     const QString difference = app.differenceField().text();
-    count.write("900");
+    app.runModel().setCount(900);
     EXPECT_EQ(rowsApartFromChoices(app), before);
     EXPECT_EQ(app.differenceField().text(), difference);
     EXPECT_EQ(app.errorBoxes(), QStringList());

@@ -4,8 +4,9 @@
 #include "controls/Colour.h"
 #include "controls/Selector.h"
 #include "controls/TextField.h"
-#include "destinations/DestinationSelectors.h"
+#include "operator/DestinationSelectors.h"
 #include "operator/StatusLine.h"
+#include "run/RunModel.h"
 #include "support/QtPrinters.h"
 #include "testkit/ProgramHarness.h"
 
@@ -133,7 +134,7 @@ TEST(DestinationRows, CoursesOfCountsWrittenIntoTheCountField)
         setRows(app, course.quantities);
         for (const CountStep &step : course.steps) {
             SCOPED_TRACE(step.count);
-            app.countField().write(QString::fromLatin1(step.count));
+            app.runModel().setCount(QByteArray(step.count).toInt());
             EXPECT_EQ(rowsOutcome(app), step.outcome);
         }
         EXPECT_EQ(app.errorBoxes(), QStringList());
@@ -146,11 +147,11 @@ TEST(DestinationRows, TheSameCountWrittenAgainRunsNoCheck)
     app.writeDataFile("arrow.ini", threeNames);
     app.start();
     setRows(app, {"100", "250"});
-    app.countField().write("100");
+    app.runModel().setCount(100);
     ASSERT_EQ(rowsOutcome(app), "+--------- total 100 difference 0");
     // Row 2 would complete now, if a check ran.
     rowQuantity(app, 1).write("0");
-    app.countField().write("100");
+    app.runModel().setCount(100);
     EXPECT_EQ(rowsOutcome(app), "+--------- total 100 difference 0");
 }
 
@@ -238,9 +239,9 @@ TEST(DestinationRows, APastedQuantityKeepsItsDigitsOnlyAndItsRowIsDoneOnTime)
     QApplication::clipboard()->setText("1 000");
     QTest::keyClick(quantity, Qt::Key_V, Qt::ControlModifier);
     rowSelector(app, 0).choose(0);
-    app.countField().write("999");
+    app.runModel().setCount(999);
     EXPECT_EQ(rowsOutcome(app), "---------- total 0 difference 999");
-    app.countField().write("1000");
+    app.runModel().setCount(1000);
     EXPECT_EQ(rowsOutcome(app), "+--------- total 1000 difference 0");
     EXPECT_EQ(app.errorBoxes(), QStringList());
 }
@@ -251,7 +252,7 @@ TEST(DestinationRows, NonNumericQuantityAtTheZeroButtonGoesToTheErrorBoxAndTheBu
     app.writeDataFile("arrow.ini", threeNames);
     app.start();
     setRows(app, {"100", "1"});
-    app.countField().write("50");
+    app.runModel().setCount(50);
     ASSERT_EQ(rowsOutcome(app), "---------- total 0 difference 50");
     rowQuantity(app, 1).write(" ");
 
@@ -288,7 +289,7 @@ TEST(DestinationRows, EnableChainOpensAndClosesOnlyTheNextRow)
 
     TextField &third = rowQuantity(app, 2);
     third.write("7");
-    third.setBackground(Colour::Lime);
+    app.runModel().markDone(2);
     reloadSelectors(app);
     ASSERT_EQ(enabledRows(app), "EEEE......");
 
@@ -321,9 +322,9 @@ TEST(DestinationRows, RowsSkippedAfterAReloadCompleteOnTheirCumulativeQuantity)
 
     QTest::keyClick(&rowSelector(app, 2), Qt::Key_Down);
     ASSERT_EQ(rowSelector(app, 2).position(), 0);
-    app.countField().write("399");
+    app.runModel().setCount(399);
     EXPECT_EQ(rowsOutcome(app), "---------- total 0 difference 0");
-    app.countField().write("400");
+    app.runModel().setCount(400);
     // Row 1 has no choice, so the difference stays.
     EXPECT_EQ(rowsOutcome(app), "--+------- total 50 difference 0");
 }
@@ -338,7 +339,7 @@ TEST(DestinationRows, RowsResetClearsTheRowsAndLeavesTheCount)
     rowQuantity(app, 0).write("100");
     rowQuantity(app, 1).write("abc");
     rowQuantity(app, 3).write("9");
-    app.countField().write("150");
+    app.runModel().setCount(150);
     ASSERT_EQ(app.errorBoxes(), QStringList{"'abc' is not a valid integer value"});
     ASSERT_EQ(rowsOutcome(app), "+--------- total 100 difference 0");
 

@@ -1,4 +1,4 @@
-#include "counting/Metres.h"
+#include "run/Metres.h"
 #include "support/QtPrinters.h"
 #include "textconv/FieldText.h"
 

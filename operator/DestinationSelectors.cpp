@@ -1,4 +1,4 @@
-#include "destinations/DestinationSelectors.h"
+#include "operator/DestinationSelectors.h"
 
 #include "controls/Selector.h"
 #include "storage/TextFile.h"

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "destinations/DestinationRows.h"
+#include "run/RunModel.h"
+
+#include <array>
 
 #include <QString>
 
