@@ -2,6 +2,7 @@
 #include "app/Program.h"
 #include "app/QtTranslations.h"
 #include "app/StartConditions.h"
+#include "controls/ErrorReport.h"
 #include "storage/ProgramLock.h"
 
 #include <QApplication>
@@ -38,6 +39,7 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
 #endif
     QApplication application(argc, argv);
+    installErrorBox();
     if (asked.board)
         return runBoardAlone();
     int exitCode = 0;

@@ -1,54 +1,5 @@
 #pragma once
 
-#include <QObject>
-#include <QString>
-#include <functional>
-
-// Where the exceptions that leave an event handler end up: the application's default
-// handler (the standard error box), unless a route is in force for the running work.
-using ExceptionHandler = std::function<void(const QString &message)>;
-
-// Replaces the default handler (tests record the messages instead of opening a box).
-void setDefaultExceptionHandler(ExceptionHandler handler);
-
-// Hands a message to the route in force, else to the default handler.
-void handleException(const QString &message);
-class OperatorFieldError;
-// The same for a field the operator filled in wrong.
-void handleOperatorFieldError(const OperatorFieldError &error);
-
-// While alive, handled exceptions go to its handler instead of the default one. Device
-// data uses it so a stream of errors never piles modal boxes on the operator. A field the
-// operator filled in wrong is no error of the device's: given a handler of its own, it goes
-// there with the operator's message instead.
-class ErrorRoute
-{
-public:
-    explicit ErrorRoute(ExceptionHandler handler, ExceptionHandler operatorFieldHandler = {});
-    ~ErrorRoute();
-    ErrorRoute(const ErrorRoute &) = delete;
-    ErrorRoute &operator=(const ErrorRoute &) = delete;
-
-private:
-    friend void handleException(const QString &message);
-    friend void handleOperatorFieldError(const OperatorFieldError &error);
-    ExceptionHandler m_handler;
-    ExceptionHandler m_operatorFieldHandler;
-    ErrorRoute *m_outer;
-};
-
-// Runs an event handler; an exception never travels back into Qt or to the code whose
-// write raised the event.
-void runHandler(const std::function<void()> &handler) noexcept;
-
-// Connects a signal to an event handler that runs through runHandler, for as long as the
-// context lives.
-template <typename Sender, typename Signal>
-QMetaObject::Connection connectHandler(const Sender *sender, Signal signal, const QObject *context,
-                                       std::function<void()> handler)
-{
-    return QObject::connect(sender, signal, context, [handler = std::move(handler)] { runHandler(handler); });
-}
-
-// The standard error box: error icon, OK, the application's title as caption.
-void showErrorBox(const QString &message);
+// From now on, an exception no route takes is shown in the standard error box: error icon,
+// OK, the application's title as caption.
+void installErrorBox();

@@ -1,7 +1,7 @@
 #include "controls/TextField.h"
 
 #include "controls/DisabledLook.h"
-#include "controls/ErrorReport.h"
+#include "textconv/ErrorRoute.h"
 
 #include <QKeyEvent>
 #include <QSet>

@@ -1,9 +1,9 @@
 #include "counting/CounterFeed.h"
 
-#include "controls/ErrorReport.h"
-#include "counting/StatusSink.h"
 #include "counting/CounterChannel.h"
+#include "counting/StatusSink.h"
 #include "run/RunModel.h"
+#include "textconv/ErrorRoute.h"
 #include "textconv/Exception.h"
 
 CounterFeed::CounterFeed(CounterChannel &channel, RunModel &model, StatusSink &status)

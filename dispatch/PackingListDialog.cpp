@@ -1,11 +1,11 @@
 #include "dispatch/PackingListDialog.h"
 
 #include "controls/Colour.h"
-#include "controls/ErrorReport.h"
 #include "dispatch/PackingListPages.h"
 #include "journal/RunRecord.h"
 #include "reports/DocumentOutput.h"
 #include "reports/SaveFileChoice.h"
+#include "textconv/ErrorRoute.h"
 #include "textconv/Exception.h"
 #include "textconv/FigureText.h"
 #include "textconv/Wording.h"

@@ -2,10 +2,10 @@
 
 #include "controls/Buttons.h"
 #include "controls/Colour.h"
-#include "controls/ErrorReport.h"
 #include "controls/Fonts.h"
 #include "controls/Pictures.h"
 #include "controls/WindowPlacement.h"
+#include "textconv/ErrorRoute.h"
 
 #include <QLabel>
 

@@ -1,8 +1,8 @@
 #include "operator/DestinationRowsView.h"
 
-#include "controls/ErrorReport.h"
 #include "controls/Selector.h"
 #include "controls/TextField.h"
+#include "textconv/ErrorRoute.h"
 #include "textconv/FieldText.h"
 
 #include <QPushButton>

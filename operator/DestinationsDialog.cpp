@@ -2,12 +2,12 @@
 
 #include "controls/Buttons.h"
 #include "controls/Colour.h"
-#include "controls/ErrorReport.h"
 #include "controls/Fonts.h"
 #include "controls/NamesList.h"
 #include "controls/Pictures.h"
 #include "controls/TextField.h"
 #include "operator/DestinationSelectors.h"
+#include "textconv/ErrorRoute.h"
 
 #include <algorithm>
 

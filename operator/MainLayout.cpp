@@ -8,7 +8,7 @@
 #include "controls/Pictures.h"
 #include "controls/Selector.h"
 #include "controls/TextField.h"
-#include "counting/Modes.h"
+#include "operator/ModeView.h"
 
 #include <QKeySequence>
 #include <QMenu>

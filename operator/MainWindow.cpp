@@ -4,7 +4,6 @@
 #include "controls/Bell.h"
 #include "controls/BevelPanel.h"
 #include "controls/CheckMenuItem.h"
-#include "controls/ErrorReport.h"
 #include "controls/Fonts.h"
 #include "controls/Pictures.h"
 #include "controls/Selector.h"
@@ -22,11 +21,12 @@
 #include "operator/AboutBox.h"
 #include "operator/BigFiguresWindow.h"
 #include "operator/DestinationRowsView.h"
-#include "operator/DestinationSelectors.h"
 #include "operator/DestinationsDialog.h"
+#include "operator/DestinationSelectors.h"
 #include "operator/JobUnderWay.h"
 #include "operator/MessagesDialog.h"
 #include "operator/MessagesKeeper.h"
+#include "operator/ModeView.h"
 #include "operator/OperatorGuide.h"
 #include "operator/PortDeviceDialog.h"
 #include "operator/RunView.h"
@@ -34,6 +34,7 @@
 #include "operator/StatusLine.h"
 #include "run/RunModel.h"
 #include "storage/LastParams.h"
+#include "textconv/ErrorRoute.h"
 #include "textconv/FieldText.h"
 #include "textconv/FigureText.h"
 
@@ -116,7 +117,8 @@ MainWindow::MainWindow(const MainWindowSetup &setup)
         *m_model);
     m_destinationSelectors =
         std::make_unique<DestinationSelectors>(c.destinationSelectors, m_dataFolder.destinationsFile());
-    m_modes = std::make_unique<Modes>(
+    m_modes = std::make_unique<Modes>(*m_channel, *m_statusLine, setup.lookForDeviceEvery);
+    m_modeView = std::make_unique<ModeView>(
         ModeControls{
             .modeButton = *c.modeButton,
             .zeroButton = *c.zeroButton,
@@ -127,9 +129,9 @@ MainWindow::MainWindow(const MainWindowSetup &setup)
             .com2Item = *c.com2Item,
             .run = *c.runField,
         },
-        *m_model, *m_channel, *m_statusLine, setup.lookForDeviceEvery);
+        *m_modes, *m_model);
     // The rows lock and unlock with the mode, in the same step as the mode's own controls.
-    connect(m_modes.get(), &Modes::locksApplied, this, [this](Modes::Mode mode) {
+    connect(m_modes.get(), &Modes::modeEntered, this, [this](Modes::Mode mode) {
         if (mode == Modes::Mode::Counting)
             m_rowsView->lockForCounting();
         else

@@ -26,6 +26,7 @@ class JobUnderWay;
 class JournalWindow;
 class MessagesDialog;
 class MessagesKeeper;
+class ModeView;
 class OperatorGuide;
 class PortDeviceDialog;
 class PressSpeed;
@@ -106,6 +107,7 @@ private:
     std::unique_ptr<DestinationRowsView> m_rowsView;
     std::unique_ptr<DestinationSelectors> m_destinationSelectors;
     std::unique_ptr<Modes> m_modes;
+    std::unique_ptr<ModeView> m_modeView;
     std::unique_ptr<PressSpeed> m_pressSpeed;
     std::unique_ptr<LineSilence> m_lineSilence;
     std::unique_ptr<Journal> m_journal;

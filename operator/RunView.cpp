@@ -1,9 +1,9 @@
 #include "operator/RunView.h"
 
-#include "controls/ErrorReport.h"
 #include "controls/Selector.h"
 #include "controls/TextField.h"
 #include "run/RunModel.h"
+#include "textconv/ErrorRoute.h"
 #include "textconv/FieldText.h"
 #include "textconv/FigureText.h"
 

@@ -13,7 +13,7 @@ declare -A allowed=(
   [controls]="textconv"
   [destinations]="textconv storage"
   [journal]="textconv storage"
-  [counting]="textconv storage port run controls"
+  [counting]="textconv storage port run"
   [accounting]="textconv storage journal"
   # The windows: each room opens only the rooms beneath it (the operator's window opens the
   # history, the history opens the board and the papers); reports are the papers' printing.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/ErrorReport.h"
+#include "textconv/ErrorRoute.h"
 
 #include <QStringList>
 

@@ -1,10 +1,10 @@
 #include "controls/CheckMenuItem.h"
-#include "controls/ErrorReport.h"
 #include "controls/Selector.h"
 #include "controls/TextField.h"
 #include "support/QtPrinters.h"
 #include "support/Typing.h"
 #include "testkit/RecordedErrors.h"
+#include "textconv/ErrorRoute.h"
 #include "textconv/Exception.h"
 
 #include <QApplication>

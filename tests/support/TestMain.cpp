@@ -1,4 +1,6 @@
 #ifdef DRAVO_TEST_WIDGETS
+#include "controls/ErrorReport.h"
+
 #include <QApplication>
 using TestApplication = QApplication;
 #else
@@ -19,6 +21,9 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TestApplication application(argc, argv);
+#ifdef DRAVO_TEST_WIDGETS
+    installErrorBox();
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
 #ifdef Q_OS_WIN

@@ -1,12 +1,12 @@
 #include "controls/CheckMenuItem.h"
 #include "controls/Colour.h"
-#include "controls/ErrorReport.h"
 #include "controls/Selector.h"
 #include "controls/TextField.h"
 #include "counting/CounterChannel.h"
 #include "support/QtPrinters.h"
 #include "support/Typing.h"
 #include "testkit/ProgramHarness.h"
+#include "textconv/ErrorRoute.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
 // Bundles, remainder and remaining copies as the operator drives them: typed keys in the run
 // field, the bundle size chosen with the mouse or the keyboard, the count written by the program.
-#include "controls/ErrorReport.h"
 #include "controls/Selector.h"
 #include "controls/TextField.h"
+#include "run/RunModel.h"
 #include "support/QtPrinters.h"
 #include "support/Typing.h"
-#include "run/RunModel.h"
 #include "testkit/ProgramHarness.h"
+#include "textconv/ErrorRoute.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
