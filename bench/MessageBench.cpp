@@ -1,16 +1,21 @@
 // The cost of one counter message handled in-process, handed to the line's thread as the
 // port hands on a read in Counting mode: framed and decoded there, carried across to the
 // window's thread, every field and change handler the message reaches updated, the
-// journal's timeline and the press speed noted.
+// journal's timeline and the press speed noted. Also with an error of the device's on the
+// status line, as in the five seconds after one, while every good message asks whether it
+// is past yet.
 
 #include "bench/LineWriter.h"
 #include "controls/TextField.h"
 #include "counting/CounterChannel.h"
+#include "operator/StatusLine.h"
 #include "testkit/ProgramHarness.h"
 
 #include <benchmark/benchmark.h>
 
 #include <vector>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -19,6 +24,7 @@ namespace {
 constexpr int ringSize = 1 << 16;
 
 enum class Messages { CopiesOnly, LengthOnly, Pair };
+enum class StatusLineShows { Nothing, AnError };
 
 // Reads of whole messages, each with its carriage return.
 std::vector<QByteArray> messageRing(Messages kind)
@@ -36,7 +42,12 @@ std::vector<QByteArray> messageRing(Messages kind)
     return ring;
 }
 
-void handleReads(benchmark::State &state, Messages kind)
+bool showsErrorAsNews(const StatusLine &line)
+{
+    return !line.lastMessage().isEmpty() && !line.showsPastError();
+}
+
+void handleReads(benchmark::State &state, Messages kind, StatusLineShows shows = StatusLineShows::Nothing)
 {
     ProgramHarness app;
     // Counting, so the journal records the session as it would on the press.
@@ -47,6 +58,14 @@ void handleReads(benchmark::State &state, Messages kind)
     if (!line.isOpen()) {
         state.SkipWithError("the port did not open");
         return;
+    }
+    if (shows == StatusLineShows::AnError) {
+        line.receive("EX12?\r"_ba);
+        line.waitForReads();
+        if (!showsErrorAsNews(app.statusLine())) {
+            state.SkipWithError("the bad message showed no error");
+            return;
+        }
     }
     const auto ring = messageRing(kind);
     std::size_t next = 0;
@@ -71,6 +90,8 @@ void handleReads(benchmark::State &state, Messages kind)
     // Seconds per message: the pair's read holds two.
     state.counters["per_message"] = benchmark::Counter(
         perRead, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    if (shows == StatusLineShows::AnError && !showsErrorAsNews(app.statusLine()))
+        state.SkipWithError("the error went past during the run: it no longer measures the five seconds after it");
     if (!app.errorBoxes().isEmpty())
         state.SkipWithError("a message opened an error box");
 }
@@ -79,4 +100,5 @@ void handleReads(benchmark::State &state, Messages kind)
 
 BENCHMARK_CAPTURE(handleReads, EX, Messages::CopiesOnly)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(10)->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(handleReads, ME, Messages::LengthOnly)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(handleReads, EX_after_an_error, Messages::CopiesOnly, StatusLineShows::AnError)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(10)->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(handleReads, ME_EX_pair, Messages::Pair)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(10)->ReportAggregatesOnly(true);

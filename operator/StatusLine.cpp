@@ -184,6 +184,7 @@ void StatusLine::show(const QString &message, State state)
     keep(message, again);
     m_message = message;
     m_shownAt = m_clock();
+    m_shownAtMsecs = m_shownAt.toMSecsSinceEpoch();
     m_state = state;
     render();
 }
@@ -212,13 +213,14 @@ void StatusLine::noteGoodMessage()
 {
     if (m_state != State::Present || showsLastingError())
         return;
-    const auto since = std::chrono::milliseconds(m_shownAt.msecsTo(m_clock()));
+    const auto since = std::chrono::milliseconds(msecsSinceEpoch(m_clock) - m_shownAtMsecs);
     if (since < m_fadeAfter)
         return;
     if (!m_lasting.isEmpty()) {
         // The error over it is past; the state that lasts is still news.
         m_message = m_lasting;
         m_shownAt = m_lastingAt;
+        m_shownAtMsecs = m_shownAt.toMSecsSinceEpoch();
         m_repeats = 1;
     } else {
         m_state = State::Past;

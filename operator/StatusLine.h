@@ -100,6 +100,8 @@ private:
     QString m_message;
     int m_repeats = 0;
     QDateTime m_shownAt;
+    // The same moment, kept for the question each good message asks.
+    qint64 m_shownAtMsecs = 0;
     QString m_offer;
     QString m_lasting;
     QDateTime m_lastingAt;

@@ -10,5 +10,16 @@ using Clock = std::function<QDateTime()>;
 
 inline Clock systemClock()
 {
-    return [] { return QDateTime::currentDateTime(); };
+    return static_cast<QDateTime (*)()>(&QDateTime::currentDateTime);
+}
+
+// Milliseconds since the epoch on the clock given, for how long ago something was when
+// it is asked per counter message: the system clock answers without looking up the
+// time zone, which would cost more than the message itself.
+inline qint64 msecsSinceEpoch(const Clock &clock)
+{
+    const auto *function = clock.target<QDateTime (*)()>();
+    if (function && *function == static_cast<QDateTime (*)()>(&QDateTime::currentDateTime))
+        return QDateTime::currentMSecsSinceEpoch();
+    return clock().toMSecsSinceEpoch();
 }
