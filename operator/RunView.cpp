@@ -6,6 +6,7 @@
 #include "run/RunModel.h"
 #include "textconv/FieldText.h"
 #include "textconv/FigureText.h"
+#include "textconv/Wording.h"
 
 using namespace fieldtext;
 
@@ -37,7 +38,7 @@ void RunView::takeRun()
         m_fields.run.write(QStringLiteral("0"));
         return;
     }
-    m_model.setRun(GivenFigure::operatorField(m_fields.run.text(), QStringLiteral("Тираж")));
+    m_model.setRun(GivenFigure::operatorField(m_fields.run.text(), wording("RunView", "Тираж")));
 }
 
 void RunView::takeBundleSize()
