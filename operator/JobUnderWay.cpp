@@ -9,7 +9,7 @@
 
 QString jobDescription(const JobIdentity &job)
 {
-    const QString name = job.name.isEmpty() ? wording("JobUnderWay", "без названия") : QStringLiteral("«%1»").arg(job.name);
+    const QString name = job.name.isEmpty() ? wording("JobUnderWay", "без названия") : wording("JobUnderWay", "«%1»").arg(job.name);
     return job.orderNumber.isEmpty() ? name : wording("JobUnderWay", "%1, заказ %2").arg(name, job.orderNumber);
 }
 

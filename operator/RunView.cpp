@@ -58,6 +58,9 @@ void RunView::showCount()
 
 void RunView::showMetres()
 {
+    // Written as the journal keeps them in every language: the window reads these fields
+    // back into the journal, which takes a decimal comma only.
+    const RussianWording journalsForm;
     const auto shown = [this](qint64 hundredths) {
         return m_model.metresZeroed() ? QStringLiteral("0") : hundredthsText(hundredths);
     };

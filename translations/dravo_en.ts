@@ -343,7 +343,7 @@ Help: dravo --help
     <name>Exception</name>
     <message>
         <source>%1: «%2» — не число; исправьте в режиме «Готов»</source>
-        <translation>%1: “%2” is not a number; correct it in the “Ready” mode</translation>
+        <translation>%1: &quot;%2&quot; is not a number; correct it in the &quot;Ready&quot; mode</translation>
     </message>
 </context>
 <context>
@@ -417,6 +417,10 @@ Help: dravo --help
     <message>
         <source>Нет</source>
         <translation>No</translation>
+    </message>
+    <message>
+        <source>«%1»</source>
+        <translation>&quot;%1&quot;</translation>
     </message>
 </context>
 <context>
@@ -1220,7 +1224,7 @@ Help: dravo --help
     </message>
     <message>
         <source>Последовательных устройств не найдено: подключите адаптер и нажмите «Обновить».</source>
-        <translation>No serial devices found: plug in the adapter and press “Refresh”.</translation>
+        <translation>No serial devices found: plug in the adapter and press &quot;Refresh&quot;.</translation>
     </message>
     <message>
         <source>Сейчас: COM1 — %1; COM2 — %2</source>
