@@ -832,15 +832,15 @@ Help: dravo --help
     </message>
     <message>
         <source>В пачке</source>
-        <translation>Bundle</translation>
+        <translation>Pack of</translation>
     </message>
     <message>
         <source>Пачки</source>
-        <translation>Bundles</translation>
+        <translation>Packs</translation>
     </message>
     <message>
         <source>Пачек</source>
-        <translation>Bundles</translation>
+        <translation>Packs</translation>
     </message>
     <message>
         <source>Осталось</source>
@@ -848,7 +848,7 @@ Help: dravo --help
     </message>
     <message>
         <source>Остаток</source>
-        <translation>Odd</translation>
+        <translation>Rest</translation>
     </message>
     <message>
         <source>Метров</source>
