@@ -103,6 +103,7 @@ fuzz-smoke:
 screenshot:
 	@$(MAKE) --no-print-directory build-program TARGETS=dravo-screenshot
 	./$(BUILD)/tools/dravo-screenshot $(BUILD)/screenshots
+	./$(BUILD)/tools/dravo-screenshot --english $(BUILD)/screenshots
 
 demo:
 	$(call install_missing,xdotool)

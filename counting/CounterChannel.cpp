@@ -2,6 +2,7 @@
 
 #include "counting/LineReader.h"
 #include "port/PortError.h"
+#include "textconv/Wording.h"
 
 #include <QScopeGuard>
 
@@ -39,7 +40,7 @@ auto CounterChannel::onLineThread(Work work)
 void CounterChannel::setPortName(const QString &name)
 {
     if (m_open)
-        throw PortError(QStringLiteral("Нельзя менять свойство, пока порт открыт"));
+        throw PortError(wording("CounterChannel", "Нельзя менять свойство, пока порт открыт"));
     m_portName = name;
 }
 

@@ -1,4 +1,5 @@
 #include "counting/MessageFramer.h"
+#include "textconv/Wording.h"
 
 #include <utility>
 
@@ -66,5 +67,5 @@ void MessageFramer::clear()
 
 QString MessageFramer::overflowText()
 {
-    return QStringLiteral("Слишком длинное сообщение счетчика: больше %1 байт без конца строки").arg(MaxMessageLength);
+    return wording("MessageFramer", "Слишком длинное сообщение счетчика: больше %1 байт без конца строки").arg(MaxMessageLength);
 }

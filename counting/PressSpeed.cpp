@@ -2,6 +2,7 @@
 
 #include "counting/SpeedDisplay.h"
 #include "textconv/FigureText.h"
+#include "textconv/Wording.h"
 
 #include <cmath>
 
@@ -68,5 +69,5 @@ QString PressSpeed::speedText(double copiesPerHour, qint64 remaining)
 {
     if (!(copiesPerHour >= 1) || remaining <= 0)
         return {};
-    return QStringLiteral("%1 · до конца %2").arg(copiesPerHourText(copiesPerHour), timeLeftText(copiesPerHour, remaining));
+    return wording("PressSpeed", "%1 · до конца %2").arg(copiesPerHourText(copiesPerHour), timeLeftText(copiesPerHour, remaining));
 }

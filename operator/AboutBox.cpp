@@ -6,13 +6,14 @@
 #include "controls/Pictures.h"
 #include "controls/WindowPlacement.h"
 #include "textconv/ErrorRoute.h"
+#include "textconv/Wording.h"
 
 #include <QLabel>
 
 AboutBox::AboutBox(QWidget *parent) : DialogWithoutEscape(parent)
 {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("О программе"));
+    setWindowTitle(wording("AboutBox", "О программе"));
     setWindowIcon(programIcon());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
@@ -27,19 +28,19 @@ AboutBox::AboutBox(QWidget *parent) : DialogWithoutEscape(parent)
     // Kept at 24 bits per pixel: converted to the screen's 32 it would take a third more memory.
     picture->setPixmap(QPixmap::fromImage(aboutPicture(), Qt::NoFormatConversion));
 
-    auto *purpose = new QLabel(QStringLiteral("Программа для учета бумаги и подсчета количества экземпляров газет"), this);
+    auto *purpose = new QLabel(wording("AboutBox", "Программа для учета бумаги и подсчета количества экземпляров газет"), this);
     purpose->setObjectName(QStringLiteral("Label1"));
     purpose->setGeometry(334, 8, 115, 73);
     purpose->setWordWrap(true);
     purpose->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     // The package's version, in the free space between the text and the button.
-    auto *version = new QLabel(QStringLiteral("Версия " DRAVO_VERSION), this);
+    auto *version = new QLabel(wording("AboutBox", "Версия %1").arg(QStringLiteral(DRAVO_VERSION)), this);
     version->setObjectName(QStringLiteral("versionLabel"));
     version->setGeometry(334, 184, 115, 17);
     version->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    QPushButton *closeButton = placeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("Закрыть"), {344, 208, 89, 25});
+    QPushButton *closeButton = placeButton(this, QStringLiteral("BitBtn1"), wording("AboutBox", "Закрыть"), {344, 208, 89, 25});
     connectHandler(closeButton, &QPushButton::clicked, this, [this] { close(); });
 }
 

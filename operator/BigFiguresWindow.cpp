@@ -5,6 +5,7 @@
 #include "controls/Pictures.h"
 
 #include "storage/ProgramSettings.h"
+#include "textconv/Wording.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -53,11 +54,11 @@ BigFiguresWindow::BigFiguresWindow(QWidget *parent, ProgramSettings &settings)
     : QWidget(parent, Qt::Window), m_settings(settings), m_onTop(new QCheckBox(this))
 {
     setObjectName(QStringLiteral("BigFigures"));
-    setWindowTitle(QStringLiteral("Крупные цифры"));
+    setWindowTitle(wording("BigFiguresWindow", "Крупные цифры"));
     setWindowIcon(programIcon());
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_onTop->setObjectName(QStringLiteral("stayOnTop"));
-    m_onTop->setText(QStringLiteral("Поверх других окон"));
+    m_onTop->setText(wording("BigFiguresWindow", "Поверх других окон"));
     m_onTop->setFont(windowFont(12));
     m_onTop->move(6, 4);
     m_onTop->adjustSize();
@@ -108,11 +109,11 @@ QList<BigFiguresWindow::Band> BigFiguresWindow::bands() const
     const QColor white(Qt::white);
     const QColor navy = toQColor(Colour::Navy);
     return {
-        {QStringLiteral("Счет"), m_figures.count, white, navy},
-        {QStringLiteral("Осталось"), m_figures.remaining, m_figures.nearTheEnd ? toQColor(Colour::Red) : white,
+        {wording("BigFiguresWindow", "Счет"), m_figures.count, white, navy},
+        {wording("BigFiguresWindow", "Осталось"), m_figures.remaining, m_figures.nearTheEnd ? toQColor(Colour::Red) : white,
          m_figures.nearTheEnd ? toQColor(Colour::Yellow) : toQColor(Colour::Blue)},
-        {m_figures.destination.isEmpty() ? QStringLiteral("Направление") : m_figures.destination,
-         m_figures.destination.isEmpty() ? QStringLiteral("—") : QStringLiteral("еще %1").arg(m_figures.destinationNeeds),
+        {m_figures.destination.isEmpty() ? wording("BigFiguresWindow", "Направление") : m_figures.destination,
+         m_figures.destination.isEmpty() ? QStringLiteral("—") : wording("BigFiguresWindow", "еще %1").arg(m_figures.destinationNeeds),
          toQColor(Colour::InfoBackground), navy},
     };
 }
@@ -146,7 +147,7 @@ void BigFiguresWindow::paintEvent(QPaintEvent *)
         const QRect strip(m_onTop->geometry().right() + 24, 0, width() - m_onTop->geometry().right() - 36,
                           m_onTop->geometry().bottom() + 4);
         painter.drawText(strip, Qt::AlignRight | Qt::AlignVCenter,
-                         QStringLiteral("Годные с этого места: %1").arg(m_figures.goodFrom));
+                         wording("BigFiguresWindow", "Годные с этого места: %1").arg(m_figures.goodFrom));
     }
     const QList<Band> shown = bands();
     const QList<QRect> areas = bandAreas();

@@ -4,6 +4,7 @@
 #include "controls/TextField.h"
 #include "textconv/ErrorRoute.h"
 #include "textconv/FieldText.h"
+#include "textconv/Wording.h"
 
 #include <QPushButton>
 
@@ -31,7 +32,7 @@ void DestinationRowsView::takeQuantity(int row)
 {
     // A quantity is the operator's figure: one that is no number is the operator's to put right.
     m_model.setQuantity(row, GivenFigure::operatorField(m_fields.quantities[row]->text(),
-                                                        QStringLiteral("Количество в строке %1").arg(row + 1)));
+                                                        wording("DestinationRowsView", "Количество в строке %1").arg(row + 1)));
 }
 
 void DestinationRowsView::followChoice(int row)

@@ -8,6 +8,7 @@
 #include "controls/TextField.h"
 #include "operator/DestinationSelectors.h"
 #include "textconv/ErrorRoute.h"
+#include "textconv/Wording.h"
 
 #include <algorithm>
 
@@ -26,7 +27,7 @@ DestinationsDialog::DestinationsDialog(QWidget *parent, DestinationNames names, 
     : DialogWithoutEscape(parent), m_names(std::move(names)), m_selectors(selectors)
 {
     setObjectName(QStringLiteral("Form3"));
-    setWindowTitle(QStringLiteral("Список направлений"));
+    setWindowTitle(wording("DestinationsDialog", "Список направлений"));
     setWindowIcon(programIcon());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
@@ -52,10 +53,10 @@ DestinationsDialog::DestinationsDialog(QWidget *parent, DestinationNames names, 
     m_nameField->typeUpperCase(true);
     m_nameField->limitTyping(30);
 
-    QPushButton *addButton = dialogButton(this, QStringLiteral("BitBtn1"), QStringLiteral("Добавить"), 8);
+    QPushButton *addButton = dialogButton(this, QStringLiteral("BitBtn1"), wording("DestinationsDialog", "Добавить"), 8);
     addButton->setDefault(true);
-    QPushButton *deleteButton = dialogButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Удалить"), 40);
-    QPushButton *closeButton = dialogButton(this, QStringLiteral("BitBtn3"), QStringLiteral("Закрыть"), 72);
+    QPushButton *deleteButton = dialogButton(this, QStringLiteral("BitBtn2"), wording("DestinationsDialog", "Удалить"), 40);
+    QPushButton *closeButton = dialogButton(this, QStringLiteral("BitBtn3"), wording("DestinationsDialog", "Закрыть"), 72);
     QWidget::setTabOrder(m_nameField->widget(), addButton);
     QWidget::setTabOrder(addButton, deleteButton);
     QWidget::setTabOrder(deleteButton, closeButton);

@@ -1,6 +1,7 @@
 #include "operator/JobDialog.h"
 
 #include "textconv/LineBreaks.h"
+#include "textconv/Wording.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -41,10 +42,10 @@ JobDialog::JobDialog(QWidget *parent, const JobIdentity &job)
       m_orderNumber(textField(this, QStringLiteral("orderNumber"), job.orderNumber, 40))
 {
     setObjectName(QStringLiteral("JobDialog"));
-    setWindowTitle(QStringLiteral("Задание"));
+    setWindowTitle(wording("JobDialog", "Задание"));
     auto *layout = new QFormLayout(this);
-    layout->addRow(QStringLiteral("Название:"), m_name);
-    layout->addRow(QStringLiteral("Номер заказа:"), m_orderNumber);
+    layout->addRow(wording("JobDialog", "Название:"), m_name);
+    layout->addRow(wording("JobDialog", "Номер заказа:"), m_orderNumber);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

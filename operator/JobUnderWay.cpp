@@ -1,6 +1,7 @@
 #include "operator/JobUnderWay.h"
 
 #include "operator/JobDialog.h"
+#include "textconv/Wording.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -8,8 +9,8 @@
 
 QString jobDescription(const JobIdentity &job)
 {
-    const QString name = job.name.isEmpty() ? QStringLiteral("без названия") : QStringLiteral("«%1»").arg(job.name);
-    return job.orderNumber.isEmpty() ? name : QStringLiteral("%1, заказ %2").arg(name, job.orderNumber);
+    const QString name = job.name.isEmpty() ? wording("JobUnderWay", "без названия") : wording("JobUnderWay", "«%1»").arg(job.name);
+    return job.orderNumber.isEmpty() ? name : wording("JobUnderWay", "%1, заказ %2").arg(name, job.orderNumber);
 }
 
 JobUnderWay::JobUnderWay(QWidget &window, QLabel &shown, ProgramSettings &settings)
@@ -22,7 +23,7 @@ void JobUnderWay::set(const JobIdentity &job)
 {
     m_job = job;
     m_settings.setJob(job);
-    const QString text = QStringLiteral("Задание: %1").arg(jobDescription(job));
+    const QString text = wording("JobUnderWay", "Задание: %1").arg(jobDescription(job));
     // A long name ends in "…" within the label; the tooltip holds it whole.
     m_shown.setText(m_shown.fontMetrics().elidedText(text, Qt::ElideRight, m_shown.width()));
     m_shown.setToolTip(text);
@@ -44,12 +45,12 @@ void JobUnderWay::askWhetherItStillHolds()
 {
     if (m_job == JobIdentity{} || m_question)
         return;
-    m_question = new QMessageBox(QMessageBox::Question, QStringLiteral("Задание"),
-                                 QStringLiteral("Задание %1 — то же?").arg(jobDescription(m_job)),
+    m_question = new QMessageBox(QMessageBox::Question, wording("JobUnderWay", "Задание"),
+                                 wording("JobUnderWay", "Задание %1 — то же?").arg(jobDescription(m_job)),
                                  QMessageBox::Yes | QMessageBox::No, &m_window);
     m_question->setObjectName(QStringLiteral("SameJobQuestion"));
-    m_question->button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
-    m_question->button(QMessageBox::No)->setText(QStringLiteral("Нет"));
+    m_question->button(QMessageBox::Yes)->setText(wording("JobUnderWay", "Да"));
+    m_question->button(QMessageBox::No)->setText(wording("JobUnderWay", "Нет"));
     m_question->setDefaultButton(QMessageBox::Yes);
     m_question->setEscapeButton(QMessageBox::Yes);
     m_question->setAttribute(Qt::WA_DeleteOnClose);

@@ -9,6 +9,7 @@
 #include "controls/Selector.h"
 #include "controls/TextField.h"
 #include "operator/ModeView.h"
+#include "textconv/Wording.h"
 
 #include <QKeySequence>
 #include <QMenu>
@@ -82,28 +83,28 @@ void buildCountingPanel(QWidget &clientArea, MainControls &c)
                               c.remainderField, c.linearMetresField, c.squareMetresField})
         makeReadOnlyWithoutTabStop(output);
 
-    placeLabel(panel, "Label9", "Экземпляров", 302, 6, Colour::Maroon);
-    placeLabel(panel, "Label1", "Тираж", 26, 46);
-    placeLabel(panel, "Label2", "Счет", 262, 46);
-    placeLabel(panel, "Label5", "В пачке", 14, 78);
-    placeLabel(panel, "Label15", "Пачки", 256, 88);
-    placeLabel(panel, "Label4", "Пачек", 30, 126);
-    placeLabel(panel, "Label14", "Осталось", 224, 128);
-    placeLabel(panel, "Label8", "Остаток", 14, 166);
+    placeLabel(panel, "Label9", wording("MainLayout", "Экземпляров"), 302, 6, Colour::Maroon);
+    placeLabel(panel, "Label1", wording("MainLayout", "Тираж"), 26, 46);
+    placeLabel(panel, "Label2", wording("MainLayout", "Счет"), 262, 46);
+    placeLabel(panel, "Label5", wording("MainLayout", "В пачке"), 14, 78);
+    placeLabel(panel, "Label15", wording("MainLayout", "Пачки"), 256, 88);
+    placeLabel(panel, "Label4", wording("MainLayout", "Пачек"), 30, 126);
+    placeLabel(panel, "Label14", wording("MainLayout", "Осталось"), 224, 128);
+    placeLabel(panel, "Label8", wording("MainLayout", "Остаток"), 14, 166);
     QLabel *rule = placeLabel(panel, "Label7", "", 32, 202);
     rule->setGeometry(32, 202, 390, 3);
     rule->setAutoFillBackground(true);
     QPalette ruleColour = rule->palette();
     ruleColour.setColor(QPalette::Window, toQColor(Colour::Blue));
     rule->setPalette(ruleColour);
-    placeLabel(panel, "Label3", "Метров", 350, 206, Colour::Maroon);
+    placeLabel(panel, "Label3", wording("MainLayout", "Метров"), 350, 206, Colour::Maroon);
     // Between the rule and the format, clear of "Метров".
     c.jobLabel = placeLabel(panel, "JobLabel", "", 14, 210);
     c.jobLabel->setGeometry(14, 210, 326, 24);
     c.jobLabel->setFont(windowFont(13, true));
-    placeLabel(panel, "Label12", "Формат", 14, 246);
-    placeLabel(panel, "Label10", "Погонных", 222, 246);
-    placeLabel(panel, "Label11", "Квадратных", 200, 286);
+    placeLabel(panel, "Label12", wording("MainLayout", "Формат"), 14, 246);
+    placeLabel(panel, "Label10", wording("MainLayout", "Погонных"), 222, 246);
+    placeLabel(panel, "Label11", wording("MainLayout", "Квадратных"), 200, 286);
 }
 
 void buildDestinationsPanel(QWidget &clientArea, MainControls &c)
@@ -112,8 +113,8 @@ void buildDestinationsPanel(QWidget &clientArea, MainControls &c)
     panel->setGeometry(441, 0, 259, 380);
     c.destinationsPanel = panel;
 
-    placeLabel(panel, "Label19", "Направления", 20, 8);
-    placeLabel(panel, "Label20", "Тираж", 187, 8);
+    placeLabel(panel, "Label19", wording("MainLayout", "Направления"), 20, 8);
+    placeLabel(panel, "Label20", wording("MainLayout", "Тираж"), 187, 8);
 
     const QFont rowFont = windowFont(13, true);
     const int quantityNumbers[] = {8, 11, 12, 13, 14, 15, 16, 17, 18, 19};
@@ -148,28 +149,28 @@ void buildDestinationsPanel(QWidget &clientArea, MainControls &c)
         sum->write("0");
         makeReadOnlyWithoutTabStop(sum);
     }
-    placeLabel(panel, "Label21", "Итого:", 131, 288);
-    placeLabel(panel, "Label6", "Разница:", 112, 312);
+    placeLabel(panel, "Label21", wording("MainLayout", "Итого:"), 131, 288);
+    placeLabel(panel, "Label6", wording("MainLayout", "Разница:"), 112, 312);
 
-    c.listButton = placeButton(panel, QStringLiteral("BitBtn5"), QStringLiteral("Список направлений"), {20, 336, 153, 25});
-    c.rowsResetButton = placeButton(panel, QStringLiteral("BitBtn6"), QStringLiteral("Сброс"), {180, 336, 65, 25});
+    c.listButton = placeButton(panel, QStringLiteral("BitBtn5"), wording("MainLayout", "Список направлений"), {20, 336, 153, 25});
+    c.rowsResetButton = placeButton(panel, QStringLiteral("BitBtn6"), wording("MainLayout", "Сброс"), {180, 336, 65, 25});
 }
 
 void buildButtons(QWidget &clientArea, MainControls &c)
 {
     c.modeButton = placeButton(&clientArea, QStringLiteral("BitBtn1"), readyCaption(), {16, 336, 97, 25});
     c.modeButton->setIcon(modeButtonGlyph());
-    c.modeButton->setToolTip(QStringLiteral("Текущий режим программы. Готовность - все установки сделаны, Счет - "
-                                            "программа ждет информации и ничего менять нельзя"));
+    c.modeButton->setToolTip(wording("MainLayout", "Текущий режим программы. Готовность - все установки сделаны, Счет - "
+                                                        "программа ждет информации и ничего менять нельзя"));
     c.modeButton->setCursor(Qt::PointingHandCursor);
 
-    c.zeroButton = placeButton(&clientArea, QStringLiteral("BitBtn3"), QStringLiteral("Обнулить"), {120, 336, 97, 25});
+    c.zeroButton = placeButton(&clientArea, QStringLiteral("BitBtn3"), wording("MainLayout", "Обнулить"), {120, 336, 97, 25});
     c.zeroButton->setIcon(zeroButtonGlyph());
-    c.zeroButton->setToolTip(QStringLiteral("Сбросить установки и показания"));
+    c.zeroButton->setToolTip(wording("MainLayout", "Сбросить установки и показания"));
     c.zeroButton->setCursor(Qt::ArrowCursor);
     c.zeroButton->setFocusPolicy(Qt::ClickFocus);
 
-    c.exitButton = placeButton(&clientArea, QStringLiteral("BitBtn2"), QStringLiteral("   Выход    "), {328, 336, 97, 25});
+    c.exitButton = placeButton(&clientArea, QStringLiteral("BitBtn2"), wording("MainLayout", "   Выход    "), {328, 336, 97, 25});
     c.exitButton->setIcon(exitButtonGlyph());
     c.exitButton->setCursor(Qt::PointingHandCursor);
     c.exitButton->setFocusPolicy(Qt::ClickFocus);
@@ -184,25 +185,25 @@ void buildMenu(QWidget &window, MainControls &c)
     c.menuBar->setObjectName(QStringLiteral("MainMenu1"));
     c.menuBar->setNativeMenuBar(false);
 
-    QMenu *fileMenu = c.menuBar->addMenu(QStringLiteral("Файл"));
+    QMenu *fileMenu = c.menuBar->addMenu(wording("MainLayout", "Файл"));
     fileMenu->setObjectName(QStringLiteral("Filemenu"));
-    c.journalItem = menuItem(window, fileMenu, QStringLiteral("Journalmenu"), QStringLiteral("Журнал тиражей"));
-    c.jobItem = menuItem(window, fileMenu, QStringLiteral("Jobmenu"), QStringLiteral("Задание…"));
+    c.journalItem = menuItem(window, fileMenu, QStringLiteral("Journalmenu"), wording("MainLayout", "Журнал тиражей"));
+    c.jobItem = menuItem(window, fileMenu, QStringLiteral("Jobmenu"), wording("MainLayout", "Задание…"));
     // Only when the journal's last session left a job unfinished, until counting begins.
-    c.continueJobItem = menuItem(window, fileMenu, QStringLiteral("ContinueJobmenu"), QStringLiteral("Продолжить тираж"));
+    c.continueJobItem = menuItem(window, fileMenu, QStringLiteral("ContinueJobmenu"), wording("MainLayout", "Продолжить тираж"));
     c.continueJobItem->setEnabled(false);
     // Make-ready done: what is counted from here is good. Only while counting.
-    c.goodFromHereItem = menuItem(window, fileMenu, QStringLiteral("GoodFrommenu"), QStringLiteral("Годные с этого места"));
+    c.goodFromHereItem = menuItem(window, fileMenu, QStringLiteral("GoodFrommenu"), wording("MainLayout", "Годные с этого места"));
     c.goodFromHereItem->setShortcut(QKeySequence(Qt::Key_F5));
     // From every window of the program: with the big figures or the history in front the
     // make-ready waste would otherwise count as good. A modal box still holds it back.
     c.goodFromHereItem->setShortcutContext(Qt::ApplicationShortcut);
     c.goodFromHereItem->setEnabled(false);
-    c.exitItem = menuItem(window, fileMenu, QStringLiteral("Exitmenu"), QStringLiteral("Выход"));
+    c.exitItem = menuItem(window, fileMenu, QStringLiteral("Exitmenu"), wording("MainLayout", "Выход"));
 
-    QMenu *settingsMenu = c.menuBar->addMenu(QStringLiteral("Настройки"));
+    QMenu *settingsMenu = c.menuBar->addMenu(wording("MainLayout", "Настройки"));
     settingsMenu->setObjectName(QStringLiteral("N1"));
-    c.portMenu = settingsMenu->addMenu(QStringLiteral("COM порт"));
+    c.portMenu = settingsMenu->addMenu(wording("MainLayout", "COM порт"));
     c.portMenu->setObjectName(QStringLiteral("Comport"));
     // The item's data is the port it chooses; its caption only shows it.
     c.com1Item = new CheckMenuItem(&window, QStringLiteral("com1port"), QStringLiteral("COM1"));
@@ -211,23 +212,23 @@ void buildMenu(QWidget &window, MainControls &c)
     c.com2Item->setData(QStringLiteral("COM2"));
     c.portMenu->addAction(c.com1Item);
     c.portMenu->addAction(c.com2Item);
-    c.portDeviceItem = menuItem(window, c.portMenu, QStringLiteral("PortDevicemenu"), QStringLiteral("Устройство…"));
-    c.keepLastRunItem = new CheckMenuItem(&window, QStringLiteral("CheckBox1"), QStringLiteral("Последний тираж"));
+    c.portDeviceItem = menuItem(window, c.portMenu, QStringLiteral("PortDevicemenu"), wording("MainLayout", "Устройство…"));
+    c.keepLastRunItem = new CheckMenuItem(&window, QStringLiteral("CheckBox1"), wording("MainLayout", "Последний тираж"));
     c.keepLastRunItem->setOn(true);
     settingsMenu->addAction(c.keepLastRunItem);
-    c.signalItem = new CheckMenuItem(&window, QStringLiteral("Signalmenu"), QStringLiteral("Сигнал"));
+    c.signalItem = new CheckMenuItem(&window, QStringLiteral("Signalmenu"), wording("MainLayout", "Сигнал"));
     settingsMenu->addAction(c.signalItem);
 
-    QMenu *viewMenu = c.menuBar->addMenu(QStringLiteral("Вид"));
+    QMenu *viewMenu = c.menuBar->addMenu(wording("MainLayout", "Вид"));
     viewMenu->setObjectName(QStringLiteral("Viewmenu"));
-    c.bigFiguresItem = menuItem(window, viewMenu, QStringLiteral("BigFiguresmenu"), QStringLiteral("Крупные цифры"));
+    c.bigFiguresItem = menuItem(window, viewMenu, QStringLiteral("BigFiguresmenu"), wording("MainLayout", "Крупные цифры"));
 
-    QMenu *helpMenu = c.menuBar->addMenu(QStringLiteral("Помощь"));
+    QMenu *helpMenu = c.menuBar->addMenu(wording("MainLayout", "Помощь"));
     helpMenu->setObjectName(QStringLiteral("Helpmenu"));
-    c.helpTopicItem = menuItem(window, helpMenu, QStringLiteral("Helptopic"), QStringLiteral("Справка"));
-    c.aboutItem = menuItem(window, helpMenu, QStringLiteral("about"), QStringLiteral("О программе"));
+    c.helpTopicItem = menuItem(window, helpMenu, QStringLiteral("Helptopic"), wording("MainLayout", "Справка"));
+    c.aboutItem = menuItem(window, helpMenu, QStringLiteral("about"), wording("MainLayout", "О программе"));
     // After the layout's own two, which keep their places.
-    c.messagesItem = menuItem(window, helpMenu, QStringLiteral("Messagesmenu"), QStringLiteral("Сообщения"));
+    c.messagesItem = menuItem(window, helpMenu, QStringLiteral("Messagesmenu"), wording("MainLayout", "Сообщения"));
 }
 
 // Counting panel, destinations panel (selectors, then quantities, then its buttons), then

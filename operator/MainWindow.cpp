@@ -37,6 +37,7 @@
 #include "textconv/ErrorRoute.h"
 #include "textconv/FieldText.h"
 #include "textconv/FigureText.h"
+#include "textconv/Wording.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -211,10 +212,10 @@ void MainWindow::startJournal()
     connect(c.squareMetresField, &TextField::changed, m_recorder.get(),
             [this] { m_recorder->squareMetresChanged(m_controls.squareMetresField->text()); });
     connect(m_recorder.get(), &SessionRecorder::counterRestarted, this, [this](qint64 from, qint64 to) {
-        m_statusLine->showError(QStringLiteral("Счетчик начал заново: %1 → %2").arg(from).arg(to));
+        m_statusLine->showError(wording("MainWindow", "Счетчик начал заново: %1 → %2").arg(from).arg(to));
     });
     connect(m_recorder.get(), &SessionRecorder::doubtfulCountSkipped, this, [this](qint64 reading) {
-        m_statusLine->showError(QStringLiteral("Сомнительное показание счетчика %1 пропущено").arg(reading));
+        m_statusLine->showError(wording("MainWindow", "Сомнительное показание счетчика %1 пропущено").arg(reading));
     });
     connect(m_counterFeed.get(), &CounterFeed::deviceErrorShown, m_recorder.get(), [this] { m_recorder->deviceErrorShown(); });
 }
@@ -223,9 +224,9 @@ void MainWindow::markGoodFromHere()
 {
     if (!m_recorder->markGood())
         return;
-    m_goodFrom = QStringLiteral("%1 (счетчик %2)")
+    m_goodFrom = wording("MainWindow", "%1 (счетчик %2)")
                      .arg(secondText(m_clock().time()), m_controls.countField->text());
-    m_statusLine->showNotice(QStringLiteral("Годные с этого места: %1").arg(m_goodFrom));
+    m_statusLine->showNotice(wording("MainWindow", "Годные с этого места: %1").arg(m_goodFrom));
     refreshBigFigures();
 }
 
@@ -440,7 +441,7 @@ void MainWindow::offerToContinue(const RunRecord &lastSession)
         return;
     m_unfinishedJob = std::make_unique<RunRecord>(lastSession);
     m_controls.continueJobItem->setEnabled(true);
-    m_statusLine->showOffer(QStringLiteral("Тираж не закончен: отсчитано %1 из %2. Продолжить его: Файл → Продолжить тираж")
+    m_statusLine->showOffer(wording("MainWindow", "Тираж не закончен: отсчитано %1 из %2. Продолжить его: Файл → Продолжить тираж")
                                  .arg(lastSession.countAtEnd, lastSession.runText));
 }
 
@@ -492,5 +493,5 @@ void MainWindow::continueJob()
         m_job->set({job.jobName, job.orderNumber});
         m_lastSession = std::make_unique<RunRecord>(job);
     });
-    m_statusLine->showNotice(QStringLiteral("Тираж продолжен: отсчитано %1 из %2").arg(job.countAtEnd, job.runText));
+    m_statusLine->showNotice(wording("MainWindow", "Тираж продолжен: отсчитано %1 из %2").arg(job.countAtEnd, job.runText));
 }

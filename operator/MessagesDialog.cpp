@@ -5,6 +5,7 @@
 #include "controls/Pictures.h"
 #include "textconv/ErrorText.h"
 #include "textconv/FigureText.h"
+#include "textconv/Wording.h"
 
 #include <QDialogButtonBox>
 #include <QPlainTextEdit>
@@ -16,7 +17,7 @@ MessagesDialog::MessagesDialog(QWidget *parent, const StatusLine &statusLine)
     : QDialog(parent), m_statusLine(statusLine), m_list(new QPlainTextEdit(this))
 {
     setObjectName(QStringLiteral("MessagesDialog"));
-    setWindowTitle(QStringLiteral("Сообщения"));
+    setWindowTitle(wording("MessagesDialog", "Сообщения"));
     setWindowIcon(programIcon());
     setFont(windowFont(12));
     m_list->setObjectName(QStringLiteral("messagesList"));
@@ -25,7 +26,7 @@ MessagesDialog::MessagesDialog(QWidget *parent, const StatusLine &statusLine)
     m_list->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Закрыть"));
+    buttons->button(QDialogButtonBox::Close)->setText(wording("MessagesDialog", "Закрыть"));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto *layout = new QVBoxLayout(this);
@@ -45,10 +46,10 @@ void MessagesDialog::showEvent(QShowEvent *event)
     for (const StatusLine::Entry &entry : m_statusLine.lastMessages()) {
         QString line = dayText(entry.at.date()) + u' ' + secondText(entry.at.time()) + QStringLiteral("  ") + errorBoxText(entry.message);
         if (entry.repeats > 1)
-            line += QStringLiteral("  (×%1 подряд)").arg(entry.repeats);
+            line += wording("MessagesDialog", "  (×%1 подряд)").arg(entry.repeats);
         lines << line;
     }
-    m_list->setPlainText(lines.isEmpty() ? QStringLiteral("Сообщений не было.") : lines.join(u'\n'));
+    m_list->setPlainText(lines.isEmpty() ? wording("MessagesDialog", "Сообщений не было.") : lines.join(u'\n'));
     // The newest at hand.
     m_list->verticalScrollBar()->setValue(m_list->verticalScrollBar()->maximum());
     QDialog::showEvent(event);

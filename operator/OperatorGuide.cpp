@@ -2,6 +2,7 @@
 
 #include "controls/Fonts.h"
 #include "controls/Pictures.h"
+#include "textconv/Wording.h"
 
 #include <QDialogButtonBox>
 #include <QFile>
@@ -12,7 +13,7 @@
 OperatorGuide::OperatorGuide(QWidget *parent) : QDialog(parent), m_page(new QTextBrowser(this))
 {
     setObjectName(QStringLiteral("OperatorGuide"));
-    setWindowTitle(QStringLiteral("Справка"));
+    setWindowTitle(wording("OperatorGuide", "Справка"));
     setWindowIcon(programIcon());
     setFont(windowFont(12));
     m_page->setObjectName(QStringLiteral("guidePage"));
@@ -22,7 +23,7 @@ OperatorGuide::OperatorGuide(QWidget *parent) : QDialog(parent), m_page(new QTex
         m_page->setHtml(QString::fromUtf8(page.readAll()));
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Закрыть"));
+    buttons->button(QDialogButtonBox::Close)->setText(wording("OperatorGuide", "Закрыть"));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto *layout = new QVBoxLayout(this);

@@ -4,6 +4,7 @@
 #include "controls/Fonts.h"
 #include "controls/Pictures.h"
 #include "port/PortError.h"
+#include "textconv/Wording.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,14 +18,14 @@ PortDeviceDialog::PortDeviceDialog(QWidget *parent, PortDevices devices, DeviceL
       m_table(new QTableWidget(this)), m_ports(new QLabel(this)), m_message(new QLabel(this))
 {
     setObjectName(QStringLiteral("PortDeviceDialog"));
-    setWindowTitle(QStringLiteral("Устройство счетчика"));
+    setWindowTitle(wording("PortDeviceDialog", "Устройство счетчика"));
     setWindowIcon(programIcon());
     setFont(windowFont(12));
 
     m_table->setObjectName(QStringLiteral("deviceList"));
     m_table->setColumnCount(4);
-    m_table->setHorizontalHeaderLabels({QStringLiteral("Устройство"), QStringLiteral("Описание"),
-                                        QStringLiteral("Изготовитель"), QStringLiteral("Серийный номер")});
+    m_table->setHorizontalHeaderLabels({wording("PortDeviceDialog", "Устройство"), wording("PortDeviceDialog", "Описание"),
+                                        wording("PortDeviceDialog", "Изготовитель"), wording("PortDeviceDialog", "Серийный номер")});
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -36,7 +37,7 @@ PortDeviceDialog::PortDeviceDialog(QWidget *parent, PortDevices devices, DeviceL
     m_message->setWordWrap(true);
 
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(new QLabel(QStringLiteral("Выбранное устройство — порту:"), this));
+    buttons->addWidget(new QLabel(wording("PortDeviceDialog", "Выбранное устройство — порту:"), this));
     for (int port : {1, 2}) {
         auto *assignButton = new QPushButton(QStringLiteral("COM%1").arg(port), this);
         assignButton->setObjectName(QStringLiteral("assignCom%1").arg(port));
@@ -44,16 +45,16 @@ PortDeviceDialog::PortDeviceDialog(QWidget *parent, PortDevices devices, DeviceL
         buttons->addWidget(assignButton);
     }
     buttons->addStretch(1);
-    auto *refresh = new QPushButton(QStringLiteral("Обновить"), this);
+    auto *refresh = new QPushButton(wording("PortDeviceDialog", "Обновить"), this);
     refresh->setObjectName(QStringLiteral("refreshDevices"));
     connect(refresh, &QPushButton::clicked, this, [this] { listDevices(); });
     buttons->addWidget(refresh);
-    auto *close = new QPushButton(QStringLiteral("Закрыть"), this);
+    auto *close = new QPushButton(wording("PortDeviceDialog", "Закрыть"), this);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     buttons->addWidget(close);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Последовательные устройства этого компьютера:"), this));
+    layout->addWidget(new QLabel(wording("PortDeviceDialog", "Последовательные устройства этого компьютера:"), this));
     layout->addWidget(m_table, 1);
     layout->addWidget(m_ports);
     layout->addWidget(m_message);
@@ -80,13 +81,13 @@ void PortDeviceDialog::listDevices()
     }
     m_table->resizeColumnsToContents();
     if (m_listed.isEmpty())
-        tell(QStringLiteral("Последовательных устройств не найдено: подключите адаптер и нажмите «Обновить»."), false);
+        tell(wording("PortDeviceDialog", "Последовательных устройств не найдено: подключите адаптер и нажмите «Обновить»."), false);
     showPorts();
 }
 
 void PortDeviceDialog::showPorts()
 {
-    m_ports->setText(QStringLiteral("Сейчас: COM1 — %1; COM2 — %2")
+    m_ports->setText(wording("PortDeviceDialog", "Сейчас: COM1 — %1; COM2 — %2")
                          .arg(resolvePortDevice(m_devices, QStringLiteral("COM1")),
                               resolvePortDevice(m_devices, QStringLiteral("COM2"))));
 }
@@ -94,7 +95,7 @@ void PortDeviceDialog::showPorts()
 void PortDeviceDialog::assign(int portNumber, int row)
 {
     if (row < 0 || row >= m_listed.size()) {
-        tell(QStringLiteral("Выберите устройство в списке."), true);
+        tell(wording("PortDeviceDialog", "Выберите устройство в списке."), true);
         return;
     }
     const QString device = m_listed[row].path;
@@ -105,7 +106,7 @@ void PortDeviceDialog::assign(int portNumber, int row)
         return;
     }
     showPorts();
-    tell(QStringLiteral("COM%1 открывает %2.").arg(portNumber).arg(device), false);
+    tell(wording("PortDeviceDialog", "COM%1 открывает %2.").arg(portNumber).arg(device), false);
 }
 
 void PortDeviceDialog::tell(const QString &text, bool problem)

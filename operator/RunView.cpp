@@ -6,6 +6,7 @@
 #include "textconv/ErrorRoute.h"
 #include "textconv/FieldText.h"
 #include "textconv/FigureText.h"
+#include "textconv/Wording.h"
 
 using namespace fieldtext;
 
@@ -37,7 +38,7 @@ void RunView::takeRun()
         m_fields.run.write(QStringLiteral("0"));
         return;
     }
-    m_model.setRun(GivenFigure::operatorField(m_fields.run.text(), QStringLiteral("Тираж")));
+    m_model.setRun(GivenFigure::operatorField(m_fields.run.text(), wording("RunView", "Тираж")));
 }
 
 void RunView::takeBundleSize()
@@ -57,6 +58,9 @@ void RunView::showCount()
 
 void RunView::showMetres()
 {
+    // Written as the journal keeps them in every language: the window reads these fields
+    // back into the journal, which takes a decimal comma only.
+    const RussianWording journalsForm;
     const auto shown = [this](qint64 hundredths) {
         return m_model.metresZeroed() ? QStringLiteral("0") : hundredthsText(hundredths);
     };

@@ -3,6 +3,7 @@
 #include "controls/Colour.h"
 #include "textconv/ErrorText.h"
 #include "textconv/FigureText.h"
+#include "textconv/Wording.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -264,10 +265,10 @@ QString StatusLine::errorText() const
     if (m_state == State::Empty)
         return {};
     const QString time = secondText(m_shownAt.time());
-    QString shown = m_state == State::Past ? QStringLiteral("последняя ошибка %1: %2").arg(time, errorBoxText(m_message))
+    QString shown = m_state == State::Past ? wording("StatusLine", "последняя ошибка %1: %2").arg(time, errorBoxText(m_message))
                                            : QStringLiteral("%1 %2").arg(time, errorBoxText(m_message));
     if (m_repeats > 1)
-        shown += QStringLiteral("  (×%1 подряд)").arg(m_repeats);
+        shown += wording("StatusLine", "  (×%1 подряд)").arg(m_repeats);
     return shown;
 }
 

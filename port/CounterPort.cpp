@@ -1,4 +1,5 @@
 #include "port/CounterPort.h"
+#include "textconv/Wording.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,7 +17,7 @@ namespace {
 
 QString missingDeviceText()
 {
-    return QStringLiteral("Попытка открыть несуществующий COM-порт");
+    return wording("CounterPort", "Попытка открыть несуществующий COM-порт");
 }
 
 QString openFailureText(SerialLine::OpenFailure failure)
@@ -25,11 +26,11 @@ QString openFailureText(SerialLine::OpenFailure failure)
     case SerialLine::OpenFailure::Missing:
         return missingDeviceText();
     case SerialLine::OpenFailure::Busy:
-        return QStringLiteral("Порт занят другой программой");
+        return wording("CounterPort", "Порт занят другой программой");
     case SerialLine::OpenFailure::Other:
         break;
     }
-    return QStringLiteral("Ошибка функции SetupComm");
+    return wording("CounterPort", "Ошибка функции SetupComm");
 }
 
 #ifndef Q_OS_WIN
@@ -42,10 +43,10 @@ QString noAccessText(const QString &portName, const QString &device)
     const QString port = portCalled(portName, device);
     static const QStringList serialGroups = {QStringLiteral("dialout"), QStringLiteral("uucp"), QStringLiteral("serial")};
     if (serialGroups.contains(group))
-        return QStringLiteral("Нет доступа к порту %1: пользователь должен входить в группу %2").arg(port, group);
+        return wording("CounterPort", "Нет доступа к порту %1: пользователь должен входить в группу %2").arg(port, group);
     struct stat status{};
     const int mode = ::stat(QFile::encodeName(device).constData(), &status) == 0 ? int(status.st_mode & 07777) : 0;
-    return QStringLiteral("Нет доступа к порту %1: устройство не дает доступа этому пользователю (владелец %2, группа %3, права %4)")
+    return wording("CounterPort", "Нет доступа к порту %1: устройство не дает доступа этому пользователю (владелец %2, группа %3, права %4)")
         .arg(port, info.owner(), group, QString::number(mode, 8).rightJustified(4, u'0'));
 }
 
@@ -92,7 +93,7 @@ QString CounterPort::portName() const
 void CounterPort::setPortName(const QString &name)
 {
     if (isOpen())
-        throw PortError(QStringLiteral("Нельзя менять свойство, пока порт открыт"));
+        throw PortError(wording("CounterPort", "Нельзя менять свойство, пока порт открыт"));
     m_portName = name;
 }
 
@@ -138,7 +139,7 @@ void CounterPort::open()
 void CounterPort::applyLineSettings()
 {
     if (!m_line->applyLineSettings() || !m_line->switchControlLines(true))
-        throw PortError(QStringLiteral("Ошибка функции SetCommState"));
+        throw PortError(wording("CounterPort", "Ошибка функции SetCommState"));
 }
 
 void CounterPort::close()
@@ -146,7 +147,7 @@ void CounterPort::close()
     if (!isOpen())
         return;
     if (!m_line->switchControlLines(false))
-        throw PortError(QStringLiteral("Ошибка функции EscapeCommFunction"));
+        throw PortError(wording("CounterPort", "Ошибка функции EscapeCommFunction"));
     m_line->close();
 }
 
@@ -196,5 +197,5 @@ void CounterPort::finishDeviceLoss()
         return;
     m_lossPending = false;
     m_line->close();
-    emit lost(QStringLiteral("Связь с портом %1 потеряна: устройство отключено").arg(portCalled(m_portName, m_openDevice)));
+    emit lost(wording("CounterPort", "Связь с портом %1 потеряна: устройство отключено").arg(portCalled(m_portName, m_openDevice)));
 }

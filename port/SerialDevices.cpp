@@ -2,6 +2,7 @@
 
 #include "port/PortError.h"
 #include "port/PortMapping.h"
+#include "textconv/Wording.h"
 
 #include <QDir>
 #include <QFile>
@@ -136,7 +137,7 @@ void assignPortDevice(const PortDevices &devices, int portNumber, const QString 
     QMap<QString, QString> mapping = readPortMapping(devices.mappingFile);
     mapping.insert(portKey(portNumber), devicePath);
     if (!writePortMapping(devices.mappingFile, mapping))
-        throw PortError(QStringLiteral("Не записать назначение порта %1 в файл %2").arg(portKey(portNumber), devices.mappingFile));
+        throw PortError(wording("SerialDevices", "Не записать назначение порта %1 в файл %2").arg(portKey(portNumber), devices.mappingFile));
 #else
     const QString link = portNumber == 1 ? devices.com1Link : devices.com2Link;
     QDir().mkpath(QFileInfo(link).path());
@@ -147,7 +148,7 @@ void assignPortDevice(const PortDevices &devices, int portNumber, const QString 
     if (!QFile::link(devicePath, fresh)
         || std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(link).constData()) != 0) {
         QFile::remove(fresh);
-        throw PortError(QStringLiteral("Не записать ссылку %1 на устройство %2 для порта %3")
+        throw PortError(wording("SerialDevices", "Не записать ссылку %1 на устройство %2 для порта %3")
                             .arg(link, devicePath, portKey(portNumber)));
     }
 #endif

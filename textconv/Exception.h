@@ -1,5 +1,7 @@
 #pragma once
 
+#include "textconv/Wording.h"
+
 #include <QByteArray>
 #include <QString>
 #include <exception>
@@ -39,7 +41,7 @@ public:
 
     QString operatorMessage() const
     {
-        return QStringLiteral("%1: «%2» — не число; исправьте в режиме «Готов»").arg(m_field, m_text);
+        return wording("Exception", "%1: «%2» — не число; исправьте в режиме «Готов»").arg(m_field, m_text);
     }
 
 private:

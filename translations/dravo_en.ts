@@ -2,6 +2,56 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ru_RU">
 <context>
+    <name>AboutBox</name>
+    <message>
+        <source>О программе</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Программа для учета бумаги и подсчета количества экземпляров газет</source>
+        <translation>A program that keeps account of paper and counts the copies of newspapers</translation>
+    </message>
+    <message>
+        <source>Версия %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>BigFiguresWindow</name>
+    <message>
+        <source>Крупные цифры</source>
+        <translation>Big figures</translation>
+    </message>
+    <message>
+        <source>Поверх других окон</source>
+        <translation>On top of other windows</translation>
+    </message>
+    <message>
+        <source>Счет</source>
+        <translation>Count</translation>
+    </message>
+    <message>
+        <source>Осталось</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>Направление</source>
+        <translation>Destination</translation>
+    </message>
+    <message>
+        <source>еще %1</source>
+        <translation>%1 more</translation>
+    </message>
+    <message>
+        <source>Годные с этого места: %1</source>
+        <translation>Good from here: %1</translation>
+    </message>
+</context>
+<context>
     <name>BoardWindow</name>
     <message>
         <source>Машина</source>
@@ -195,6 +245,78 @@ Help: dravo --help
     </message>
 </context>
 <context>
+    <name>CounterChannel</name>
+    <message>
+        <source>Нельзя менять свойство, пока порт открыт</source>
+        <translation>A setting cannot change while the port is open</translation>
+    </message>
+</context>
+<context>
+    <name>CounterPort</name>
+    <message>
+        <source>Попытка открыть несуществующий COM-порт</source>
+        <translation>An attempt to open a COM port that does not exist</translation>
+    </message>
+    <message>
+        <source>Порт занят другой программой</source>
+        <translation>The port is in use by another program</translation>
+    </message>
+    <message>
+        <source>Ошибка функции SetupComm</source>
+        <translation>The SetupComm function failed</translation>
+    </message>
+    <message>
+        <source>Нет доступа к порту %1: пользователь должен входить в группу %2</source>
+        <translation>No access to port %1: the user must be in the group %2</translation>
+    </message>
+    <message>
+        <source>Нет доступа к порту %1: устройство не дает доступа этому пользователю (владелец %2, группа %3, права %4)</source>
+        <translation>No access to port %1: the device does not let this user in (owner %2, group %3, permissions %4)</translation>
+    </message>
+    <message>
+        <source>Нельзя менять свойство, пока порт открыт</source>
+        <translation>A setting cannot change while the port is open</translation>
+    </message>
+    <message>
+        <source>Ошибка функции SetCommState</source>
+        <translation>The SetCommState function failed</translation>
+    </message>
+    <message>
+        <source>Ошибка функции EscapeCommFunction</source>
+        <translation>The EscapeCommFunction function failed</translation>
+    </message>
+    <message>
+        <source>Связь с портом %1 потеряна: устройство отключено</source>
+        <translation>Connection with port %1 lost: the device was unplugged</translation>
+    </message>
+</context>
+<context>
+    <name>DestinationRowsView</name>
+    <message>
+        <source>Количество в строке %1</source>
+        <translation>Quantity in row %1</translation>
+    </message>
+</context>
+<context>
+    <name>DestinationsDialog</name>
+    <message>
+        <source>Список направлений</source>
+        <translation>Destination list</translation>
+    </message>
+    <message>
+        <source>Добавить</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
     <name>DocumentOutput</name>
     <message>
         <source>%1: файл %2 не открывается (%3)</source>
@@ -215,6 +337,13 @@ Help: dravo --help
     <message>
         <source>%1: принтер %2 не принимает страницы</source>
         <translation>%1: the printer %2 does not accept the pages</translation>
+    </message>
+</context>
+<context>
+    <name>Exception</name>
+    <message>
+        <source>%1: «%2» — не число; исправьте в режиме «Готов»</source>
+        <translation>%1: &quot;%2&quot; is not a number; correct it in the &quot;Ready&quot; mode</translation>
     </message>
 </context>
 <context>
@@ -242,6 +371,56 @@ Help: dravo --help
     <message>
         <source> экз/ч</source>
         <translation> copies/h</translation>
+    </message>
+</context>
+<context>
+    <name>JobDialog</name>
+    <message>
+        <source>Задание</source>
+        <translation>Job</translation>
+    </message>
+    <message>
+        <source>Название:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Номер заказа:</source>
+        <translation>Order number:</translation>
+    </message>
+</context>
+<context>
+    <name>JobUnderWay</name>
+    <message>
+        <source>без названия</source>
+        <translation>unnamed</translation>
+    </message>
+    <message>
+        <source>%1, заказ %2</source>
+        <translation>%1, order %2</translation>
+    </message>
+    <message>
+        <source>Задание: %1</source>
+        <translation>Job: %1</translation>
+    </message>
+    <message>
+        <source>Задание</source>
+        <translation>Job</translation>
+    </message>
+    <message>
+        <source>Задание %1 — то же?</source>
+        <translation>Is the job still %1?</translation>
+    </message>
+    <message>
+        <source>Да</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Нет</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>«%1»</source>
+        <translation>&quot;%1&quot;</translation>
     </message>
 </context>
 <context>
@@ -638,6 +817,225 @@ Help: dravo --help
     </message>
 </context>
 <context>
+    <name>MainLayout</name>
+    <message>
+        <source>Экземпляров</source>
+        <translation>Copies</translation>
+    </message>
+    <message>
+        <source>Тираж</source>
+        <translation>Run</translation>
+    </message>
+    <message>
+        <source>Счет</source>
+        <translation>Count</translation>
+    </message>
+    <message>
+        <source>В пачке</source>
+        <translation>Pack of</translation>
+    </message>
+    <message>
+        <source>Пачки</source>
+        <translation>Packs</translation>
+    </message>
+    <message>
+        <source>Пачек</source>
+        <translation>Packs</translation>
+    </message>
+    <message>
+        <source>Осталось</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>Остаток</source>
+        <translation>Rest</translation>
+    </message>
+    <message>
+        <source>Метров</source>
+        <translation>Metres</translation>
+    </message>
+    <message>
+        <source>Формат</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>Погонных</source>
+        <translation>Linear</translation>
+    </message>
+    <message>
+        <source>Квадратных</source>
+        <translation>Square</translation>
+    </message>
+    <message>
+        <source>Направления</source>
+        <translation>Destinations</translation>
+    </message>
+    <message>
+        <source>Итого:</source>
+        <translation>Total:</translation>
+    </message>
+    <message>
+        <source>Разница:</source>
+        <translation>Difference:</translation>
+    </message>
+    <message>
+        <source>Список направлений</source>
+        <translation>Destination list</translation>
+    </message>
+    <message>
+        <source>Сброс</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>Текущий режим программы. Готовность - все установки сделаны, Счет - программа ждет информации и ничего менять нельзя</source>
+        <translation>The program’s current mode. Ready - all settings are made, Count - the program waits for the counter and nothing can be changed</translation>
+    </message>
+    <message>
+        <source>Обнулить</source>
+        <translation>Zero</translation>
+    </message>
+    <message>
+        <source>Сбросить установки и показания</source>
+        <translation>Clear the settings and the readings</translation>
+    </message>
+    <message>
+        <source>   Выход    </source>
+        <translation>    Exit    </translation>
+    </message>
+    <message>
+        <source>Файл</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Журнал тиражей</source>
+        <translation>Run journal</translation>
+    </message>
+    <message>
+        <source>Задание…</source>
+        <translation>Job…</translation>
+    </message>
+    <message>
+        <source>Продолжить тираж</source>
+        <translation>Continue the run</translation>
+    </message>
+    <message>
+        <source>Годные с этого места</source>
+        <translation>Good from here</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Настройки</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>COM порт</source>
+        <translation>COM port</translation>
+    </message>
+    <message>
+        <source>Устройство…</source>
+        <translation>Device…</translation>
+    </message>
+    <message>
+        <source>Последний тираж</source>
+        <translation>Last run</translation>
+    </message>
+    <message>
+        <source>Сигнал</source>
+        <translation>Signal</translation>
+    </message>
+    <message>
+        <source>Вид</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>Крупные цифры</source>
+        <translation>Big figures</translation>
+    </message>
+    <message>
+        <source>Помощь</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Справка</source>
+        <translation>Guide</translation>
+    </message>
+    <message>
+        <source>О программе</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Сообщения</source>
+        <translation>Messages</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Счетчик начал заново: %1 → %2</source>
+        <translation>The counter started again: %1 → %2</translation>
+    </message>
+    <message>
+        <source>Сомнительное показание счетчика %1 пропущено</source>
+        <translation>Doubtful counter reading %1 skipped</translation>
+    </message>
+    <message>
+        <source>%1 (счетчик %2)</source>
+        <translation>%1 (counter %2)</translation>
+    </message>
+    <message>
+        <source>Годные с этого места: %1</source>
+        <translation>Good from here: %1</translation>
+    </message>
+    <message>
+        <source>Тираж не закончен: отсчитано %1 из %2. Продолжить его: Файл → Продолжить тираж</source>
+        <translation>The run is not finished: %1 of %2 counted. To continue it: File → Continue the run</translation>
+    </message>
+    <message>
+        <source>Тираж продолжен: отсчитано %1 из %2</source>
+        <translation>The run continues: %1 of %2 counted</translation>
+    </message>
+</context>
+<context>
+    <name>MessageFramer</name>
+    <message>
+        <source>Слишком длинное сообщение счетчика: больше %1 байт без конца строки</source>
+        <translation>Counter message too long: more than %1 bytes without a line end</translation>
+    </message>
+</context>
+<context>
+    <name>MessagesDialog</name>
+    <message>
+        <source>Сообщения</source>
+        <translation>Messages</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>  (×%1 подряд)</source>
+        <translation>  (×%1 in a row)</translation>
+    </message>
+    <message>
+        <source>Сообщений не было.</source>
+        <translation>There were no messages.</translation>
+    </message>
+</context>
+<context>
+    <name>OperatorGuide</name>
+    <message>
+        <source>Справка</source>
+        <translation>Guide</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
     <name>PackingList</name>
     <message>
         <source>не указано</source>
@@ -784,6 +1182,68 @@ Help: dravo --help
     <message>
         <source>Упаковочный лист не напечатан</source>
         <translation>The packing list was not printed</translation>
+    </message>
+</context>
+<context>
+    <name>PortDeviceDialog</name>
+    <message>
+        <source>Устройство счетчика</source>
+        <translation>Counter device</translation>
+    </message>
+    <message>
+        <source>Устройство</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>Описание</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Изготовитель</source>
+        <translation>Manufacturer</translation>
+    </message>
+    <message>
+        <source>Серийный номер</source>
+        <translation>Serial number</translation>
+    </message>
+    <message>
+        <source>Выбранное устройство — порту:</source>
+        <translation>The chosen device to port:</translation>
+    </message>
+    <message>
+        <source>Обновить</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Последовательные устройства этого компьютера:</source>
+        <translation>Serial devices of this computer:</translation>
+    </message>
+    <message>
+        <source>Последовательных устройств не найдено: подключите адаптер и нажмите «Обновить».</source>
+        <translation>No serial devices found: plug in the adapter and press &quot;Refresh&quot;.</translation>
+    </message>
+    <message>
+        <source>Сейчас: COM1 — %1; COM2 — %2</source>
+        <translation>Now: COM1 — %1; COM2 — %2</translation>
+    </message>
+    <message>
+        <source>Выберите устройство в списке.</source>
+        <translation>Choose a device in the list.</translation>
+    </message>
+    <message>
+        <source>COM%1 открывает %2.</source>
+        <translation>COM%1 opens %2.</translation>
+    </message>
+</context>
+<context>
+    <name>PressSpeed</name>
+    <message>
+        <source>%1 · до конца %2</source>
+        <translation>%1 · %2 to go</translation>
     </message>
 </context>
 <context>
@@ -1021,6 +1481,24 @@ Help: dravo --help
     </message>
 </context>
 <context>
+    <name>RunView</name>
+    <message>
+        <source>Тираж</source>
+        <translation>Run</translation>
+    </message>
+</context>
+<context>
+    <name>SerialDevices</name>
+    <message>
+        <source>Не записать назначение порта %1 в файл %2</source>
+        <translation>Cannot write the assignment of port %1 to the file %2</translation>
+    </message>
+    <message>
+        <source>Не записать ссылку %1 на устройство %2 для порта %3</source>
+        <translation>Cannot write the link %1 to the device %2 for port %3</translation>
+    </message>
+</context>
+<context>
     <name>ServerSchema</name>
     <message>
         <source>Общий журнал на сервере %1 ведет более новая версия программы (версия таблиц %2); записи ждут в журнале этого пресса</source>
@@ -1189,6 +1667,17 @@ Start the program in a graphical session; without a display only --help, --versi
         <translation>dravo: there is no data folder %1, and it cannot be made: %2.
 Without it the program has nowhere to keep its settings and run journal%3.
 </translation>
+    </message>
+</context>
+<context>
+    <name>StatusLine</name>
+    <message>
+        <source>последняя ошибка %1: %2</source>
+        <translation>last error %1: %2</translation>
+    </message>
+    <message>
+        <source>  (×%1 подряд)</source>
+        <translation>  (×%1 in a row)</translation>
     </message>
 </context>
 <context>

@@ -1,16 +1,26 @@
-// The program in English beside Russian: the history window and the figures speak the
-// system's language, while the files other programs read (the CSV file, the journal) are the
-// same bytes in either.
+// The program in English beside Russian: the windows and the figures speak the system's
+// language, while the files other programs read (the CSV file, the journal) are the same
+// bytes in either.
 #include "app/QtTranslations.h"
+#include "controls/Selector.h"
+#include "controls/TextField.h"
+#include "counting/CounterChannel.h"
+#include "counting/Modes.h"
 #include "history/HistoryFixture.h"
 #include "history/JournalWindow.h"
+#include "journal/JournalDatabase.h"
+#include "operator/StatusLine.h"
 #include "support/ScratchFiles.h"
+#include "testkit/ProgramHarness.h"
 #include "textconv/FigureText.h"
 #include "textconv/Wording.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -95,6 +105,63 @@ QStringList journalRows(const QString &file)
 
 const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
 
+// Every text the main window and what it holds show a person, shown now or on a click:
+// titles, captions, tooltips, list items, field texts and the menus with their items.
+QStringList everyText(const QWidget &window)
+{
+    QStringList texts = {window.windowTitle(), window.toolTip()};
+    for (const QWidget *widget : window.findChildren<QWidget *>()) {
+        texts << widget->windowTitle() << widget->toolTip();
+        if (const auto *label = qobject_cast<const QLabel *>(widget))
+            texts << label->text();
+        if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+            texts << button->text();
+        if (const auto *field = qobject_cast<const QLineEdit *>(widget))
+            texts << field->text();
+        if (const auto *list = qobject_cast<const QComboBox *>(widget)) {
+            for (int i = 0; i < list->count(); ++i)
+                texts << list->itemText(i);
+        }
+        if (const auto *menu = qobject_cast<const QMenu *>(widget))
+            texts << menu->title();
+    }
+    for (const QAction *action : window.findChildren<QAction *>())
+        texts << action->text() << action->toolTip();
+    return texts;
+}
+
+// The texts among them in Russian.
+QStringList russianAmong(const QStringList &texts)
+{
+    QStringList russian;
+    for (const QString &text : texts) {
+        if (text.contains(cyrillic))
+            russian << text;
+    }
+    return russian;
+}
+
+// The program on an English system with Latin destinations and job, its dialogs made.
+class EnglishProgram
+{
+public:
+    explicit EnglishProgram(bool withDevice)
+    {
+        app.writeDataFile("lastparams.ini", "-1\r\n1000\r\n1\r\n-1\r\n0\r\n0\r\n");
+        app.writeDataFile("arrow.ini", "NORTH\r\nSOUTH\r\n");
+        app.writeDataFile("dravo.ini", "[job]\nname=Evening News\norder=A-17\n");
+        if (withDevice)
+            app.linkCom1ToDevice();
+        app.start();
+        app.window().createDialogs();
+        app.destinationSelector(1).choose(0);
+        app.quantityField(1).write(QStringLiteral("300"));
+    }
+
+    const ProgramLanguage language{english};
+    ProgramHarness app;
+};
+
 } // namespace
 
 TEST(Language, TheHistoryWindowSpeaksEnglishOnAnEnglishSystem)
@@ -163,4 +230,64 @@ TEST(Language, TheCsvFileAndTheJournalAreTheSameBytesInEnglish)
     EXPECT_EQ(englishCsv.toStdString(), russianCsv.toStdString());
     EXPECT_FALSE(russianJournal.isEmpty());
     EXPECT_EQ(englishJournal, russianJournal);
+}
+
+TEST(Language, TheMainWindowCountingAJobSpeaksEnglish)
+{
+    EnglishProgram program(true);
+    ProgramHarness &app = program.app;
+    EXPECT_EQ(app.menuItem("Journalmenu").text(), QStringLiteral("Run journal"));
+    app.clickMode();
+    ASSERT_TRUE(app.port().isOpen()) << testing::PrintToString(app.errorBoxes());
+    ASSERT_TRUE(app.sendUntilCount("ME1000\rEX150\r", "150"));
+    // A doubtful reading and a restarted counter: messages of the status line.
+    app.device().write("EX9z5\rEX120\r");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app.countField().text() == QLatin1String("120"); }, 5000));
+    EXPECT_FALSE(app.statusLine().lastMessage().isEmpty());
+
+    QStringList texts = everyText(app.window());
+    // The mode button's caption is the mode's own name, given where the modes are.
+    texts.removeAll(readyCaption());
+    texts.removeAll(countingCaption());
+    EXPECT_EQ(russianAmong(texts), QStringList());
+    EXPECT_TRUE(texts.contains(QStringLiteral("Job: \"Evening News\", order A-17"))) << texts.join(u'|').toStdString();
+    EXPECT_EQ(app.errorBoxes(), QStringList());
+}
+
+TEST(Language, AMissingPortIsToldInEnglish)
+{
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "Wine gives COM1 a device of its own whatever it leads to: no missing port to meet";
+#endif
+    EnglishProgram program(false);
+    ProgramHarness &app = program.app;
+    app.clickMode();
+    EXPECT_EQ(app.errorBoxes(), QStringList{QStringLiteral("An attempt to open a COM port that does not exist")});
+    EXPECT_EQ(russianAmong({app.statusLine().text(), app.statusLine().lastMessage()}), QStringList());
+    EXPECT_FALSE(app.port().isOpen());
+}
+
+// The journal keeps the metres as in Russian, a number behind them, whatever the language
+// the counting was seen in.
+TEST(Language, ACountSeenInEnglishIsJournaledAsInRussian)
+{
+    EnglishProgram program(true);
+    ProgramHarness &app = program.app;
+    app.clickMode();
+    ASSERT_TRUE(app.port().isOpen()) << testing::PrintToString(app.errorBoxes());
+    ASSERT_TRUE(app.sendUntilCount("ME1000\rEX320\r", "320"));
+    app.clickMode();
+    app.stop();
+
+    JournalDatabase journal(app.dataFolder().journalFile());
+    ASSERT_TRUE(journal.openForReading());
+    const QDateTime now = QDateTime::currentDateTime();
+    const QList<RunRecord> listed = journal.runsStartedBetween(now.addDays(-1), now.addDays(1));
+    ASSERT_EQ(listed.size(), 1);
+    const RunRecord run = journal.record(listed.first().id);
+    EXPECT_EQ(run.linearMetres, QStringLiteral("387,36"));
+    EXPECT_EQ(run.squareMetres, QStringLiteral("325,38"));
+    EXPECT_EQ(run.numbers.linearHundredths, 38736);
+    EXPECT_EQ(run.numbers.squareHundredths, 32538);
+    EXPECT_EQ(run.countedLinearHundredths, 38736);
 }

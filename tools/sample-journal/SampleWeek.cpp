@@ -2,6 +2,7 @@
 
 #include "journal/JournalDatabase.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <cmath>
@@ -74,9 +75,31 @@ QList<PressStop> stopsIn(const QList<CountSample> &samples, const QString &reaso
     return stops;
 }
 
+QString named(const QString &russian, SampleNames names)
+{
+    static const QHash<QString, QString> latin = {
+        {QStringLiteral("ЦЕНТР"), QStringLiteral("CENTRE")},
+        {QStringLiteral("СЕВЕР"), QStringLiteral("NORTH")},
+        {QStringLiteral("ЮГ"), QStringLiteral("SOUTH")},
+        {QStringLiteral("ВОСТОК"), QStringLiteral("EAST")},
+        {QStringLiteral("ЗАПАД"), QStringLiteral("WEST")},
+        {QStringLiteral("ОБЛАСТЬ"), QStringLiteral("REGION")},
+        {QStringLiteral("ПОДПИСКА"), QStringLiteral("SUBSCRIBERS")},
+        {QStringLiteral("ВОКЗАЛ"), QStringLiteral("STATION")},
+        {QStringLiteral("Городские вести"), QStringLiteral("City News")},
+        {QStringLiteral("З-1041"), QStringLiteral("Z-1041")},
+        {QStringLiteral("З-1043"), QStringLiteral("Z-1043")},
+        {QStringLiteral("З-1047"), QStringLiteral("Z-1047")},
+        {QStringLiteral("Ротация 1"), QStringLiteral("Rotary 1")},
+        {QStringLiteral("обрыв ленты"), QStringLiteral("web break")},
+        {QStringLiteral("смена бумажного рулона"), QStringLiteral("paper roll change")},
+    };
+    return names == SampleNames::Latin ? latin.value(russian, russian) : russian;
+}
+
 } // namespace
 
-void writeSampleWeek(const QString &journalFile, const QDateTime &now)
+void writeSampleWeek(const QString &journalFile, const QDateTime &now, SampleNames names)
 {
     const SampleRun runs[] = {
         {4, QTime(9, 5), 48, 42000, 42120, "84", {"ЦЕНТР", "СЕВЕР", "ЮГ"}, 1, "Городские вести", "З-1041"},
@@ -108,14 +131,14 @@ void writeSampleWeek(const QString &journalFile, const QDateTime &now)
             const qint64 atEnd = samples.last().count;
             RunRecord record;
             record.id = QStringLiteral("sample-%1-%2").arg(now.date().toString(Qt::ISODate)).arg(++number);
-            record.press = QStringLiteral("Ротация 1");
+            record.press = named(QStringLiteral("Ротация 1"), names);
             record.startedAt = samples.first().at;
             record.endedAt = samples.last().at;
             record.end = session == 0 && r.sessions > 1 ? SessionEnd::DeviceLost : SessionEnd::Operator;
             record.portName = QStringLiteral("COM1");
             record.runText = QString::number(r.run);
-            record.jobName = QString::fromUtf8(r.jobName);
-            record.orderNumber = QString::fromUtf8(r.orderNumber);
+            record.jobName = named(QString::fromUtf8(r.jobName), names);
+            record.orderNumber = named(QString::fromUtf8(r.orderNumber), names);
             record.bundleSize = QStringLiteral("100");
             record.format = QLatin1String(r.format);
             record.countAtStart = QString::number(atStart);
@@ -142,11 +165,11 @@ void writeSampleWeek(const QString &journalFile, const QDateTime &now)
             }
             static const QStringList reasons = {QStringLiteral("обрыв ленты"), QStringLiteral("смена бумажного рулона"),
                                                 QString()};
-            record.stops = stopsIn(samples, reasons[number % reasons.size()]);
+            record.stops = stopsIn(samples, named(reasons[number % reasons.size()], names));
             for (const PressStop &stop : record.stops)
                 record.stoppedSeconds += stop.seconds();
             for (int row = 0; row < r.destinations.size(); ++row)
-                record.rows[row] = {r.destinations[row], QString::number(r.run / r.destinations.size()), true};
+                record.rows[row] = {named(r.destinations[row], names), QString::number(r.run / r.destinations.size()), true};
             fillNumbersFromTexts(record);
             journal.save(record, samples);
         }

@@ -1,9 +1,11 @@
 // Renders every window of the program to PNG files, headless, for the README and reviews:
 // the windows at a first start, the main window at the end of a counted job with the
 // windows and dialogs opened beside it, and the history of a week's runs with a page of
-// its shift report.
+// its shift report. With --english, the counted job and the history as the program shows
+// them on an English system, with Latin names for the presses' own data.
 #include "accounting/PackingList.h"
 #include "app/Program.h"
+#include "app/QtTranslations.h"
 #include "board/BoardWindow.h"
 #include "controls/Selector.h"
 #include "controls/TextField.h"
@@ -74,14 +76,20 @@ TextField &field(QWidget &window, const char *name)
     return *TextField::of(window.findChild<QLineEdit *>(QLatin1String(name)));
 }
 
-// A run of 1000 shared out to three destinations of 300, counted to 995 on COM1.
-bool saveCountedJob(const QString &folder)
+// A run of 1000 shared out to three destinations of 300, counted to 995 on COM1. In
+// English the main window alone, its destinations and job named in Latin.
+bool saveCountedJob(const QString &folder, bool english)
 {
     QTemporaryDir home;
     const MainWindowSetup setup = setupIn(home);
     QDir().mkpath(setup.dataFolder.path());
     writeFile(setup.dataFolder.lastParamsFile(), "-1\r\n1000\r\n1\r\n-1\r\n0\r\n1\r\n");
-    writeFile(setup.dataFolder.destinationsFile(), "\xD6\xC5\xCD\xD2\xD0\r\n\xD1\xC5\xC2\xC5\xD0\r\n\xDE\xC3\r\n");
+    if (english) {
+        writeFile(setup.dataFolder.destinationsFile(), "CENTRE\r\nNORTH\r\nSOUTH\r\n");
+        writeFile(setup.dataFolder.programSettingsFile(), "[job]\nname=Evening News\norder=A-17\n");
+    } else {
+        writeFile(setup.dataFolder.destinationsFile(), "\xD6\xC5\xCD\xD2\xD0\r\n\xD1\xC5\xC2\xC5\xD0\r\n\xDE\xC3\r\n");
+    }
     PseudoTerminal counter;
     QFile::link(counter.slavePath(), setup.dataFolder.portLink(1));
 
@@ -102,7 +110,11 @@ bool saveCountedJob(const QString &folder)
     while (field(window, "Edit2").text() != QLatin1String("995") && !deadline.hasExpired())
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     control<QPushButton>(window, "BitBtn2").setFocus();
-    bool saved = save(window, folder, "main-window-counting.png");
+    bool saved = save(window, folder, english ? "main-window-en.png" : "main-window-counting.png");
+    if (english) {
+        program.finish();
+        return saved;
+    }
 
     control<QAction>(window, "BigFiguresmenu").trigger();
     auto &big = control<QWidget>(window, "BigFigures");
@@ -153,14 +165,17 @@ bool renderPage(const QString &pdf, int page, const QString &png)
 }
 
 // The history opened from the menu on a week of runs, the latest one chosen, and the
-// first page of its shift report.
-bool saveJournalWindow(const QString &folder)
+// first page of its shift report. In English the history alone, its data named in Latin.
+bool saveJournalWindow(const QString &folder, bool english)
 {
     QTemporaryDir home;
     MainWindowSetup setup = setupIn(home);
     setup.clock = [] { return pictureNow(); };
     QDir().mkpath(setup.dataFolder.path());
-    writeSampleWeek(setup.dataFolder.journalFile(), pictureNow());
+    writeSampleWeek(setup.dataFolder.journalFile(), pictureNow(), english ? SampleNames::Latin : SampleNames::Russian);
+    if (english)
+        writeFile(setup.dataFolder.journalSettingsFile(),
+                  "[stops]\nreasons=paper roll change, web break, breakdown, waiting, other\n");
 
     Program program(setup);
     program.show();
@@ -171,7 +186,11 @@ bool saveJournalWindow(const QString &folder)
     const QDeadlineTimer deadline(10000);
     while (history.isReading() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    bool saved = save(history, folder, "journal-window.png");
+    bool saved = save(history, folder, english ? "journal-window-en.png" : "journal-window.png");
+    if (english) {
+        program.finish();
+        return saved;
+    }
     const QString pdf = QDir(folder).filePath(QStringLiteral("shift-report.pdf"));
     try {
         history.writeReport(pdf);
@@ -253,6 +272,10 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(QStringLiteral("Renders every window of the program into PNG files."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("Where the pictures go (default: screenshots)."));
+    const QCommandLineOption english(QStringLiteral("english"),
+                                     QStringLiteral("Only the counted job and the history, in English with Latin names: "
+                                                    "main-window-en.png and journal-window-en.png."));
+    parser.addOption(english);
     parser.process(application);
     if (parser.positionalArguments().size() > 1)
         parser.showHelp(2);
@@ -260,6 +283,11 @@ int main(int argc, char *argv[])
         parser.positionalArguments().isEmpty() ? QStringLiteral("screenshots") : parser.positionalArguments().constFirst();
     QDir().mkpath(outputFolder);
 
+    if (parser.isSet(english)) {
+        const ProgramLanguage language(QLocale(QLocale::English, QLocale::UnitedStates));
+        const bool counted = saveCountedJob(outputFolder, true);
+        return saveJournalWindow(outputFolder, true) && counted ? 0 : 1;
+    }
     {
         // A fresh data folder, so the pictures show a first start.
         QTemporaryDir home;
@@ -271,7 +299,7 @@ int main(int argc, char *argv[])
             || !save(*mainWindow.findChild<QDialog *>(QStringLiteral("Form3")), outputFolder, "destinations-dialog.png"))
             return 1;
     }
-    const bool counted = saveCountedJob(outputFolder);
+    const bool counted = saveCountedJob(outputFolder, false);
     const bool board = saveBoard(outputFolder);
-    return counted && board && saveJournalWindow(outputFolder) ? 0 : 1;
+    return counted && board && saveJournalWindow(outputFolder, false) ? 0 : 1;
 }
