@@ -85,7 +85,8 @@ void SessionRecorder::sessionOpened(const QString &portName, const QString &devi
     m_goodFrom = QDateTime();
     m_wasteCopies = m_wasteLinearHundredths = m_wasteSquareHundredths = 0;
     m_lastCount = shownNumbers.countAtEnd;
-    m_linearMetres = m_started.linearMetres;
+    m_linearHundredthsNow = shownNumbers.linearHundredths;
+    m_squareHundredthsNow = shownNumbers.squareHundredths;
     countMovedOn();
     m_stops.clear();
     m_stoppedSeconds = 0;
@@ -95,17 +96,16 @@ void SessionRecorder::sessionOpened(const QString &portName, const QString &devi
     m_writeTimer.start();
 }
 
-void SessionRecorder::countChanged(const QString &countText)
+void SessionRecorder::countChanged(qint64 count)
 {
     if (!m_recording)
         return;
-    const auto count = integerOf(countText);
     const CounterReadings::Verdict verdict = m_copies.take(count, m_sessionTime.elapsed());
     if (verdict.doubtful)
         emit doubtfulCountSkipped(*verdict.doubtful);
     if (verdict.restarted)
         emit counterRestarted(verdict.restarted->first, verdict.restarted->second);
-    if (count && count != m_lastCount) {
+    if (count != m_lastCount) {
         // The clock is asked only when the press stood: not at every message.
         if (standing() >= std::min(m_sampleEvery, m_shortestStop)) {
             const QDateTime now = m_clock();
@@ -120,19 +120,15 @@ void SessionRecorder::countChanged(const QString &countText)
         takeSample();
 }
 
-void SessionRecorder::linearMetresChanged(const QString &metresText)
+void SessionRecorder::metresChanged(qint64 linearHundredths, qint64 squareHundredths)
 {
     if (!m_recording)
         return;
-    m_linearMetres = metresText;
-    m_linearHundredths.take(metresInHundredths(metresText), m_sessionTime.elapsed());
-}
-
-void SessionRecorder::squareMetresChanged(const QString &metresText)
-{
-    if (!m_recording)
-        return;
-    m_squareHundredths.take(metresInHundredths(metresText), m_sessionTime.elapsed());
+    // Each is a reading of its own only when it moved: the other may have moved alone.
+    if (std::exchange(m_linearHundredthsNow, linearHundredths) != linearHundredths)
+        m_linearHundredths.take(linearHundredths, m_sessionTime.elapsed());
+    if (std::exchange(m_squareHundredthsNow, squareHundredths) != squareHundredths)
+        m_squareHundredths.take(squareHundredths, m_sessionTime.elapsed());
 }
 
 void SessionRecorder::deviceErrorShown()
@@ -169,7 +165,7 @@ QDateTime SessionRecorder::standingSince(const QDateTime &now)
 
 void SessionRecorder::countMovedOn()
 {
-    m_linearMetresWhenCountChanged = m_linearMetres;
+    m_linearWhenCountChanged = m_linearHundredthsNow;
     m_sinceCountChanged.start();
     m_standingSince = QDateTime();
 }
@@ -179,7 +175,7 @@ bool SessionRecorder::pointWhereStandingBegan(const QDateTime &now)
     if (!m_lastCount || m_lastSampleCount == m_lastCount || standing() < m_sampleEvery)
         return false;
     m_newSamples << CountSample{standingSince(now), *m_lastCount,
-                                metresOf(metresInHundredths(m_linearMetresWhenCountChanged))};
+                                metresOf(m_linearWhenCountChanged)};
     m_lastSampleCount = m_lastCount;
     return true;
 }

@@ -38,10 +38,9 @@ public:
                     std::optional<std::chrono::milliseconds> shortestStop = std::nullopt);
 
     void sessionOpened(const QString &portName, const QString &devicePath);
-    // The fields' new texts, as they change.
-    void countChanged(const QString &countText);
-    void linearMetresChanged(const QString &metresText);
-    void squareMetresChanged(const QString &metresText);
+    // The run's count and metres as they change, as numbers: nothing is parsed per message.
+    void countChanged(qint64 count);
+    void metresChanged(qint64 linearHundredths, qint64 squareHundredths);
     void deviceErrorShown();
     // The operator's make-ready mark: what was counted so far in the session is waste, what
     // follows good copies. Marked again, the waste runs to the new mark. False when no
@@ -98,8 +97,9 @@ private:
     qint64 m_wasteLinearHundredths = 0;
     qint64 m_wasteSquareHundredths = 0;
     std::optional<qint64> m_lastCount;
-    QString m_linearMetres;                 // as the field shows it now
-    QString m_linearMetresWhenCountChanged; // as it showed it when the count last changed
+    std::optional<qint64> m_linearHundredthsNow;
+    std::optional<qint64> m_squareHundredthsNow;
+    std::optional<qint64> m_linearWhenCountChanged; // the linear metres when the count last changed
     QElapsedTimer m_sinceCountChanged;
     QDateTime m_standingSince;
     QList<PressStop> m_stops;

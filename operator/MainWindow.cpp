@@ -204,13 +204,10 @@ void MainWindow::startJournal()
         m_controls.goodFromHereItem->setEnabled(false);
     });
     connectHandler(m_controls.goodFromHereItem, &QAction::triggered, this, [this] { markGoodFromHere(); });
-    const MainControls &c = m_controls;
-    connect(c.countField, &TextField::changed, m_recorder.get(),
-            [this] { m_recorder->countChanged(m_controls.countField->text()); });
-    connect(c.linearMetresField, &TextField::changed, m_recorder.get(),
-            [this] { m_recorder->linearMetresChanged(m_controls.linearMetresField->text()); });
-    connect(c.squareMetresField, &TextField::changed, m_recorder.get(),
-            [this] { m_recorder->squareMetresChanged(m_controls.squareMetresField->text()); });
+    connect(m_model.get(), &RunModel::countChanged, m_recorder.get(), [this] { m_recorder->countChanged(m_model->count()); });
+    connect(m_model.get(), &RunModel::metresChanged, m_recorder.get(), [this] {
+        m_recorder->metresChanged(m_model->linearHundredths(), m_model->squareHundredths());
+    });
     connect(m_recorder.get(), &SessionRecorder::counterRestarted, this, [this](qint64 from, qint64 to) {
         m_statusLine->showError(wording("MainWindow", "Счетчик начал заново: %1 → %2").arg(from).arg(to));
     });
@@ -238,8 +235,12 @@ RunRecord MainWindow::shownFigures() const
     record.bundleSize = c.bundleSizeSelector->choice();
     record.format = c.formatSelector->choice();
     record.countAtEnd = c.countField->text();
-    record.linearMetres = c.linearMetresField->text();
-    record.squareMetres = c.squareMetresField->text();
+    {
+        // The journal keeps one form of them in every language.
+        const RussianWording journalsForm;
+        record.linearMetres = metresShown(*m_model, m_model->linearHundredths());
+        record.squareMetres = metresShown(*m_model, m_model->squareHundredths());
+    }
     record.remaining = c.remainingField->text();
     for (int row = 0; row < destinationRowCount; ++row) {
         record.rows[row] = {c.destinationSelectors[row]->choice(), c.quantityFields[row]->text(),

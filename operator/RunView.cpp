@@ -56,16 +56,15 @@ void RunView::showCount()
     m_fields.count.write(integerText(m_model.count()));
 }
 
+QString metresShown(const RunModel &model, qint64 hundredths)
+{
+    return model.metresZeroed() ? QStringLiteral("0") : hundredthsText(hundredths);
+}
+
 void RunView::showMetres()
 {
-    // Written as the journal keeps them in every language: the window reads these fields
-    // back into the journal, which takes a decimal comma only.
-    const RussianWording journalsForm;
-    const auto shown = [this](qint64 hundredths) {
-        return m_model.metresZeroed() ? QStringLiteral("0") : hundredthsText(hundredths);
-    };
-    m_fields.linearMetres.write(shown(m_model.linearHundredths()));
-    m_fields.squareMetres.write(shown(m_model.squareHundredths()));
+    m_fields.linearMetres.write(metresShown(m_model, m_model.linearHundredths()));
+    m_fields.squareMetres.write(metresShown(m_model, m_model.squareHundredths()));
 }
 
 void RunView::showRunFigures()

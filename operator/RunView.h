@@ -7,6 +7,9 @@ class Selector;
 class TextField;
 
 // The fields of the run's figures and of the counter's.
+// Metres as the window shows them: "0" once the zero button has cleared them.
+QString metresShown(const RunModel &model, qint64 hundredths);
+
 struct RunViewFields
 {
     TextField &run;

@@ -1025,6 +1025,24 @@ Help: dravo --help
     </message>
 </context>
 <context>
+    <name>ModeView</name>
+    <message>
+        <source>   Готов    </source>
+        <translation>   Ready    </translation>
+    </message>
+    <message>
+        <source>    Счет    </source>
+        <translation>  Counting  </translation>
+    </message>
+</context>
+<context>
+    <name>Modes</name>
+    <message>
+        <source>Связь с портом %1 восстановлена, счет продолжается</source>
+        <translation>Connection with port %1 restored, counting goes on</translation>
+    </message>
+</context>
+<context>
     <name>OperatorGuide</name>
     <message>
         <source>Справка</source>

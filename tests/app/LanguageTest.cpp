@@ -245,10 +245,7 @@ TEST(Language, TheMainWindowCountingAJobSpeaksEnglish)
     ASSERT_TRUE(QTest::qWaitFor([&] { return app.countField().text() == QLatin1String("120"); }, 5000));
     EXPECT_FALSE(app.statusLine().lastMessage().isEmpty());
 
-    QStringList texts = everyText(app.window());
-    // The mode button's caption is the mode's own name, given where the modes are.
-    texts.removeAll(readyCaption());
-    texts.removeAll(countingCaption());
+    const QStringList texts = everyText(app.window());
     EXPECT_EQ(russianAmong(texts), QStringList());
     EXPECT_TRUE(texts.contains(QStringLiteral("Job: \"Evening News\", order A-17"))) << texts.join(u'|').toStdString();
     EXPECT_EQ(app.errorBoxes(), QStringList());

@@ -166,17 +166,17 @@ TEST(SessionRecorder, RecordsTheSessionWithItsTimelineAndHowItEnded)
     // Many changes between two sample times make one point.
     for (int count = 13; count <= 40; ++count) {
         figures.count = QString::number(count);
-        recorder.countChanged(figures.count);
+        recorder.countChanged(count);
     }
     QTest::qWait(60);
     now = now.addSecs(10);
     figures.count = QStringLiteral("41");
     figures.linear = QStringLiteral("17,04");
-    recorder.linearMetresChanged(figures.linear);
-    recorder.countChanged(figures.count);
+    recorder.metresChanged(1704, 0);
+    recorder.countChanged(41);
     recorder.deviceErrorShown();
     figures.count = QStringLiteral("45");
-    recorder.countChanged(figures.count);
+    recorder.countChanged(45);
     now = now.addSecs(3);
     recorder.sessionClosed(SessionEnd::DeviceLost);
     journal.waitUntilWritten();
@@ -235,7 +235,6 @@ const CountedCase countCases[] = {
     {"a counter that starts again", "0", {"100", "200", "5", "50"}, 250, {{200, 5}}},
     {"starting again twice", "0", {"200", "5", "50", "3", "10"}, 260, {{200, 5}, {50, 3}}},
     {"a drop below zero adds nothing", "0", {"30", "-5", "2"}, 37, {{30, -5}}},
-    {"a text that is no number is skipped", "0", {"100", "", "1O0", "150"}, 150, {}},
     {"no number at the start: counting from the first", "", {"10", "30"}, 20, {}},
 };
 
@@ -244,7 +243,6 @@ const CountedCase metresCases[] = {
     {"on from where the last session stopped", "605,83", {"606,22", "700,00"}, 9417, {}},
     {"a counter that starts again", "0,00", {"100,00", "0,39", "5,00"}, 10500, {}},
     {"a length reading the next does not go on from", "0,00", {"100,00", "4,00", "101,00"}, 10100, {}},
-    {"a text that is no number is skipped", "1,00", {"2,50", "", "3,00"}, 200, {}},
 };
 
 class RecorderCounts : public ::testing::TestWithParam<CountedCase>
@@ -291,7 +289,7 @@ TEST_P(CopiesCounted, AreTheCountsIncreasesAndADropIsTheCounterStartingAgain)
         recorder.sessionOpened(QStringLiteral("COM1"), QStringLiteral("/dev/pts/3"));
         for (const QString &text : given.shown) {
             figures.count = text;
-            recorder.countChanged(text);
+            recorder.countChanged(integerOf(text).value());
         }
     });
     EXPECT_EQ(run.countedCopies, given.counted);
@@ -310,8 +308,8 @@ TEST_P(MetresCounted, AreBothMetresFieldsIncreasesInHundredths)
         figures.square = given.atStart;
         recorder.sessionOpened(QStringLiteral("COM1"), QStringLiteral("/dev/pts/3"));
         for (const QString &text : given.shown) {
-            recorder.linearMetresChanged(text);
-            recorder.squareMetresChanged(text);
+            const qint64 hundredths = metresInHundredths(text).value();
+            recorder.metresChanged(hundredths, hundredths);
         }
     });
     EXPECT_EQ(run.countedLinearHundredths, given.counted);

@@ -41,9 +41,8 @@ protected:
     void countTo(SessionRecorder &recorder, qint64 to)
     {
         count = to;
-        recorder.linearMetresChanged(shown().linearMetres);
-        recorder.squareMetresChanged(shown().squareMetres);
-        recorder.countChanged(shown().countAtEnd);
+        recorder.metresChanged(count * 200, count * 100);
+        recorder.countChanged(count);
     }
 
     RunRecord onlyRecord()
