@@ -1,5 +1,7 @@
 #include "accounting/CountedFigures.h"
 
+namespace dravo {
+
 void CountedFigures::add(const RunRecord &session)
 {
     add(CountedFigures{session.countedCopies, session.countedLinearHundredths, session.countedSquareHundredths,
@@ -17,3 +19,5 @@ void CountedFigures::add(const CountedFigures &other)
     wasteSquareHundredths += other.wasteSquareHundredths;
     stoppedSeconds += other.stoppedSeconds;
 }
+
+} // namespace dravo

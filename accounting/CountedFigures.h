@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace dravo {
+
 // What the counter moved, added up over sessions: copies, and the two metres in hundredths
 // so that no sum drifts from the figures each session shows. 64 bits: a year of a busy
 // press is far from their end.
@@ -23,3 +25,5 @@ struct CountedFigures
     qint64 goodCopies() const { return copies - wasteCopies; }
     qint64 goodSquareHundredths() const { return squareHundredths - wasteSquareHundredths; }
 };
+
+} // namespace dravo

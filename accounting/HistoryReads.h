@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+namespace dravo {
+
 // What a read of the history gave: the records, or none and why, in words for the window.
 struct RunsRead
 {
@@ -35,3 +37,5 @@ public:
     virtual QList<RunRecord> runsStartedBetween(const QDateTime &from, const QDateTime &to) = 0;
     virtual QList<CountSample> samplesOf(const QString &runId) = 0;
 };
+
+} // namespace dravo

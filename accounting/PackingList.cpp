@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace dravo {
+
 namespace {
 
 // Why a quantity text counts for nothing, or empty when it is a number above zero.
@@ -103,3 +105,5 @@ QString packingListNote(const PackingList &list)
     }
     return {};
 }
+
+} // namespace dravo

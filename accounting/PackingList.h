@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace dravo {
+
 struct RunRecord;
 
 // One destination of a job: its copies in whole bundles and the copies left over.
@@ -52,3 +54,5 @@ QList<QStringList> packingListRows(const PackingList &list);
 
 // Said under the table when some destination's quantity counts for nothing; else empty.
 QString packingListNote(const PackingList &list);
+
+} // namespace dravo

@@ -4,6 +4,8 @@
 #include "textconv/FigureText.h"
 #include "textconv/Wording.h"
 
+namespace dravo {
+
 namespace {
 
 // Empty when the end is not after the start (a clock set back).
@@ -179,3 +181,5 @@ QList<QStringList> csvTable(const QList<RunRecord> &sessions, const QList<RunJob
     }
     return table;
 }
+
+} // namespace dravo

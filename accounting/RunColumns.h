@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace dravo {
+
 // The history's columns, as the window, the CSV file and the shift report show them.
 enum class RunColumn {
     Press, Job, Session, Date, Start, Duration, Run, Counted, Difference, LinearMetres, SquareMetres, Format, End,
@@ -32,3 +34,5 @@ QString sessionCellText(const RunRecord &session, RunColumn column);
 // the job, only on its first session's row; its texts (format, destinations) on each.
 // Russian in every language of the program.
 QList<QStringList> csvTable(const QList<RunRecord> &sessions, const QList<RunJob> &jobs, bool withPress);
+
+} // namespace dravo

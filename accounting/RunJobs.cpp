@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+namespace dravo {
+
 namespace {
 
 bool sameRows(const RunRecord &a, const RunRecord &b)
@@ -46,3 +48,5 @@ QList<RunJob> jobsOf(const QList<RunRecord> &sessions)
     }
     return jobs;
 }
+
+} // namespace dravo

@@ -5,6 +5,8 @@
 
 #include <QList>
 
+namespace dravo {
+
 // A job: the sessions of one press that count one run, one after another. Counting stops
 // and goes on for many reasons (the mode button, a device lost and found, the program
 // started again); the history shows the job once, with its sessions under it.
@@ -26,3 +28,5 @@ bool continuesJob(const RunRecord &earlier, const RunRecord &later);
 // The sessions, in the order they started, gathered into jobs in one pass; the jobs in
 // the order of their first sessions. Each session is in exactly one job.
 QList<RunJob> jobsOf(const QList<RunRecord> &sessions);
+
+} // namespace dravo

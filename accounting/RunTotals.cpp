@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <map>
 
+namespace dravo {
+
 namespace {
 
 QString noReason()
@@ -121,3 +123,5 @@ QList<QStringList> stopReasonsTable(const RangeTotals &totals)
         table << QStringList{reason.reason, QString::number(reason.stops), secondsText(reason.seconds)};
     return table;
 }
+
+} // namespace dravo

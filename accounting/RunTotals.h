@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+namespace dravo {
+
 // What a set of sessions adds up to: the copies and paper the counter moved in each, every
 // copy once however its job was split into sessions.
 struct RunTotals
@@ -63,3 +65,5 @@ QString accountingTotalsText(const RunTotals &totals);
 QList<QStringList> shiftTotalsTable(const RangeTotals &totals, const ShiftCalendar &calendar);
 // The stops by reason as a table, the header first.
 QList<QStringList> stopReasonsTable(const RangeTotals &totals);
+
+} // namespace dravo

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace dravo {
+
 namespace {
 
 struct Piece
@@ -162,3 +164,5 @@ QList<SessionShare> sharesByShift(const RunRecord &session, const QList<CountSam
     }
     return shares;
 }
+
+} // namespace dravo

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+namespace dravo {
+
 // What a session did in one shift: its copies and paper, its waste, how long it ran and
 // stood there.
 struct SessionShare
@@ -35,3 +37,5 @@ bool crossesShifts(const RunRecord &session, const ShiftCalendar &calendar);
 // exactly; without a timeline they all go to the shift it began in.
 QList<SessionShare> sharesByShift(const RunRecord &session, const QList<CountSample> &timeline,
                                   const ShiftCalendar &calendar);
+
+} // namespace dravo

@@ -2,6 +2,8 @@
 
 #include "textconv/FigureText.h"
 
+namespace dravo {
+
 ShiftCalendar::ShiftCalendar(QList<QTime> starts) : m_starts(std::move(starts))
 {
     if (m_starts.isEmpty())
@@ -40,3 +42,5 @@ QString ShiftCalendar::shiftName(int index) const
     const QTime end = m_starts[(index + 1) % m_starts.size()];
     return minuteText(m_starts[index]) + QChar(0x2013) + minuteText(end);
 }
+
+} // namespace dravo

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTime>
 
+namespace dravo {
+
 // The press's working days: each divided into shifts that begin at the given local times.
 // The last shift of a day runs past midnight to the next day's first start and belongs to
 // the day it began on, so a day of the history runs from its first shift start to the
@@ -46,3 +48,5 @@ public:
 private:
     QList<QTime> m_starts;
 };
+
+} // namespace dravo

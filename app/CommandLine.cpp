@@ -11,6 +11,8 @@
 #include <windows.h>
 #endif
 
+namespace dravo {
+
 namespace {
 
 QString helpText()
@@ -141,3 +143,5 @@ void printErrorOnTerminal(const QString &text)
 {
     printOn(stderr, text);
 }
+
+} // namespace dravo

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace dravo {
+
 // What the command line asks of the program: --help, --version and --server-schema are
 // answered on the terminal before any window exists, so they work without a display;
 // --board opens the board of every press alone, with no port and no main window. Qt's own
@@ -25,3 +27,5 @@ CommandLine readCommandLine(int argc, const char *const *argv, const QString &ve
 void printOnTerminal(const QString &text);
 // The same on the error output.
 void printErrorOnTerminal(const QString &text);
+
+} // namespace dravo

@@ -20,6 +20,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace dravo {
+
 namespace {
 
 // The same for the counting window and for the board alone: the style, the faces, the icon,
@@ -129,3 +131,5 @@ void endProcessAfterClose(int exitCode)
     std::fflush(nullptr);
     std::_Exit(exitCode);
 }
+
+} // namespace dravo

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+namespace dravo {
+
 // The program body: the main window (running the start-up sequence), then the about box
 // and the destinations dialog, in that order; the close sequence once the event loop has
 // ended. The program and the tests build it the same way.
@@ -42,3 +44,5 @@ void endProcessAfterClose(int exitCode);
 // in the data folder. Returns the exit code; 1 when no server is named there, said on the
 // terminal and in a box.
 int runBoardAlone();
+
+} // namespace dravo

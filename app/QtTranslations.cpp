@@ -5,6 +5,8 @@
 #include <QLibraryInfo>
 #include <QLocale>
 
+namespace dravo {
+
 ProgramLanguage::ProgramLanguage(const QLocale &system)
 {
     // The language the system shows its own texts in, not the one of its figures.
@@ -31,3 +33,5 @@ bool loadQtTranslations(QTranslator &translator)
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 #endif
 }
+
+} // namespace dravo

@@ -4,6 +4,8 @@
 
 class QLocale;
 
+namespace dravo {
+
 // The program's language, chosen from the system's at start: English when the system's
 // first language is English, Russian otherwise and whenever no translation exists. Its
 // texts are built into the program. In use from construction to destruction.
@@ -24,3 +26,5 @@ private:
 // built into the program on Windows, which has none of its own. False when none is found
 // or the program speaks English, Qt's own language; the program works all the same.
 bool loadQtTranslations(QTranslator &translator);
+
+} // namespace dravo

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace dravo {
+
 namespace {
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
@@ -77,3 +79,5 @@ QString missingDataFolder(const DataFolder &folder)
                           "Без нее программе негде хранить настройки и журнал тиражей%3.\n")
         .arg(QDir::toNativeSeparators(folder.path()), why, hint);
 }
+
+} // namespace dravo

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace dravo {
+
 // What the program needs before its first window, checked while it can still say so
 // itself: without them Qt ends the process with its own English abort, or the program runs
 // with nowhere to keep its settings and journal. Each returns the message for the error
@@ -15,3 +17,5 @@ QString missingDisplay(const QString &platformAsked);
 
 // The data folder, made when it is not there yet.
 QString missingDataFolder(const DataFolder &folder);
+
+} // namespace dravo

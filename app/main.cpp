@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QLocale>
 
+using namespace dravo;
+
 int main(int argc, char *argv[])
 {
     // The command line is answered in the program's language too.

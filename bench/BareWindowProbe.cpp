@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QLabel>
 
+using namespace dravo;
+
 int main(int argc, char **argv)
 {
     const long long launchedAt = launchTime(argc, argv);

@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace dravo {
+
 namespace {
 
 constexpr int runCount = 10000;
@@ -89,3 +91,5 @@ void migrateVersionTwo(benchmark::State &state)
 } // namespace
 
 BENCHMARK(migrateVersionTwo)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+
+} // namespace dravo

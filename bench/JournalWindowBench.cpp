@@ -20,6 +20,8 @@
 
 #include <memory>
 
+namespace dravo {
+
 namespace {
 
 constexpr int runCount = 10000;
@@ -156,3 +158,5 @@ void shiftReportOfADay(benchmark::State &state)
 
 BENCHMARK(shiftReportOfADay)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(openHistory)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
+
+} // namespace dravo

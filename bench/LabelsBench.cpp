@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace dravo {
+
 namespace {
 
 RunRecord hundredThousandCopies()
@@ -54,3 +56,5 @@ void labelsPdf(benchmark::State &state)
 } // namespace
 
 BENCHMARK(labelsPdf)->DenseRange(int(LabelLayout::A4TwoByFour), int(LabelLayout::OnePerPage))->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace dravo

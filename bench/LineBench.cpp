@@ -18,6 +18,8 @@
 #include <optional>
 #include <vector>
 
+namespace dravo {
+
 namespace {
 
 constexpr int fullSpeedMessages = 100'000;
@@ -94,3 +96,5 @@ void countThroughLine(benchmark::State &state, bool paced)
 
 BENCHMARK_CAPTURE(countThroughLine, full_speed, false)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(countThroughLine, paced_9600, true)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace dravo

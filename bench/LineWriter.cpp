@@ -8,6 +8,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+namespace dravo {
+
 namespace {
 
 // 9600 bit/s with a start bit, 8 data bits and a stop bit.
@@ -78,3 +80,5 @@ void LineWriter::writeBytes(const char *bytes, qsizetype size)
         size -= written;
     }
 }
+
+} // namespace dravo

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+namespace dravo {
+
 using BenchClock = std::chrono::steady_clock;
 
 // The counter device on a new pseudo-terminal: a thread writes the copies' messages into
@@ -41,3 +43,5 @@ private:
 
 // One copy's pair of messages, as the counter sends them.
 QByteArray copyMessages(int copy);
+
+} // namespace dravo

@@ -31,6 +31,8 @@
 #include <thread>
 #include <unistd.h>
 
+using namespace dravo;
+
 namespace {
 
 using Steady = std::chrono::steady_clock;

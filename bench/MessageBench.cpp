@@ -15,6 +15,8 @@
 
 #include <vector>
 
+namespace dravo {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -102,3 +104,5 @@ BENCHMARK_CAPTURE(handleReads, EX, Messages::CopiesOnly)->Unit(benchmark::kMicro
 BENCHMARK_CAPTURE(handleReads, ME, Messages::LengthOnly)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(10)->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(handleReads, EX_after_an_error, Messages::CopiesOnly, StatusLineShows::AnError)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(10)->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(handleReads, ME_EX_pair, Messages::Pair)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(10)->ReportAggregatesOnly(true);
+
+} // namespace dravo

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QList>
 
+namespace dravo {
+
 qint64 residentKilobytes()
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -15,3 +17,5 @@ qint64 residentKilobytes()
     }
     return -1;
 }
+
+} // namespace dravo

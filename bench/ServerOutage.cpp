@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+namespace dravo {
+
 namespace {
 
 const QString press = QStringLiteral("Ротация 1");
@@ -129,3 +131,5 @@ bool ServerOutage::finish()
                 10 * finished, samplesOnServer, local.samples, eachOnce ? "ok" : "FAILED");
     return outageMade && eachOnce && finished > 0;
 }
+
+} // namespace dravo

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace dravo {
+
 class ProgramHarness;
 
 // The shared journal's part of the soak. When a PostgreSQL cluster can be made, the
@@ -36,3 +38,5 @@ private:
     QElapsedTimer m_away;
     double m_awaySeconds = 0;
 };
+
+} // namespace dravo

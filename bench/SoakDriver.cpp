@@ -25,6 +25,8 @@
 
 #include <cstdio>
 
+using namespace dravo;
+
 namespace {
 
 constexpr qint64 windowMessages = 100'000;

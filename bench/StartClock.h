@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <time.h>
 
+namespace dravo {
+
 // The launch time the caller passes as the first argument (CLOCK_REALTIME nanoseconds).
 inline long long launchTime(int argc, char **argv)
 {
@@ -31,3 +33,5 @@ inline void reportWhenShown(const QWidget &window, long long launchedAt)
     const long long shownAt = now.tv_sec * 1'000'000'000LL + now.tv_nsec;
     std::printf("start_to_window_ms %.1f\nresident_kb %lld\n", (shownAt - launchedAt) / 1e6, residentKilobytes());
 }
+
+} // namespace dravo

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 
+using namespace dravo;
+
 int main(int argc, char **argv)
 {
     const long long launchedAt = launchTime(argc, argv);

@@ -13,6 +13,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+namespace dravo {
+
 namespace {
 
 enum Column { Press, Job, Run, Count, Remaining, Speed, TimeLeft, Destination, State, Written, Good, Waste, Stopped, ColumnCount };
@@ -212,3 +214,5 @@ void BoardWindow::keyPressEvent(QKeyEvent *event)
     }
     QWidget::keyPressEvent(event);
 }
+
+} // namespace dravo

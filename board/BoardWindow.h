@@ -11,6 +11,8 @@
 class QLabel;
 class QTableWidget;
 
+namespace dravo {
+
 // "Сейчас": one line for each press of the shared journal, what it is doing now, for the
 // shift manager, with the figures of the job it counts (over every session of the job). It follows the server within a second of a press's write (BoardWatch),
 // and the age of each line goes on counting between reads: a counting press not heard from
@@ -47,3 +49,5 @@ private:
     QTimer m_tick;
     std::unique_ptr<WorkerThread> m_thread;
 };
+
+} // namespace dravo

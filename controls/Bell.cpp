@@ -2,8 +2,12 @@
 
 #include <QApplication>
 
+namespace dravo {
+
 void Bell::ring()
 {
     QApplication::beep();
     emit rung();
 }
+
+} // namespace dravo

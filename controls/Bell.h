@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+namespace dravo {
+
 // The system's beep, for what the operator should notice without looking.
 class Bell : public QObject
 {
@@ -14,3 +16,5 @@ public:
 signals:
     void rung();
 };
+
+} // namespace dravo

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <qdrawutil.h>
 
+namespace dravo {
+
 BevelPanel::BevelPanel(QWidget *parent, const QString &objectName, Colour background) : QFrame(parent)
 {
     setObjectName(objectName);
@@ -21,3 +23,5 @@ void BevelPanel::paintEvent(QPaintEvent *)
     qDrawShadePanel(&painter, rect().adjusted(bevel + border, bevel + border, -bevel - border, -bevel - border),
                     palette(), true, bevel);
 }
+
+} // namespace dravo

@@ -4,6 +4,8 @@
 
 #include <QFrame>
 
+namespace dravo {
+
 // A panel with a raised outer bevel, a border and a lowered inner bevel, 2 pixels each.
 class BevelPanel : public QFrame
 {
@@ -13,3 +15,5 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
 };
+
+} // namespace dravo

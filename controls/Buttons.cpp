@@ -3,6 +3,8 @@
 #include "controls/Colour.h"
 #include "controls/DisabledLook.h"
 
+namespace dravo {
+
 QPushButton *placeButton(QWidget *parent, const QString &objectName, const QString &caption, const QRect &geometry)
 {
     auto *button = new QPushButton(caption, parent);
@@ -16,3 +18,5 @@ QPushButton *placeButton(QWidget *parent, const QString &objectName, const QStri
     followDisabledLook(*button);
     return button;
 }
+
+} // namespace dravo

@@ -2,6 +2,8 @@
 
 #include <QSignalBlocker>
 
+namespace dravo {
+
 CheckMenuItem::CheckMenuItem(QObject *parent, const QString &objectName, const QString &caption)
     : QAction(caption, parent)
 {
@@ -21,3 +23,5 @@ void CheckMenuItem::setOn(bool on)
     const QSignalBlocker quiet(this);
     setChecked(on);
 }
+
+} // namespace dravo

@@ -2,6 +2,8 @@
 
 #include <QAction>
 
+namespace dravo {
+
 // A menu item whose check mark changes only when the program sets it: a click only
 // raises clicked(), and the handler decides (Qt would otherwise flip a checkable item
 // before any handler runs).
@@ -20,3 +22,5 @@ signals:
 private:
     bool m_on = false;
 };
+
+} // namespace dravo

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QWidget>
 
+namespace dravo {
+
 // The standard Windows colours the layout names (clInfoBk, clLime, ...), with the values
 // operators know from the original screens.
 enum class Colour { InfoBackground, Lime, Blue, Yellow, Red, Navy, Maroon, MenuBar, ButtonFace };
@@ -31,3 +33,5 @@ inline void setWindowColours(QWidget &window, Colour background, Colour text)
     p.setColor(QPalette::WindowText, toQColor(text));
     window.setPalette(p);
 }
+
+} // namespace dravo

@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 
+namespace dravo {
+
 void DialogWithoutEscape::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
@@ -10,3 +12,5 @@ void DialogWithoutEscape::keyPressEvent(QKeyEvent *event)
     }
     QDialog::keyPressEvent(event);
 }
+
+} // namespace dravo

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+namespace dravo {
+
 // A dialog Escape does not close: its layout gives no button that key, so it closes only
 // by its own close button or the title bar.
 class DialogWithoutEscape : public QDialog
@@ -12,3 +14,5 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 };
+
+} // namespace dravo

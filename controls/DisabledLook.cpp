@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QWidget>
 
+namespace dravo {
+
 namespace {
 
 // clGrayText of the classic look.
@@ -48,3 +50,5 @@ void refreshDisabledLook(QWidget &control)
     if (palette != control.palette())
         control.setPalette(palette);
 }
+
+} // namespace dravo

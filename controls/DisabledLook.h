@@ -2,6 +2,8 @@
 
 class QWidget;
 
+namespace dravo {
+
 // The classic look of a control that cannot be used: a control disabled itself draws its
 // text in the grey of disabled text (clGrayText) on its own background, so the operator
 // sees at once that it takes no input; one out of reach only because the panel holding
@@ -11,3 +13,5 @@ class QWidget;
 // (call refreshDisabledLook after setting them).
 void followDisabledLook(QWidget &control);
 void refreshDisabledLook(QWidget &control);
+
+} // namespace dravo

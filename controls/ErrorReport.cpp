@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+namespace dravo {
+
 namespace {
 
 void showErrorBox(const QString &message)
@@ -21,3 +23,5 @@ void installErrorBox()
 {
     setStandingExceptionHandler(showErrorBox);
 }
+
+} // namespace dravo

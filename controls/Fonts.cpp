@@ -5,6 +5,8 @@
 #include <QFontDatabase>
 #endif
 
+namespace dravo {
+
 namespace {
 
 #ifdef Q_OS_WIN
@@ -32,3 +34,5 @@ QFont windowFont(int pixelHeight, bool bold)
     font.setBold(bold);
     return font;
 }
+
+} // namespace dravo

@@ -1,5 +1,7 @@
 #include "controls/Labels.h"
 
+namespace dravo {
+
 QLabel *placeLabel(QWidget *parent, const QString &objectName, const QString &caption, int left, int top,
                    Colour colour)
 {
@@ -12,3 +14,5 @@ QLabel *placeLabel(QWidget *parent, const QString &objectName, const QString &ca
     label->setPalette(p);
     return label;
 }
+
+} // namespace dravo

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace dravo {
+
 NamesList::NamesList(QWidget *parent, const QString &objectName) : QListWidget(parent)
 {
     setObjectName(objectName);
@@ -30,3 +32,5 @@ QList<int> NamesList::selectedRows() const
     std::sort(rows.begin(), rows.end());
     return rows;
 }
+
+} // namespace dravo

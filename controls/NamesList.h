@@ -2,6 +2,8 @@
 
 #include <QListWidget>
 
+namespace dravo {
+
 // A list of names where several can be selected (click, Shift for a range, Ctrl to add).
 class NamesList : public QListWidget
 {
@@ -13,3 +15,5 @@ public:
     // Positions of the selected names, first to last.
     QList<int> selectedRows() const;
 };
+
+} // namespace dravo

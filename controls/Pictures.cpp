@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace dravo {
+
 namespace {
 
 QPixmap transparentPixmap(int width, int height)
@@ -167,3 +169,5 @@ QImage aboutPicture()
         paintShapes(p, newspaperShapes(QRectF(470 - copy * 6, 40 + copy * 10, 120, 150)));
     return image;
 }
+
+} // namespace dravo

@@ -10,6 +10,8 @@
 
 class QPainter;
 
+namespace dravo {
+
 // One shape of a picture drawn in code: a rectangle (corners rounded when the radius is
 // above zero) or a line. A colour left invalid is not drawn; strokes are centred on the
 // outline, lines end square and corners are mitred, as in SVG with those attributes.
@@ -40,3 +42,5 @@ QPixmap modeButtonGlyph();   // 20 × 17
 QPixmap zeroButtonGlyph();   // 20 × 21
 QPixmap exitButtonGlyph();   // 20 × 19
 QImage aboutPicture();       // 640 × 480, 24 bits per pixel
+
+} // namespace dravo

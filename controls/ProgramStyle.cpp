@@ -8,6 +8,8 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 
+namespace dravo {
+
 namespace {
 
 // The chevron of a menu bar too narrow for its menus (ours never is).
@@ -80,3 +82,5 @@ void ProgramStyle::apply()
     if (!qobject_cast<ProgramStyle *>(QApplication::style()))
         QApplication::setStyle(new ProgramStyle);
 }
+
+} // namespace dravo

@@ -2,6 +2,8 @@
 
 #include <QProxyStyle>
 
+namespace dravo {
+
 // The classic Windows look the layout was drawn for: Qt's own "Windows" style, with
 // - disabled text plain grey instead of etched (the controls' palettes give the grey),
 // - a control out of reach only because its panel is disabled drawn as it always is,
@@ -25,3 +27,5 @@ public:
     // Makes it the application's style, once.
     static void apply();
 };
+
+} // namespace dravo

@@ -2,6 +2,8 @@
 
 #include "controls/DisabledLook.h"
 
+namespace dravo {
+
 Selector::Selector(QWidget *parent, const QString &objectName) : QComboBox(parent)
 {
     setObjectName(objectName);
@@ -54,3 +56,5 @@ void Selector::setColours(Colour background, Colour text)
     setPalette(p);
     refreshDisabledLook(*this);
 }
+
+} // namespace dravo

@@ -4,6 +4,8 @@
 
 #include <QComboBox>
 
+namespace dravo {
+
 // A drop-down list. Only the user's choice raises chosen(); choosing an item or replacing
 // the items from code raises nothing.
 class Selector : public QComboBox
@@ -38,3 +40,5 @@ signals:
 private:
     int m_itemHeight = 0;
 };
+
+} // namespace dravo

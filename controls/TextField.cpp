@@ -9,6 +9,8 @@
 #include <QScopedValueRollback>
 #include <QValidator>
 
+namespace dravo {
+
 void keepDigitsOnly(QChar &key)
 {
     const bool digit = key >= QLatin1Char('0') && key <= QLatin1Char('9');
@@ -297,3 +299,5 @@ void TextField::setEnabled(bool enabled)
 {
     m_edit->setEnabled(enabled);
 }
+
+} // namespace dravo

@@ -8,6 +8,9 @@
 
 class QLineEdit;
 class QWidget;
+
+namespace dravo {
+
 class FieldEdit;
 
 // The key filter of a field for a number of copies: digits and backspace pass, every other
@@ -88,3 +91,5 @@ private:
     QString m_undoneByCtrlZ;
     Colour m_background = Colour::InfoBackground;
 };
+
+} // namespace dravo

@@ -2,6 +2,8 @@
 
 #include <QEvent>
 
+namespace dravo {
+
 namespace {
 
 const QScreen *screenOf(const QWidget &window)
@@ -58,3 +60,5 @@ bool WindowsOnScreen::eventFilter(QObject *watched, QEvent *event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+} // namespace dravo

@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <QWidget>
 
+namespace dravo {
+
 inline void centreOnScreen(QWidget &window)
 {
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -29,3 +31,5 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 };
+
+} // namespace dravo

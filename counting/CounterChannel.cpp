@@ -6,6 +6,8 @@
 
 #include <QScopeGuard>
 
+namespace dravo {
+
 CounterChannel::CounterChannel(PortDevices devices, std::chrono::milliseconds quietTime, QObject *parent)
     : QObject(parent), m_devices(devices), m_reader(new LineReader(std::move(devices), quietTime))
 {
@@ -143,3 +145,5 @@ void CounterChannel::handOver(std::deque<Arrival> arrivals)
         }
     }
 }
+
+} // namespace dravo

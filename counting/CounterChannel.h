@@ -12,6 +12,8 @@
 #include <deque>
 #include <variant>
 
+namespace dravo {
+
 class LineReader;
 
 // The counter's line as the window sees it. The line itself, its reads, framing and
@@ -89,3 +91,5 @@ private:
     std::deque<Arrival> m_mailbox; // guarded by m_mailboxLock
     bool m_woken = false;          // guarded by m_mailboxLock
 };
+
+} // namespace dravo

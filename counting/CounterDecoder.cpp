@@ -3,6 +3,8 @@
 #include "textconv/FieldText.h"
 #include "textconv/Windows1251.h"
 
+namespace dravo {
+
 namespace {
 
 // A device text as a message shows it: control characters written out, so that they
@@ -56,3 +58,5 @@ CounterReading decodeCounterMessage(QByteArrayView message)
     }
     return reading;
 }
+
+} // namespace dravo

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace dravo {
+
 // What one counter message says. The device sends "ME<length count>" and "EX<copies>";
 // a message that holds both carries both, the length first.
 struct CounterReading
@@ -23,3 +25,5 @@ struct CounterReading
 // text, upper case, first occurrence; its number runs from right after it to the end, so
 // nothing but the number may follow it.
 CounterReading decodeCounterMessage(QByteArrayView message);
+
+} // namespace dravo

@@ -6,6 +6,8 @@
 #include "textconv/ErrorRoute.h"
 #include "textconv/Exception.h"
 
+namespace dravo {
+
 CounterFeed::CounterFeed(CounterChannel &channel, RunModel &model, StatusSink &status)
     : m_model(model), m_status(status)
 {
@@ -66,3 +68,5 @@ void CounterFeed::showError(const QString &message)
     m_status.showError(message);
     emit deviceErrorShown();
 }
+
+} // namespace dravo

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QSet>
 
+namespace dravo {
+
 class CounterChannel;
 class RunModel;
 class StatusSink;
@@ -43,3 +45,5 @@ private:
     // every read (the fields cannot change while counting).
     QSet<QString> m_toldOperator;
 };
+
+} // namespace dravo

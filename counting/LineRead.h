@@ -6,6 +6,8 @@
 
 #include <chrono>
 
+namespace dravo {
+
 // One read of the counter's line as it crosses to the window: framed and decoded on the
 // line's own thread, so how long the window takes to get to it changes nothing in it.
 struct LineRead
@@ -17,3 +19,5 @@ struct LineRead
     // Its messages, decoded, in the order they came.
     QList<CounterReading> readings;
 };
+
+} // namespace dravo

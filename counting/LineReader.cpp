@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace dravo {
+
 namespace {
 
 using Clock = MessageFramer::Clock;
@@ -126,3 +128,5 @@ void LineReader::forgetLine()
     m_framer.clear();
     m_quietTimer.stop();
 }
+
+} // namespace dravo

@@ -10,6 +10,8 @@
 #include <atomic>
 #include <memory>
 
+namespace dravo {
+
 class CounterPort;
 
 // The counter's serial line on a thread of its own: the port, its reads, the framer and
@@ -63,3 +65,5 @@ private:
     std::atomic<int> m_inFlight{0};
     std::atomic<bool> m_holding{false};
 };
+
+} // namespace dravo

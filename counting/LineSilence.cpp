@@ -4,6 +4,8 @@
 #include "counting/CounterChannel.h"
 #include "textconv/FigureText.h"
 
+namespace dravo {
+
 LineSilence::LineSilence(CounterChannel &channel, SpeedDisplay &display, std::chrono::milliseconds after)
     : m_display(display), m_after(after)
 {
@@ -52,3 +54,5 @@ void LineSilence::refresh()
     m_shown = true;
     m_display.showSilence(silenceText(std::chrono::duration_cast<std::chrono::seconds>(silent)));
 }
+
+} // namespace dravo

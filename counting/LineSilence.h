@@ -6,6 +6,8 @@
 
 #include <chrono>
 
+namespace dravo {
+
 class CounterChannel;
 class SpeedDisplay;
 
@@ -34,3 +36,5 @@ private:
     QTimer m_tick;
     bool m_shown = false;
 };
+
+} // namespace dravo

@@ -3,6 +3,8 @@
 
 #include <utility>
 
+namespace dravo {
+
 MessageFramer::MessageFramer(std::chrono::milliseconds quietTime) : m_quietTime(quietTime) {}
 
 MessageFramer::Framed MessageFramer::feed(QByteArrayView bytes, Clock::time_point arrivedAt)
@@ -69,3 +71,5 @@ QString MessageFramer::overflowText()
 {
     return wording("MessageFramer", "Слишком длинное сообщение счетчика: больше %1 байт без конца строки").arg(MaxMessageLength);
 }
+
+} // namespace dravo

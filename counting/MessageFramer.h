@@ -8,6 +8,8 @@
 #include <chrono>
 #include <optional>
 
+namespace dravo {
+
 // Cuts the counter's byte stream into messages. A carriage return ends a message; a
 // message the device leaves unterminated is released once the line itself has been quiet
 // for the quiet time, judged by the times its bytes arrived, never by when someone gets
@@ -60,3 +62,5 @@ private:
     bool m_overlongLine = false;
     Clock::time_point m_lastArrival;
 };
+
+} // namespace dravo

@@ -6,6 +6,8 @@
 #include "port/PortError.h"
 #include "textconv/Wording.h"
 
+namespace dravo {
+
 Modes::Modes(CounterChannel &channel, StatusSink &status, std::chrono::milliseconds lookForReturnEvery)
     : m_channel(channel), m_status(status)
 {
@@ -81,3 +83,5 @@ void Modes::closePortAtExit()
 {
     closePort(Ending::ProgramClosed);
 }
+
+} // namespace dravo

@@ -6,6 +6,8 @@
 
 #include <chrono>
 
+namespace dravo {
+
 class CounterChannel;
 class StatusSink;
 
@@ -55,3 +57,5 @@ private:
     bool m_sessionOpen = false;
     QTimer m_lookForReturn;
 };
+
+} // namespace dravo

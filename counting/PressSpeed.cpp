@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace dravo {
+
 PressSpeed::PressSpeed(Figure count, Figure remaining, SpeedDisplay &display)
     : m_count(std::move(count)), m_remaining(std::move(remaining)), m_display(display)
 {
@@ -71,3 +73,5 @@ QString PressSpeed::speedText(double copiesPerHour, qint64 remaining)
         return {};
     return wording("PressSpeed", "%1 · до конца %2").arg(copiesPerHourText(copiesPerHour), timeLeftText(copiesPerHour, remaining));
 }
+
+} // namespace dravo

@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+namespace dravo {
+
 class SpeedDisplay;
 
 // The press speed in copies an hour over the last minute, and the time the run still
@@ -47,3 +49,5 @@ private:
     QTimer m_refresh;
     bool m_running = false;
 };
+
+} // namespace dravo

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace dravo {
+
 // The status line's right end while counting: the press speed with the time to the end of
 // the run, or how long the counter's line has said nothing, which goes first. An empty
 // text shows nothing.
@@ -12,3 +14,5 @@ public:
     virtual void showSpeed(const QString &text) = 0;
     virtual void showSilence(const QString &text) = 0;
 };
+
+} // namespace dravo

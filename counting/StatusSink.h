@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace dravo {
+
 // Where a part reports what goes wrong with the counter device, which keeps sending: a
 // line the operator glances at, never a modal box. The line tells a present error from a
 // past one.
@@ -22,3 +24,5 @@ public:
     // Back in Ready: a past error goes, a present one becomes past.
     virtual void readyEntered() = 0;
 };
+
+} // namespace dravo

@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+namespace dravo {
+
 QStringList DestinationNames::loadOrCreate()
 {
     if (!QFileInfo::exists(m_file)) {
@@ -32,3 +34,5 @@ void DestinationNames::save(const QStringList &names)
 {
     writeLines(m_file, names);
 }
+
+} // namespace dravo

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+namespace dravo {
+
 // The destinations file as the list dialog keeps it: read once when the dialog is made,
 // written whole after every change. Names the file held but could not give at that read
 // are never replaced by the dialog's empty list.
@@ -26,3 +28,5 @@ private:
     // The file existed but could not be read: its names must not be replaced by an empty list.
     bool m_storedNamesUnread = false;
 };
+
+} // namespace dravo

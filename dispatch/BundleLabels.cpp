@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QPrinter>
 
+namespace dravo {
+
 namespace {
 
 qint64 labelsOfLine(const PackingLine &line)
@@ -173,3 +175,5 @@ void printLabels(QPrinter &printer, const QList<BundleLabel> &labels, LabelLayou
     printer.setFullPage(true);
     printDocument(printer, failure, [&](QPagedPaintDevice &device) { return paintLabels(device, labels, layout); });
 }
+
+} // namespace dravo

@@ -14,6 +14,8 @@ class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
 
+namespace dravo {
+
 // What the label on one bundle says.
 struct BundleLabel
 {
@@ -71,3 +73,5 @@ void writeLabelsPdf(const QString &path, const QList<BundleLabel> &labels, Label
 // Prints the labels on the printer's page as it is set up, paper edge to paper edge: a
 // label printer's own label size is used as it is. Throws Exception.
 void printLabels(QPrinter &printer, const QList<BundleLabel> &labels, LabelLayout layout);
+
+} // namespace dravo

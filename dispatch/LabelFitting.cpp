@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace dravo {
+
 namespace {
 
 // Below this, in points, a label's text cannot be read at arm's length.
@@ -103,3 +105,5 @@ void paintLabelLines(QPainter &painter, const QList<LabelLine> &lines)
         painter.drawText(line.rect, Qt::AlignCenter | Qt::TextSingleLine, line.text);
     }
 }
+
+} // namespace dravo

@@ -7,6 +7,8 @@
 
 class QPainter;
 
+namespace dravo {
+
 // A line a label is to say, and the share of the label's height it gets.
 struct LabelText
 {
@@ -32,3 +34,5 @@ struct LabelLine
 QList<LabelLine> fitLabelLines(const QList<LabelText> &texts, const QRectF &cell);
 
 void paintLabelLines(QPainter &painter, const QList<LabelLine> &lines);
+
+} // namespace dravo

@@ -22,6 +22,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+namespace dravo {
+
 namespace {
 
 QString pdfFilter()
@@ -224,3 +226,5 @@ void PackingListDialog::warnOnFailure(const std::function<void()> &output)
         QMessageBox::warning(this, windowTitle(), e.message());
     }
 }
+
+} // namespace dravo

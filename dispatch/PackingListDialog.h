@@ -10,6 +10,9 @@
 
 class QComboBox;
 class QTableWidget;
+
+namespace dravo {
+
 struct RunRecord;
 
 // A job's packing list and its bundles' labels, made from the job's last session and the
@@ -40,3 +43,5 @@ private:
     QList<BundleLabel> m_labels;
     QComboBox *m_layout = nullptr;
 };
+
+} // namespace dravo

@@ -8,6 +8,8 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 
+namespace dravo {
+
 namespace {
 
 QString packingListTitle()
@@ -63,3 +65,5 @@ void printPackingList(QPrinter &printer, const PackingList &list)
     printDocument(printer, wording("PackingListPages", "Упаковочный лист не напечатан"),
                   [&list](QPagedPaintDevice &device) { return paintPackingList(device, list); });
 }
+
+} // namespace dravo

@@ -7,6 +7,8 @@
 class QPagedPaintDevice;
 class QPrinter;
 
+namespace dravo {
+
 // A4 upright, margins that every printer keeps.
 QPageLayout packingListPageLayout();
 
@@ -20,3 +22,5 @@ void writePackingListPdf(const QString &path, const PackingList &list);
 
 // Prints the list on the printer as it is set up (its dialog done). Throws Exception.
 void printPackingList(QPrinter &printer, const PackingList &list);
+
+} // namespace dravo

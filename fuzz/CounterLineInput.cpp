@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 
+namespace dravo {
+
 CounterLineHarness::CounterLineHarness() : m_app(std::make_unique<ProgramHarness>())
 {
     // The program's line is quiet at once, so a fuzz input runs at full speed.
@@ -68,3 +70,5 @@ QString CounterLineHarness::checkFigures()
     }
     return {};
 }
+
+} // namespace dravo

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace dravo {
+
 using namespace fieldtext;
 
 namespace {
@@ -100,3 +102,5 @@ QString fieldTextInput(QByteArrayView data)
         problem += checkWholeQuotient(dividend, divisor);
     return problem;
 }
+
+} // namespace dravo

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+namespace dravo {
+
 namespace {
 
 // Inputs are written to one scratch folder, the fastest place the process has.
@@ -105,3 +107,5 @@ QString lastParamsInput(QByteArrayView data)
     }
     return {};
 }
+
+} // namespace dravo

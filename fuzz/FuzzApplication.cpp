@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace dravo {
+
 void startFuzzApplication(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -28,3 +30,5 @@ void abortOnProblem(const QString &problem)
     std::fprintf(stderr, "dravo fuzz: %s\n", qPrintable(problem));
     std::abort();
 }
+
+} // namespace dravo

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace dravo {
+
 class ProgramHarness;
 
 // One fuzzer input run through a part of the program. Each returns what went wrong beyond
@@ -42,3 +44,5 @@ QString fieldTextInput(QByteArrayView data);
 // last-parameters file loaded, saved and loaded again.
 QString textFileInput(QByteArrayView data);
 QString lastParamsInput(QByteArrayView data);
+
+} // namespace dravo

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+using namespace dravo;
+
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     startFuzzApplication(argc, argv);

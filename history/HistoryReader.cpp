@@ -4,6 +4,8 @@
 
 #include <QThread>
 
+namespace dravo {
+
 namespace {
 
 // Long enough for a read of the press's own file to end as a rule, short enough to be
@@ -127,5 +129,7 @@ void HistoryReader::dropAnswers()
     m_latest->runs = request;
     m_latest->samples = request;
 }
+
+} // namespace dravo
 
 #include "HistoryReader.moc"

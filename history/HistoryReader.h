@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+namespace dravo {
+
 class HistoryReading;
 
 // Reads a journal for the history on a thread of its own, so a journal slow to answer (a
@@ -53,3 +55,5 @@ private:
     WorkerThread m_thread;
     HistoryReading *m_reading;
 };
+
+} // namespace dravo

@@ -39,6 +39,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+namespace dravo {
+
 namespace {
 
 const QString dayFormat = QStringLiteral("dd.MM.yyyy");
@@ -544,3 +546,5 @@ void JournalWindow::openPrintDialog()
     if (dialog.exec() == QDialog::Accepted)
         print(printer);
 }
+
+} // namespace dravo

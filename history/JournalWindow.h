@@ -11,14 +11,17 @@
 
 #include <functional>
 
-class HistoryReader;
-class BoardWindow;
 class QComboBox;
 class QDateEdit;
 class QLabel;
 class QPrinter;
 class QTableView;
 class QTableWidget;
+
+namespace dravo {
+
+class HistoryReader;
+class BoardWindow;
 class RunChartView;
 class RunsModel;
 class StopsPanel;
@@ -113,3 +116,5 @@ private:
     RunChartView *m_chart;
     StopsPanel *m_stops;
 };
+
+} // namespace dravo

@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+namespace dravo {
+
 std::unique_ptr<JournalDatabase> LocalHistory::open() const
 {
     if (!QFileInfo::exists(m_file))
@@ -26,3 +28,5 @@ QList<CountSample> LocalHistory::samplesOf(const QString &runId)
 {
     return open()->samplesOf(runId);
 }
+
+} // namespace dravo

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace dravo {
+
 // The history from the press's own journal file, read-only: a file that is missing,
 // damaged or of another version gives a message for the window and is left as it is.
 // Each read opens the file anew, so a journal begun since is found and no connection is
@@ -24,3 +26,5 @@ private:
 
     QString m_file;
 };
+
+} // namespace dravo

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+namespace dravo {
+
 RunChartView::RunChartView(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("runChart"));
@@ -21,3 +23,5 @@ void RunChartView::paintEvent(QPaintEvent *)
     const double margin = fontMetrics().averageCharWidth();
     paintRunChart(painter, QRectF(rect()).adjusted(margin, margin / 2, -margin, -margin / 2), m_content);
 }
+
+} // namespace dravo

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+namespace dravo {
+
 // The chart of the run chosen in the history.
 class RunChartView : public QWidget
 {
@@ -19,3 +21,5 @@ protected:
 private:
     RunChartContent m_content;
 };
+
+} // namespace dravo

@@ -2,6 +2,8 @@
 
 #include <QBrush>
 
+namespace dravo {
+
 void RunsModel::setRuns(QList<RunRecord> sessions, bool withPress)
 {
     beginResetModel();
@@ -78,3 +80,5 @@ void RunsModel::setStopReason(const QString &runId, const QDateTime &stopStarted
         }
     }
 }
+
+} // namespace dravo

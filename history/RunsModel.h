@@ -6,6 +6,8 @@
 
 #include <QAbstractTableModel>
 
+namespace dravo {
+
 // The history as a table: a line per job and, under a job of several sessions, a line per
 // session, set apart in grey. Each cell's text is made when the view asks for it, so
 // thousands of sessions cost no more than the lines in sight.
@@ -46,3 +48,5 @@ private:
     QList<int> m_jobLines;
     QList<RunColumn> m_columns = runColumns(false);
 };
+
+} // namespace dravo

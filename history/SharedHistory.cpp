@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace dravo {
+
 QList<RunRecord> SharedHistory::runsStartedBetween(const QDateTime &from, const QDateTime &to)
 {
     QList<RunRecord> runs = m_journal.runsStartedBetween(from, to, true);
@@ -26,3 +28,5 @@ QList<RunRecord> SharedHistory::runsStartedBetween(const QDateTime &from, const 
     }
     return runs;
 }
+
+} // namespace dravo

@@ -4,6 +4,8 @@
 #include "journal/JournalSettings.h"
 #include "journal/SharedJournal.h"
 
+namespace dravo {
+
 // The history of every press from the shared journal on the works's server. An open session
 // whose press has not written it for as long as the board waits (BoardWindow::Unheard), or
 // that its press has left for a later one, reads "не отвечает": a press killed and never
@@ -19,3 +21,5 @@ public:
 private:
     SharedJournal m_journal;
 };
+
+} // namespace dravo

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 
+namespace dravo {
+
 StopsPanel::StopsPanel(QWidget *parent, QStringList reasons) : QWidget(parent), m_reasons(std::move(reasons))
 {
     auto *layout = new QVBoxLayout(this);
@@ -90,3 +92,5 @@ QWidget *StopsPanel::reasonCell(const Line &line)
     });
     return choice;
 }
+
+} // namespace dravo

@@ -9,6 +9,8 @@
 class QLabel;
 class QTableWidget;
 
+namespace dravo {
+
 // The stops of the job or session chosen in the history, each with its reason: chosen
 // from the works's list where the history may give one (this press's own records).
 class StopsPanel : public QWidget
@@ -36,3 +38,5 @@ private:
     QLabel *m_caption;
     QTableWidget *m_table;
 };
+
+} // namespace dravo

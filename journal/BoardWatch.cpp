@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QSqlDriver>
 
+namespace dravo {
+
 BoardWatch::BoardWatch(ServerSettings server) : m_server(std::move(server)), m_every(this), m_soon(this)
 {
     m_every.setInterval(ReadEvery);
@@ -72,3 +74,5 @@ void BoardWatch::noticeWrite()
     if (!m_soon.isActive())
         m_soon.start();
 }
+
+} // namespace dravo

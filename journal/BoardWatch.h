@@ -9,6 +9,8 @@
 #include <chrono>
 #include <memory>
 
+namespace dravo {
+
 // What every press is doing now, read from the shared journal for a board, on the thread
 // it is moved to (it may wait on the server). It reads at once when the server says a
 // press has written (LISTEN/NOTIFY), a moment later so that a burst of writes is one read,
@@ -47,3 +49,5 @@ private:
     QTimer m_every;
     QTimer m_soon;
 };
+
+} // namespace dravo

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace dravo {
+
 CounterReadings::CounterReadings(std::optional<Speed> speed, std::optional<qint64> start, qint64 since)
     : m_speed(speed)
 {
@@ -58,3 +60,5 @@ CounterReadings::Verdict CounterReadings::take(qint64 value, qint64 atMs)
     m_waiting = reading;
     return verdict;
 }
+
+} // namespace dravo

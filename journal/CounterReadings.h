@@ -5,6 +5,8 @@
 #include <optional>
 #include <utility>
 
+namespace dravo {
+
 // What a figure of the counter (its copies, or a metres field) counted in a session, from its
 // readings. A plain 8N1 line has no parity to catch a changed bit: one message with a bit
 // flipped, a byte dropped or a digit doubled reads as a drop or a jump that no press made, and
@@ -75,3 +77,5 @@ private:
     std::optional<Reading> m_waiting;
     qint64 m_total = 0;
 };
+
+} // namespace dravo

@@ -6,6 +6,8 @@
 
 #include <QMetaObject>
 
+namespace dravo {
+
 Journal::Journal(QString file, JournalSettings settings, Clock clock, std::chrono::milliseconds retryAfter,
                  Opening opening)
     : m_file(std::move(file)), m_settings(std::move(settings)), m_writerThread(new QThread),
@@ -78,3 +80,5 @@ void Journal::waitUntilWritten()
 {
     QMetaObject::invokeMethod(m_writer, &JournalWriter::settle, Qt::BlockingQueuedConnection);
 }
+
+} // namespace dravo

@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+namespace dravo {
+
 class JournalSender;
 class JournalWriter;
 class WorkerThread;
@@ -69,3 +71,5 @@ private:
     JournalSender *m_sender = nullptr; // until its thread takes it
     bool m_started = false;
 };
+
+} // namespace dravo

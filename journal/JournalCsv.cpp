@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+namespace dravo {
+
 namespace {
 
 // A spreadsheet takes a cell that begins with one of these as a formula (or, for tab and
@@ -46,3 +48,5 @@ QByteArray spreadsheetCsv(const QList<QStringList> &rows)
     }
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
+
+} // namespace dravo

@@ -15,6 +15,8 @@
 
 #include <limits>
 
+namespace dravo {
+
 namespace {
 
 // SQLite's own error numbers for a file that is no database, or a damaged one.
@@ -467,3 +469,5 @@ void JournalDatabase::foldWriteAheadLog()
     if (query.value(0).toInt() != 0)
         throw Exception(wording("JournalDatabase", "Журнал тиражей: файл %1 занят чтением, записи остались в %1-wal").arg(m_file));
 }
+
+} // namespace dravo

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+namespace dravo {
+
 // The press's own journal: an SQLite file in the data folder, kept in WAL mode and
 // versioned by its user_version, from which every earlier version is migrated. A file
 // that is not a readable database is moved aside, never written over; a journal of a
@@ -95,3 +97,5 @@ private:
     QSqlDatabase m_db;
     bool m_writable = false;
 };
+
+} // namespace dravo

@@ -4,6 +4,8 @@
 #include "journal/SharedJournal.h"
 #include "textconv/Exception.h"
 
+namespace dravo {
+
 JournalSender::JournalSender(QString file, ServerSettings server, QString press, std::chrono::milliseconds retryAfter)
     : m_file(std::move(file)), m_server(std::move(server)), m_press(std::move(press)), m_retry(this),
       m_firstWait(retryAfter), m_outageWait(retryAfter), m_refusalWait(retryAfter)
@@ -87,3 +89,5 @@ void JournalSender::report(const QString &kind, const QString &message)
         emit problem(message);
     }
 }
+
+} // namespace dravo

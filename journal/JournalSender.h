@@ -9,6 +9,8 @@
 #include <chrono>
 #include <memory>
 
+namespace dravo {
+
 class JournalDatabase;
 class SharedJournal;
 
@@ -58,3 +60,5 @@ private:
     std::chrono::milliseconds m_refusalWait;
     bool m_outage = false;
 };
+
+} // namespace dravo

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
+namespace dravo {
+
 namespace {
 
 const QList<QTime> defaultShiftStarts = {QTime(8, 0), QTime(20, 0)};
@@ -220,3 +222,5 @@ QString readServerPassword(const ServerSettings &server)
         throw Exception(wording("JournalSettings", "Файл пароля журнала %1 пуст").arg(server.passwordFile));
     return password;
 }
+
+} // namespace dravo

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+namespace dravo {
+
 // The PostgreSQL server a works's presses share their journal on.
 struct ServerSettings
 {
@@ -55,3 +57,5 @@ JournalSettings readJournalSettings(const QString &file, const QString &defaultP
 // The password from the server's password file; throws Exception with a message for the
 // status line when it cannot be read or others may read it.
 QString readServerPassword(const ServerSettings &server);
+
+} // namespace dravo

@@ -3,6 +3,8 @@
 #include "journal/JournalDatabase.h"
 #include "textconv/Exception.h"
 
+namespace dravo {
+
 JournalWriter::JournalWriter(QString file, JournalSettings settings, Clock clock, std::chrono::milliseconds retryAfter)
     : m_file(std::move(file)), m_settings(std::move(settings)), m_clock(std::move(clock)), m_retryAfter(retryAfter)
 {
@@ -140,3 +142,5 @@ void JournalWriter::tryAgainLater()
     if (m_retry && !m_retry->isActive())
         m_retry->start();
 }
+
+} // namespace dravo

@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 
+namespace dravo {
+
 class JournalDatabase;
 
 // Writes the press's own journal on a thread of its own, so counting never waits for the
@@ -68,3 +70,5 @@ private:
     QTimer *m_retry = nullptr;
     std::chrono::milliseconds m_retryAfter;
 };
+
+} // namespace dravo

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <optional>
 
+namespace dravo {
+
 namespace {
 
 const QList<QStringList> sqlSteps = {
@@ -312,3 +314,5 @@ void endTimelinesAtRecords(QSqlDatabase &db, const QString &endReasonKey)
     query.addBindValue(endReasonKey);
     execLocal(query, wording("LocalMigrations", "не дописать ход прерванных сеансов"));
 }
+
+} // namespace dravo

@@ -4,6 +4,8 @@
 
 class QSqlDatabase;
 
+namespace dravo {
+
 // The versions of the press's own journal file. Each step takes the file from one version
 // to the next, inside the caller's transaction; a file of any earlier version goes through
 // the steps after it. Released steps stay as they were: they are the file's history.
@@ -16,3 +18,5 @@ void migrateLocalJournalTo(QSqlDatabase &db, int version);
 // end count and linear metres, unless its last point says so already: a session cut off
 // between two points has its chart end where its record does.
 void endTimelinesAtRecords(QSqlDatabase &db, const QString &endReasonKey);
+
+} // namespace dravo

@@ -7,6 +7,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+namespace dravo {
+
 void failLocal(const QString &what, const QSqlError &error)
 {
     throw Exception(wording("LocalSql", "Журнал тиражей: %1 (%2)").arg(what, error.text().trimmed()));
@@ -30,3 +32,5 @@ void execLocal(QSqlDatabase &db, const QString &sql, const QString &what)
     if (!query.exec(sql))
         failLocal(what, query.lastError());
 }
+
+} // namespace dravo

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace dravo {
+
 // The kind of problem last told, so that one that persists through every retry is told
 // once, and told again only once it has cleared.
 class OnceTold
@@ -19,3 +21,5 @@ public:
 private:
     QString m_lastTold;
 };
+
+} // namespace dravo

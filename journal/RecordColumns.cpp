@@ -3,6 +3,8 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+namespace dravo {
+
 namespace {
 
 const char *const text = "TEXT NOT NULL";
@@ -435,3 +437,5 @@ QString unusedRowsWhere(const RunRecord &record)
         return {};
     return QStringLiteral("run_id = ? AND row IN (%1)").arg(unused.join(QStringLiteral(", ")));
 }
+
+} // namespace dravo

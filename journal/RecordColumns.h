@@ -7,6 +7,8 @@
 
 class QSqlQuery;
 
+namespace dravo {
+
 // The two databases a record is kept in: the press's own SQLite file and the works's shared
 // PostgreSQL journal.
 enum class JournalStore { Local, Server };
@@ -103,3 +105,5 @@ Item readItem(JournalStore store, const JournalTable<Item> &table, const QSqlQue
 
 // A local time as kept: ISO 8601 with milliseconds and its offset from UTC.
 QString storedTime(const QDateTime &time);
+
+} // namespace dravo

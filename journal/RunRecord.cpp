@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace dravo {
+
 namespace {
 
 struct EndName
@@ -110,3 +112,5 @@ QString RunRecord::destinations() const
     }
     return names.join(QStringLiteral(", "));
 }
+
+} // namespace dravo

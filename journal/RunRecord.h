@@ -7,6 +7,8 @@
 #include <array>
 #include <optional>
 
+namespace dravo {
+
 // How a counting session ended. Unheard is never recorded: an open session read from the
 // shared journal whose press has not written it for the live silence (killed, or cut off).
 enum class SessionEnd { Open, Operator, DeviceLost, ProgramClosed, Interrupted, Unheard };
@@ -137,3 +139,5 @@ std::optional<qint64> givenIntegerOf(const QString &fieldText);
 // The numbers behind the record's texts and its rows' quantities, read from the texts once,
 // where the record is made of what the window shows.
 void fillNumbersFromTexts(RunRecord &record);
+
+} // namespace dravo

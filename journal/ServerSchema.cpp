@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVariant>
 
+namespace dravo {
+
 namespace {
 
 // The number a figure's text stands for, in SQL, as the program reads it: blanks before it,
@@ -308,3 +310,5 @@ QString serverSchemaScript()
                   .arg(serverJournalVersion);
     return script;
 }
+
+} // namespace dravo

@@ -4,6 +4,8 @@
 
 class QSqlDatabase;
 
+namespace dravo {
+
 // The versions of the shared journal's tables on the server, kept in its table dravo_schema
 // (a server with the tables and no such table is at version 1). Each step takes the tables
 // from one version to the next; released steps stay as they were.
@@ -18,3 +20,5 @@ void bringServerTablesUpToDate(QSqlDatabase &db, const QString &host);
 // tables where the presses' own users may not (each press then writes only its records):
 // it finds the version the server is at and takes the tables to this one, in a transaction.
 QString serverSchemaScript();
+
+} // namespace dravo

@@ -4,6 +4,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+namespace dravo {
+
 namespace {
 
 // The server's codes for a statement that waited longer than the press allows: for a lock
@@ -48,3 +50,5 @@ void execOnServer(QSqlQuery &query, const QString &sql, const QString &what)
     if (!query.exec(sql))
         failOnServer(what, query.lastError());
 }
+
+} // namespace dravo

@@ -7,6 +7,8 @@
 class QSqlError;
 class QSqlQuery;
 
+namespace dravo {
+
 // No connection to the shared journal's server could be made: it is away, or would not let
 // the press in.
 class ServerUnreachable : public Exception
@@ -31,3 +33,5 @@ public:
 void prepareOnServer(QSqlQuery &query, const QString &sql, const QString &what);
 void execOnServer(QSqlQuery &query, const QString &what);
 void execOnServer(QSqlQuery &query, const QString &sql, const QString &what);
+
+} // namespace dravo

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace dravo {
+
 namespace {
 
 // How fast each figure can move, from the press's top speed in copies an hour: its paper at
@@ -250,3 +252,5 @@ void SessionRecorder::write()
         pointWhereStandingBegan(m_clock());
     m_journal.save(currentRecord(), std::exchange(m_newSamples, {}));
 }
+
+} // namespace dravo

@@ -12,6 +12,8 @@
 #include <functional>
 #include <optional>
 
+namespace dravo {
+
 class Journal;
 
 // Keeps the journal's record of the counting session under way. The window hands it what
@@ -105,3 +107,5 @@ private:
     QList<PressStop> m_stops;
     qint64 m_stoppedSeconds = 0; // of the stops ended
 };
+
+} // namespace dravo

@@ -15,6 +15,8 @@
 
 #include <optional>
 
+namespace dravo {
+
 namespace {
 
 // A value in a connection string, quoted so that spaces and quotes in it stay its own.
@@ -370,3 +372,5 @@ QList<CountSample> SharedJournal::samplesOf(const QString &runId)
         return samples;
     });
 }
+
+} // namespace dravo

@@ -10,6 +10,8 @@
 
 #include <chrono>
 
+namespace dravo {
+
 class JournalDatabase;
 
 // The journal the works's presses share on a PostgreSQL server. Records arrive there
@@ -89,3 +91,5 @@ private:
     QSqlDatabase m_db;
     QSet<QString> m_refused;
 };
+
+} // namespace dravo

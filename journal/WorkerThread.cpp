@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+namespace dravo {
+
 namespace {
 
 // Threads left running, until they end: kept here so that they stay owned by someone.
@@ -80,3 +82,5 @@ bool WorkerThread::anyLeftRunning()
     const QMutexLocker locker(&leftRunningLock);
     return std::any_of(leftRunning.begin(), leftRunning.end(), [](QThread *thread) { return !thread->isFinished(); });
 }
+
+} // namespace dravo

@@ -7,6 +7,8 @@
 class QObject;
 class QThread;
 
+namespace dravo {
+
 // A thread for work that may wait on a network peer (the shared journal's server). Ending
 // it waits only so long: a thread still busy by then is left to finish on its own, never
 // destroyed while it runs, and a process that ends before it must end without waiting for
@@ -39,3 +41,5 @@ private:
     QObject *m_worker = nullptr;
     bool m_stopped = false;
 };
+
+} // namespace dravo

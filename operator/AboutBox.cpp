@@ -10,6 +10,8 @@
 
 #include <QLabel>
 
+namespace dravo {
+
 AboutBox::AboutBox(QWidget *parent) : DialogWithoutEscape(parent)
 {
     setObjectName(QStringLiteral("Form2"));
@@ -49,3 +51,5 @@ void AboutBox::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     centreOnScreen(*this);
 }
+
+} // namespace dravo

@@ -2,6 +2,8 @@
 
 #include "controls/DialogWithoutEscape.h"
 
+namespace dravo {
+
 // The about box, shown modally from the help menu.
 class AboutBox : public DialogWithoutEscape
 {
@@ -11,3 +13,5 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
 };
+
+} // namespace dravo

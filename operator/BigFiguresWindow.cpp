@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QScreen>
 
+namespace dravo {
+
 namespace {
 
 // Each band's share of the window's height, top to bottom.
@@ -165,3 +167,5 @@ void BigFiguresWindow::paintEvent(QPaintEvent *)
         painter.drawLine(area.bottomLeft(), area.bottomRight());
     }
 }
+
+} // namespace dravo

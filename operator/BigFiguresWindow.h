@@ -3,8 +3,11 @@
 #include <QString>
 #include <QWidget>
 
-class ProgramSettings;
 class QCheckBox;
+
+namespace dravo {
+
+class ProgramSettings;
 
 // What the press floor reads from afar.
 struct BigFigures
@@ -59,3 +62,5 @@ private:
     BigFigures m_figures;
     QCheckBox *m_onTop;
 };
+
+} // namespace dravo

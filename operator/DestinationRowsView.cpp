@@ -8,6 +8,8 @@
 
 #include <QPushButton>
 
+namespace dravo {
+
 using namespace fieldtext;
 
 DestinationRowsView::DestinationRowsView(const DestinationRowFields &fields, RunModel &model)
@@ -81,3 +83,5 @@ void DestinationRowsView::unlockForReady()
     m_fields.listButton.setEnabled(true);
     m_fields.resetButton.setEnabled(true);
 }
+
+} // namespace dravo

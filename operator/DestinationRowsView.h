@@ -8,6 +8,9 @@
 
 class QPushButton;
 class QWidget;
+
+namespace dravo {
+
 class Selector;
 class TextField;
 
@@ -50,3 +53,5 @@ private:
     DestinationRowFields m_fields;
     RunModel &m_model;
 };
+
+} // namespace dravo

@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+namespace dravo {
+
 DestinationSelectors::DestinationSelectors(const std::array<Selector *, destinationRowCount> &selectors,
                                            QString file)
     : m_selectors(selectors), m_file(std::move(file))
@@ -22,3 +24,5 @@ void DestinationSelectors::reloadIfFileExists()
     if (QFileInfo(m_file).isFile())
         reload();
 }
+
+} // namespace dravo

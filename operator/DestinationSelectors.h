@@ -6,6 +6,8 @@
 
 #include <QString>
 
+namespace dravo {
+
 // The ten destination selectors and the destinations file they offer the names of.
 class DestinationSelectors
 {
@@ -24,3 +26,5 @@ private:
     std::array<Selector *, destinationRowCount> m_selectors;
     QString m_file;
 };
+
+} // namespace dravo

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+namespace dravo {
+
 namespace {
 
 QPushButton *dialogButton(QWidget *parent, const QString &name, const QString &caption, int top)
@@ -115,3 +117,5 @@ void DestinationsDialog::deleteSelectedNames()
     }
     m_selectors.reloadIfFileExists();
 }
+
+} // namespace dravo

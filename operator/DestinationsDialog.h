@@ -3,9 +3,12 @@
 #include "controls/DialogWithoutEscape.h"
 #include "destinations/DestinationNames.h"
 
+class QPushButton;
+
+namespace dravo {
+
 class DestinationSelectors;
 class NamesList;
-class QPushButton;
 class TextField;
 
 // The destination list dialog: its names list is the master copy of the destinations
@@ -29,3 +32,5 @@ private:
     NamesList *m_namesList;
     TextField *m_nameField;
 };
+
+} // namespace dravo

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QValidator>
 
+namespace dravo {
+
 namespace {
 
 // The name and the order number are one line each, in the journal, the tables and on the
@@ -56,3 +58,5 @@ JobIdentity JobDialog::job() const
 {
     return {m_name->text().trimmed(), m_orderNumber->text().trimmed()};
 }
+
+} // namespace dravo

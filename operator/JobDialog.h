@@ -6,6 +6,8 @@
 
 class QLineEdit;
 
+namespace dravo {
+
 // "Файл → Задание…": the job's name and order number, both optional, kept with every
 // session of the job in the journal and shown in its history, CSV and report.
 class JobDialog : public QDialog
@@ -20,3 +22,5 @@ private:
     QLineEdit *m_name;
     QLineEdit *m_orderNumber;
 };
+
+} // namespace dravo

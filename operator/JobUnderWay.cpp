@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+namespace dravo {
+
 QString jobDescription(const JobIdentity &job)
 {
     const QString name = job.name.isEmpty() ? wording("JobUnderWay", "без названия") : wording("JobUnderWay", "«%1»").arg(job.name);
@@ -62,3 +64,5 @@ void JobUnderWay::askWhetherItStillHolds()
     // Not exec(): the counter's messages go on being counted while the question waits.
     m_question->open();
 }
+
+} // namespace dravo

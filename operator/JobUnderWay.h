@@ -8,6 +8,8 @@ class QLabel;
 class QMessageBox;
 class QWidget;
 
+namespace dravo {
+
 // The job the counting goes to, as the operator named it: shown in the main window, kept in
 // the program's settings across starts, and asked about when a new job starts, so a name
 // left from the last job is never carried into the next one unseen.
@@ -39,3 +41,5 @@ private:
 
 // "«Вечерняя газета», заказ А-17", "без названия, заказ 17", "«Вечерняя газета»".
 QString jobDescription(const JobIdentity &job);
+
+} // namespace dravo

@@ -15,6 +15,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+namespace dravo {
+
 namespace {
 
 TextField *countingField(QWidget *panel, const QString &name, QRect geometry, const QString &text)
@@ -257,3 +259,5 @@ MainControls buildMainControls(QWidget &window, QWidget &clientArea)
     chainTabOrder(controls);
     return controls;
 }
+
+} // namespace dravo

@@ -4,14 +4,17 @@
 
 #include <array>
 
-class BevelPanel;
-class CheckMenuItem;
 class QAction;
 class QLabel;
 class QMenu;
 class QMenuBar;
 class QPushButton;
 class QWidget;
+
+namespace dravo {
+
+class BevelPanel;
+class CheckMenuItem;
 class Selector;
 class TextField;
 
@@ -69,3 +72,5 @@ struct MainControls
 // Builds the controls at their places in a client area of 700 × 380 pixels, with their
 // looks and the Tab order; the menu bar goes to the window. Nothing behaves yet.
 MainControls buildMainControls(QWidget &window, QWidget &clientArea);
+
+} // namespace dravo

@@ -46,6 +46,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace dravo {
+
 namespace {
 
 constexpr int clientWidth = 700;
@@ -496,3 +498,5 @@ void MainWindow::continueJob()
     });
     m_statusLine->showNotice(wording("MainWindow", "Тираж продолжен: отсчитано %1 из %2").arg(job.countAtEnd, job.runText));
 }
+
+} // namespace dravo

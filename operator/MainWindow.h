@@ -13,6 +13,8 @@
 #include <chrono>
 #include <memory>
 
+namespace dravo {
+
 class AboutBox;
 class BigFiguresWindow;
 class Bell;
@@ -135,3 +137,5 @@ private:
     bool m_closeSequenceRun = false;
     bool m_centred = false;
 };
+
+} // namespace dravo

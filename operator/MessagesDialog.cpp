@@ -13,6 +13,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+namespace dravo {
+
 MessagesDialog::MessagesDialog(QWidget *parent, const StatusLine &statusLine)
     : QDialog(parent), m_statusLine(statusLine), m_list(new QPlainTextEdit(this))
 {
@@ -54,3 +56,5 @@ void MessagesDialog::showEvent(QShowEvent *event)
     m_list->verticalScrollBar()->setValue(m_list->verticalScrollBar()->maximum());
     QDialog::showEvent(event);
 }
+
+} // namespace dravo

@@ -6,6 +6,8 @@
 
 class QPlainTextEdit;
 
+namespace dravo {
+
 // The status line's last messages with their times, oldest first, to read back what went
 // by and to copy for a technician.
 class MessagesDialog : public QDialog
@@ -24,3 +26,5 @@ private:
     const StatusLine &m_statusLine;
     QPlainTextEdit *m_list;
 };
+
+} // namespace dravo

@@ -3,6 +3,8 @@
 #include "operator/StatusLine.h"
 #include "textconv/Exception.h"
 
+namespace dravo {
+
 MessagesKeeper::MessagesKeeper(StatusLine &line, DataFolder folder, const Clock &clock)
     : QObject(&line), m_line(line), m_folder(std::move(folder)), m_file(m_folder.messagesFile())
 {
@@ -29,3 +31,5 @@ void MessagesKeeper::writeNow()
             m_line.showError(e.message());
     }
 }
+
+} // namespace dravo

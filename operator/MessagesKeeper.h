@@ -9,6 +9,8 @@
 
 #include <chrono>
 
+namespace dravo {
+
 class StatusLine;
 
 // Keeps the status line's last messages in the data folder across the program's starts:
@@ -31,3 +33,5 @@ private:
     QTimer m_soon;
     bool m_failureTold = false;
 };
+
+} // namespace dravo

@@ -10,6 +10,8 @@
 #include <QAction>
 #include <QPushButton>
 
+namespace dravo {
+
 QString readyCaption()
 {
     return wording("ModeView", "   Готов    ");
@@ -74,3 +76,5 @@ void ModeView::choosePort(CheckMenuItem &item)
     m_controls.com1Item.setOn(&item == &m_controls.com1Item);
     m_controls.com2Item.setOn(&item == &m_controls.com2Item);
 }
+
+} // namespace dravo

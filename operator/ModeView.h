@@ -5,9 +5,12 @@
 #include <QObject>
 #include <QString>
 
-class CheckMenuItem;
 class QAction;
 class QPushButton;
+
+namespace dravo {
+
+class CheckMenuItem;
 class RunModel;
 class Selector;
 class TextField;
@@ -51,3 +54,5 @@ private:
     Modes &m_modes;
     RunModel &m_model;
 };
+
+} // namespace dravo

@@ -10,6 +10,8 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+namespace dravo {
+
 OperatorGuide::OperatorGuide(QWidget *parent) : QDialog(parent), m_page(new QTextBrowser(this))
 {
     setObjectName(QStringLiteral("OperatorGuide"));
@@ -36,3 +38,5 @@ QString OperatorGuide::text() const
 {
     return m_page->toPlainText();
 }
+
+} // namespace dravo

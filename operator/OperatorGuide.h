@@ -4,6 +4,8 @@
 
 class QTextBrowser;
 
+namespace dravo {
+
 // "Помощь → Справка": a short guide for the operator, with what the technician needs to
 // know of the line, inside the program (a press computer may have no browser or network).
 class OperatorGuide : public QDialog
@@ -18,3 +20,5 @@ public:
 private:
     QTextBrowser *m_page;
 };
+
+} // namespace dravo

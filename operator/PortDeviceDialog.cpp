@@ -13,6 +13,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+namespace dravo {
+
 PortDeviceDialog::PortDeviceDialog(QWidget *parent, PortDevices devices, DeviceList devicesPresent)
     : QDialog(parent), m_devices(std::move(devices)), m_listDevices(std::move(devicesPresent)),
       m_table(new QTableWidget(this)), m_ports(new QLabel(this)), m_message(new QLabel(this))
@@ -116,3 +118,5 @@ void PortDeviceDialog::tell(const QString &text, bool problem)
     m_message->setPalette(palette);
     m_message->setText(text);
 }
+
+} // namespace dravo

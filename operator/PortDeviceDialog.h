@@ -10,6 +10,8 @@
 class QLabel;
 class QTableWidget;
 
+namespace dravo {
+
 // "Настройки → COM порт → Устройство…": the serial devices present, and which of them COM1
 // and COM2 open. Choosing one for a port writes the port's link (Linux) or its line in the
 // mapping file (Windows); the two port names and the last parameters stay as they are.
@@ -42,3 +44,5 @@ private:
     QLabel *m_ports;
     QLabel *m_message;
 };
+
+} // namespace dravo

@@ -8,6 +8,8 @@
 #include "textconv/FigureText.h"
 #include "textconv/Wording.h"
 
+namespace dravo {
+
 using namespace fieldtext;
 
 RunView::RunView(const RunViewFields &fields, RunModel &model) : m_fields(fields), m_model(model)
@@ -78,3 +80,5 @@ void RunView::showRunFigures()
     f.remaining.write(integerText(m_model.remaining()));
     f.countedBundles.write(m_model.countedBundles().text());
 }
+
+} // namespace dravo

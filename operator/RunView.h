@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+namespace dravo {
+
 class RunModel;
 class Selector;
 class TextField;
@@ -45,3 +47,5 @@ private:
     RunViewFields m_fields;
     RunModel &m_model;
 };
+
+} // namespace dravo

@@ -4,6 +4,8 @@
 #include "controls/Selector.h"
 #include "controls/TextField.h"
 
+namespace dravo {
+
 bool SettingsControls::keepLastRun() const { return m_keepLastRun.isOn(); }
 void SettingsControls::setKeepLastRun(bool checked) { m_keepLastRun.setOn(checked); }
 QString SettingsControls::runText() const { return m_run.text(); }
@@ -16,3 +18,5 @@ bool SettingsControls::com2Checked() const { return m_com2.isOn(); }
 void SettingsControls::setCom2Checked(bool checked) { m_com2.setOn(checked); }
 int SettingsControls::formatIndex() const { return m_format.position(); }
 void SettingsControls::setFormatIndex(int index) { m_format.choose(index); }
+
+} // namespace dravo

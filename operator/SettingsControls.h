@@ -2,6 +2,8 @@
 
 #include "storage/LastParams.h"
 
+namespace dravo {
+
 class CheckMenuItem;
 class Selector;
 class TextField;
@@ -38,3 +40,5 @@ private:
     CheckMenuItem &m_com2;
     Selector &m_format;
 };
+
+} // namespace dravo

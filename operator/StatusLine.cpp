@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace dravo {
+
 namespace {
 
 // clGrayText of the classic look: what is no longer news.
@@ -285,3 +287,5 @@ void StatusLine::render()
     setToolTip(shown);
     placeSpeed();
 }
+
+} // namespace dravo

@@ -11,6 +11,8 @@
 #include <chrono>
 #include <deque>
 
+namespace dravo {
+
 // A line along the bottom of the main window for errors of the counter device, which keeps
 // sending: a modal box per error would pile up. Each error shows with its local time, red
 // while it is news; once good messages have been handled for a while after it, it turns
@@ -110,3 +112,5 @@ private:
     QString m_silenceText;
     QLabel *m_speed;
 };
+
+} // namespace dravo

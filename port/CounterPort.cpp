@@ -13,6 +13,8 @@
 #include <unistd.h>
 #endif
 
+namespace dravo {
+
 namespace {
 
 QString missingDeviceText()
@@ -199,3 +201,5 @@ void CounterPort::finishDeviceLoss()
     m_line->close();
     emit lost(wording("CounterPort", "Связь с портом %1 потеряна: устройство отключено").arg(portCalled(m_portName, m_openDevice)));
 }
+
+} // namespace dravo

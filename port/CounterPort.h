@@ -10,6 +10,8 @@
 
 #include <memory>
 
+namespace dravo {
+
 // The counter device's serial line: 9600 bit/s, 8 data bits, no parity, one stop bit,
 // no flow control, DTR and RTS on, held exclusively while open. The program only listens.
 class CounterPort : public QObject
@@ -60,3 +62,5 @@ private:
     bool m_deliverAgain = false;
     bool m_holding = false;
 };
+
+} // namespace dravo

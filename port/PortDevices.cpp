@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+namespace dravo {
+
 #ifndef Q_OS_WIN
 namespace {
 
@@ -50,3 +52,5 @@ QString portCalled(const QString &portName, const QString &device)
         return shown;
     return QStringLiteral("%1 (%2)").arg(portName, shown);
 }
+
+} // namespace dravo

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace dravo {
+
 // Where the port names lead on this machine.
 struct PortDevices {
     // A symlink at one of these paths overrides the default device of that port.
@@ -24,3 +26,5 @@ QString resolvePortDevice(const PortDevices &devices, const QString &portName);
 // The port as the operator knows it, for messages: "COM1", with the device it opens in
 // brackets where that is another name ("COM1 (/dev/ttyUSB0)", "COM1 (COM5)").
 QString portCalled(const QString &portName, const QString &device);
+
+} // namespace dravo

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+namespace dravo {
+
 QMap<QString, QString> readPortMapping(const QString &file)
 {
     QMap<QString, QString> mapping;
@@ -30,3 +32,5 @@ bool writePortMapping(const QString &file, const QMap<QString, QString> &mapping
     QSaveFile out(file);
     return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
 }
+
+} // namespace dravo

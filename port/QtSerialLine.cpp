@@ -4,6 +4,8 @@
 
 #include <sys/ioctl.h>
 
+namespace dravo {
+
 std::unique_ptr<SerialLine> makeSerialLine()
 {
     return std::make_unique<QtSerialLine>();
@@ -91,3 +93,5 @@ void QtSerialLine::noticeError(QSerialPort::SerialPortError error)
     if (deviceGone && !m_switchingLines && m_serial.isOpen())
         emit broken();
 }
+
+} // namespace dravo

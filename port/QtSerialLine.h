@@ -4,6 +4,8 @@
 
 #include <QSerialPort>
 
+namespace dravo {
+
 // The serial line through Qt SerialPort.
 class QtSerialLine : public SerialLine
 {
@@ -26,3 +28,5 @@ private:
     QSerialPort m_serial{this};
     bool m_switchingLines = false;  // errors of DTR/RTS switching are answered by the switch itself
 };
+
+} // namespace dravo

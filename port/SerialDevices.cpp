@@ -20,6 +20,8 @@
 #include <QSerialPortInfo>
 #endif
 
+namespace dravo {
+
 namespace {
 
 QString portKey(int portNumber)
@@ -153,3 +155,5 @@ void assignPortDevice(const PortDevices &devices, int portNumber, const QString 
     }
 #endif
 }
+
+} // namespace dravo

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+namespace dravo {
+
 // A serial device present on this machine, as the operator chooses one for COM1 or COM2.
 struct SerialDevice
 {
@@ -29,3 +31,5 @@ QString stableDeviceName(const QString &device, const QString &byIdFolder);
 // Leads the port (1 or 2) to the device from now on: on Linux its link in the data folder,
 // on Windows its line in the mapping file. Throws PortError with a message for the operator.
 void assignPortDevice(const PortDevices &devices, int portNumber, const QString &devicePath);
+
+} // namespace dravo

@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+namespace dravo {
+
 // The operating system's serial device under the counter port: QSerialPort on Linux, the
 // Win32 communications API on Windows (Qt SerialPort is not at hand for that build).
 // The counter port keeps the session, the messages and the delivery rules; a line only
@@ -42,3 +44,5 @@ signals:
 
 // The line this system's build has.
 std::unique_ptr<SerialLine> makeSerialLine();
+
+} // namespace dravo

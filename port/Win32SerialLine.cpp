@@ -1,5 +1,7 @@
 #include "port/Win32SerialLine.h"
 
+namespace dravo {
+
 std::unique_ptr<SerialLine> makeSerialLine()
 {
     return std::make_unique<Win32SerialLine>();
@@ -194,3 +196,5 @@ void Win32SerialLine::stopReading()
     GetOverlappedResult(m_device, &m_read, &count, TRUE);
     m_reading = false;
 }
+
+} // namespace dravo

@@ -8,6 +8,8 @@
 
 #include <array>
 
+namespace dravo {
+
 // The serial line through the Win32 communications API: the device opened for overlapped
 // I/O, one read always pending, its completion noticed by the event loop.
 class Win32SerialLine : public SerialLine
@@ -38,3 +40,5 @@ private:
     QByteArray m_received;
     QWinEventNotifier m_notifier;
 };
+
+} // namespace dravo

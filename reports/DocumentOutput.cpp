@@ -8,6 +8,8 @@
 #include <QPrinterInfo>
 #include <QSaveFile>
 
+namespace dravo {
+
 void writeDocumentPdf(const QString &path, const QPageLayout &layout, const QString &title, const QString &notWritten,
                       const PagePainter &paint)
 {
@@ -41,3 +43,5 @@ void printDocument(QPrinter &printer, const QString &notPrinted, const PagePaint
     if (!paint(printer))
         throw Exception(wording("DocumentOutput", "%1: принтер %2 не принимает страницы").arg(notPrinted, printer.printerName()));
 }
+
+} // namespace dravo

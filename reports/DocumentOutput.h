@@ -8,6 +8,8 @@
 class QPagedPaintDevice;
 class QPrinter;
 
+namespace dravo {
+
 // Paints a document on the device's pages; false when the device takes no painting.
 using PagePainter = std::function<bool(QPagedPaintDevice &device)>;
 
@@ -25,3 +27,5 @@ void requirePrinter(const QString &notPrinted);
 // Prints a document on the printer as it is set up; throws Exception with a message that
 // begins with notPrinted ("Отчет не напечатан").
 void printDocument(QPrinter &printer, const QString &notPrinted, const PagePainter &paint);
+
+} // namespace dravo

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+namespace dravo {
+
 namespace {
 
 bool flagOf(const QList<bool> &flags, int row)
@@ -291,3 +293,5 @@ void ReportPainter::drawRow(const ReportTable &table, int row, const QList<doubl
     m_y += height;
     m_painter.setFont(windowFont(m_tableSize));
 }
+
+} // namespace dravo

@@ -6,6 +6,9 @@
 
 class QPagedPaintDevice;
 class QPainter;
+
+namespace dravo {
+
 struct RunChartContent;
 
 // A table of a printed page: the header row first; a long table runs on over pages, its
@@ -70,3 +73,5 @@ private:
     int m_pageNumber = 0;
     int m_tableSize = tableSize;
 };
+
+} // namespace dravo

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace dravo {
+
 namespace {
 
 constexpr double msPerHour = 3600.0 * 1000.0;
@@ -268,3 +270,5 @@ void paintRunChart(QPainter &painter, const QRectF &area, const RunChartContent 
     drawCount(painter, plot, content.samples, lineWidth);
     painter.restore();
 }
+
+} // namespace dravo

@@ -8,6 +8,8 @@
 
 class QPainter;
 
+namespace dravo {
+
 // The chart of one run: the count (left axis, copies) and the press speed (right axis,
 // copies an hour) over the time of day (bottom axis), from the run's timeline points.
 
@@ -62,3 +64,5 @@ struct RunChartContent
 // Draws with the painter's font and its metrics, so one drawing serves the window, the
 // printed page and the PDF file.
 void paintRunChart(QPainter &painter, const QRectF &area, const RunChartContent &content);
+
+} // namespace dravo

@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+namespace dravo {
+
 QString chooseSaveFile(QWidget *parent, const QString &caption, const QString &fileName, const QString &filter)
 {
     // Made when missing: a dialog given a folder that is not there opens in whatever folder
@@ -19,3 +21,5 @@ QString fileNameSafe(const QString &text)
     static const QRegularExpression forbidden(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
     return QString(text).replace(forbidden, QStringLiteral("_")).trimmed();
 }
+
+} // namespace dravo

@@ -4,6 +4,8 @@
 
 class QWidget;
 
+namespace dravo {
+
 // Asks where to save a file, offering the name given in the user's documents folder;
 // empty when the user cancels.
 QString chooseSaveFile(QWidget *parent, const QString &caption, const QString &fileName, const QString &filter);
@@ -11,3 +13,5 @@ QString chooseSaveFile(QWidget *parent, const QString &caption, const QString &f
 // The text made fit for a file's name on any system: the characters a name may not hold
 // become "_".
 QString fileNameSafe(const QString &text);
+
+} // namespace dravo

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace dravo {
+
 namespace {
 
 constexpr double smallestChart = 200;
@@ -93,3 +95,5 @@ void printShiftReport(QPrinter &printer, const ShiftReport &report)
     printDocument(printer, wording("ShiftReport", "Отчет не напечатан"),
                   [&report](QPagedPaintDevice &device) { return paintShiftReport(device, report); });
 }
+
+} // namespace dravo

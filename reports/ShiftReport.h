@@ -11,6 +11,8 @@
 class QPagedPaintDevice;
 class QPrinter;
 
+namespace dravo {
+
 // The shift report of the range shown in the history: what it covers, the jobs and their
 // sessions as the window's table has them, the range's totals and each shift's, the chart
 // of the chosen line and the stops by reason.
@@ -38,3 +40,5 @@ void writeShiftReportPdf(const QString &path, const ShiftReport &report);
 
 // Prints the report on the printer as it is set up (its dialog done). Throws Exception.
 void printShiftReport(QPrinter &printer, const ShiftReport &report);
+
+} // namespace dravo

@@ -2,6 +2,8 @@
 
 #include "textconv/FieldText.h"
 
+namespace dravo {
+
 GivenFigure GivenFigure::of(qint32 number)
 {
     GivenFigure figure;
@@ -36,3 +38,5 @@ qint32 GivenFigure::value() const
         std::rethrow_exception(m_error);
     return *m_number;
 }
+
+} // namespace dravo

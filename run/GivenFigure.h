@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+namespace dravo {
+
 // A figure read once from a text the operator gave (typed, chosen or kept in a file): its
 // number, or what reading it threw, thrown again wherever the figure is reckoned with, so a
 // figure filled in wrong fails every time until it is put right.
@@ -29,3 +31,5 @@ private:
     std::optional<qint32> m_number;
     std::exception_ptr m_error;
 };
+
+} // namespace dravo

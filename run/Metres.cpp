@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace dravo {
+
 namespace {
 
 // Millimetres per unit of the length count.
@@ -66,3 +68,5 @@ qint64 shownSquareHundredths(qint32 formatCentimetres, qint64 linearHundredths)
     const long double shownLinear = static_cast<long double>(linearHundredths) / 100;
     return shownHundredths(squareMetres(formatCentimetres, shownLinear));
 }
+
+} // namespace dravo

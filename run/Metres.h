@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace dravo {
+
 // Paper arithmetic in 80-bit extended precision, as the counter's figures were specified.
 
 // Linear metres of a length count: the count times 387.359 mm, then divided by 1000.
@@ -21,3 +23,5 @@ QString decimalText(double value);
 qint64 shownHundredths(long double metres);
 // Square metres of a width and the linear metres as shown, in hundredths the same way.
 qint64 shownSquareHundredths(qint32 formatCentimetres, qint64 linearHundredths);
+
+} // namespace dravo

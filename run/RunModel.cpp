@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace dravo {
+
 qint32 WholeBundles::whole() const
 {
     return qint32(qint64(copies) / bundleSize);
@@ -192,3 +194,5 @@ std::optional<RunModel::Need> RunModel::currentNeed() const
     }
     return std::nullopt;
 }
+
+} // namespace dravo

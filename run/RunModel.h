@@ -8,6 +8,8 @@
 #include <array>
 #include <optional>
 
+namespace dravo {
+
 constexpr int destinationRowCount = 10;
 
 // Whole bundles of a number of copies, as the window writes them: a quotient cut at its
@@ -135,3 +137,5 @@ private:
     qint64 m_total = 0;
     qint64 m_difference = 0;
 };
+
+} // namespace dravo

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace dravo {
+
 // The wall clock: local time for what the operator reads, and for what is recorded.
 // Tests put a clock of their own in its place.
 using Clock = std::function<QDateTime()>;
@@ -23,3 +25,5 @@ inline qint64 msecsSinceEpoch(const Clock &clock)
         return QDateTime::currentMSecsSinceEpoch();
     return clock().toMSecsSinceEpoch();
 }
+
+} // namespace dravo

@@ -8,6 +8,8 @@
 #include <unistd.h>
 #endif
 
+namespace dravo {
+
 namespace {
 
 #ifndef Q_OS_WIN
@@ -97,3 +99,5 @@ QString DataFolder::portMappingFile() const
 {
     return fileNamed(QStringLiteral("ports.ini"));
 }
+
+} // namespace dravo

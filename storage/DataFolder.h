@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace dravo {
+
 // The one folder the program keeps its data in, and every path inside it. Nothing else
 // puts these paths together, so a test or another machine moves them all by moving this.
 class DataFolder
@@ -42,3 +44,5 @@ private:
 
     QString m_path;
 };
+
+} // namespace dravo

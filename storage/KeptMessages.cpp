@@ -9,6 +9,8 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+namespace dravo {
+
 namespace {
 
 KeptMessage damaged(const QString &path, const QDateTime &now)
@@ -56,3 +58,5 @@ void KeptMessagesFile::write(const QList<KeptMessage> &messages) const
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw Exception(wording("KeptMessages", "Сообщения не сохранить в %1: %2").arg(m_path, file.errorString()));
 }
+
+} // namespace dravo

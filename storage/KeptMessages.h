@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+namespace dravo {
+
 // A message of the status line as kept: when it came last, its text, how many times in a row.
 struct KeptMessage
 {
@@ -32,3 +34,5 @@ public:
 private:
     QString m_path;
 };
+
+} // namespace dravo

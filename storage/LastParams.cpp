@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+namespace dravo {
+
 namespace {
 
 enum Line { KeepLastRun, RunText, BundleSize, Com1, Com2, Format, LineCount };
@@ -82,3 +84,5 @@ void saveLastParams(const DataFolder &dataFolder, const LastParamsTarget &window
     const QStringList kept = readLines(path).mid(LineCount);
     writeLines(path, currentLines(window) + kept);
 }
+
+} // namespace dravo

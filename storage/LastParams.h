@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace dravo {
+
 class DataFolder;
 
 // The settings controls of the main window, as the last-parameters file sees them.
@@ -34,3 +36,5 @@ void loadLastParams(const DataFolder &dataFolder, LastParamsTarget &window);
 // Writes the current settings over the file's first six lines, keeping any lines after them.
 // Does nothing when there is no file.
 void saveLastParams(const DataFolder &dataFolder, const LastParamsTarget &window);
+
+} // namespace dravo

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace dravo {
+
 ProgramLock::ProgramLock(const DataFolder &folder) : m_folder(folder), m_lock(folder.programLockFile())
 {
     // Held as long as the program runs, never stale by age; one whose program is gone is
@@ -37,3 +39,5 @@ void ProgramLock::lookForShowRequest()
     QFile::remove(m_folder.showRequestFile());
     emit showRequested();
 }
+
+} // namespace dravo

@@ -6,6 +6,8 @@
 #include <QLockFile>
 #include <QObject>
 
+namespace dravo {
+
 // One program per data folder: two would stack their windows exactly and each rewrite the
 // last parameters at its close. The program that holds the lock file works on the folder;
 // a second start finds it held, asks the holder to show its window, and ends. A lock left
@@ -34,3 +36,5 @@ private:
     QLockFile m_lock;
     QFileSystemWatcher m_watcher;
 };
+
+} // namespace dravo

@@ -2,6 +2,8 @@
 
 #include <QSettings>
 
+namespace dravo {
+
 namespace {
 
 const QString beepKey = QStringLiteral("signal/beep");
@@ -57,3 +59,5 @@ void ProgramSettings::setBigFigures(const QRect &geometry, bool onTop)
     settings.setValue(bigFiguresGeometryKey, geometry);
     settings.setValue(bigFiguresOnTopKey, onTop);
 }
+
+} // namespace dravo

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+namespace dravo {
+
 // The job under way as the operator named it ("Файл → Задание…"); either may be empty.
 struct JobIdentity
 {
@@ -40,3 +42,5 @@ public:
 private:
     QString m_file;
 };
+
+} // namespace dravo

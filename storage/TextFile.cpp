@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+namespace dravo {
+
 namespace {
 
 // The system's text ends the message after its own full stop.
@@ -93,3 +95,5 @@ void writeLines(const QString &path, const QStringList &lines)
         throw Exception(QStringLiteral("Stream write error"));
     }
 }
+
+} // namespace dravo

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace dravo {
+
 // The program's data files are plain Windows-1251 text with CR LF line ends.
 
 // Reads the whole file. Lines end at CR LF, a lone CR or a lone LF; a byte 0x00 ends the text.
@@ -15,3 +17,5 @@ QStringList readLines(const QString &path);
 // Throws Exception "Cannot create file \"<path>\". <system text>" when the file cannot be made
 // or put in place, and "Stream write error" when the data does not fit (a full disk).
 void writeLines(const QString &path, const QStringList &lines);
+
+} // namespace dravo

@@ -7,6 +7,8 @@
 
 #include <stdexcept>
 
+namespace dravo {
+
 namespace {
 
 const char *const versionOneAndTwo[] = {
@@ -149,3 +151,5 @@ void VersionTwoJournal::save(const RunRecord &record, const QList<CountSample> &
         run(queue);
     }
 }
+
+} // namespace dravo

@@ -5,6 +5,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+namespace dravo {
+
 // A journal file as the program wrote it before the file kept what each session counted
 // (version 2), for the tests and the benchmark of its migration: its tables made by the SQL
 // of versions 1 and 2, and records saved as that program saved them. Failures throw
@@ -29,3 +31,5 @@ private:
     QString m_connectionName;
     QSqlDatabase m_db;
 };
+
+} // namespace dravo

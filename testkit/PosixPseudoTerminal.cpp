@@ -8,6 +8,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+namespace dravo {
+
 namespace {
 
 [[noreturn]] void throwSystemError(const char *what)
@@ -122,3 +124,5 @@ void PseudoTerminal::flushPending()
     if (m_writable)
         m_writable->setEnabled(false);
 }
+
+} // namespace dravo

@@ -12,6 +12,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+namespace dravo {
+
 namespace {
 
 const QString admin = QStringLiteral("dravo_admin");
@@ -372,3 +374,5 @@ std::unique_ptr<PostgresCluster::TableLock> PostgresCluster::lockTables(const QS
 {
     return std::make_unique<TableLock>(*this, tables);
 }
+
+} // namespace dravo

@@ -10,6 +10,8 @@
 
 class QProcess;
 
+namespace dravo {
+
 // A PostgreSQL server of the caller's own, made in a temporary folder and reached only by
 // the Unix socket in that folder. It holds one database and one user who logs in with a
 // password (kept in a password file, as a press keeps it); a superuser, trusted over the
@@ -96,3 +98,5 @@ private:
     bool m_running = false;
     bool m_frozen = false;
 };
+
+} // namespace dravo

@@ -17,6 +17,8 @@
 
 #include <stdexcept>
 
+namespace dravo {
+
 ProgramHarness::ProgramHarness() : ProgramHarness(QString()) {}
 
 ProgramHarness::ProgramHarness(const QString &home)
@@ -184,3 +186,5 @@ bool ProgramHarness::sendUntilCount(const QByteArray &bytes, const QString &coun
     m_device->write(bytes);
     return QTest::qWaitFor([&] { return countField().text() == count; }, 5000);
 }
+
+} // namespace dravo

@@ -7,11 +7,14 @@
 #include <QTemporaryDir>
 #include <memory>
 
-class CheckMenuItem;
-class CounterChannel;
 class QAction;
 class QDialog;
 class QPushButton;
+
+namespace dravo {
+
+class CheckMenuItem;
+class CounterChannel;
 class RunModel;
 class Selector;
 class StatusLine;
@@ -120,3 +123,5 @@ private:
     std::unique_ptr<PseudoTerminal> m_device;
     std::unique_ptr<Program> m_program;
 };
+
+} // namespace dravo

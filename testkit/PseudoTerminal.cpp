@@ -1,5 +1,7 @@
 #include "testkit/PseudoTerminal.h"
 
+namespace dravo {
+
 // What both kinds of pseudo-terminal share: the path the program opens, the hang-up at the
 // end, and a slow device's pace.
 
@@ -36,3 +38,5 @@ void PseudoTerminal::sendNextPacedChunk()
     if (m_paced.isEmpty())
         m_paceTimer.stop();
 }
+
+} // namespace dravo

@@ -15,6 +15,8 @@
 #include <QSocketNotifier>
 #endif
 
+namespace dravo {
+
 // A pseudo-terminal that stands in for the counter device: the program opens slavePath()
 // as its serial port, the test writes the device's bytes into the master side.
 // Writing never blocks the (single) test thread: what the kernel cannot take yet is kept
@@ -91,3 +93,5 @@ private:
     std::unique_ptr<QSocketNotifier> m_writable;
 #endif
 };
+
+} // namespace dravo

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+namespace dravo {
+
 // Records what the default handler would show, instead of opening a modal box.
 class RecordedErrors
 {
@@ -16,3 +18,5 @@ public:
 
     QStringList messages;
 };
+
+} // namespace dravo

@@ -12,6 +12,8 @@
 
 #include <windows.h>
 
+namespace dravo {
+
 namespace {
 
 const wchar_t kCom1[] = L"\\\\.\\COM1";
@@ -148,3 +150,5 @@ void PseudoTerminal::writeInTurn()
         }
     }
 }
+
+} // namespace dravo

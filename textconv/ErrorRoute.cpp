@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+namespace dravo {
+
 namespace {
 
 void writeToErrorStream(const QString &message)
@@ -80,3 +82,5 @@ void runHandler(const std::function<void()> &handler) noexcept
         handleException(QString::fromLocal8Bit(e.what()));
     }
 }
+
+} // namespace dravo

@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 
+namespace dravo {
+
 // Where the exceptions that leave an event handler end up: the program's standing handler
 // (the standard error box once the windows have installed it; the standard error stream
 // before that and in programs without windows), unless a route is in force for the work
@@ -54,3 +56,5 @@ QMetaObject::Connection connectHandler(const Sender *sender, Signal signal, cons
 {
     return QObject::connect(sender, signal, context, [handler = std::move(handler)] { runHandler(handler); });
 }
+
+} // namespace dravo

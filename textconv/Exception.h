@@ -6,6 +6,8 @@
 #include <QString>
 #include <exception>
 
+namespace dravo {
+
 // Every failure of the program is an exception carrying the text the operator sees.
 // Handlers let it run out; the control layer catches it and hands it to the error report.
 class Exception : public std::exception
@@ -48,3 +50,5 @@ private:
     QString m_field;
     QString m_text;
 };
+
+} // namespace dravo

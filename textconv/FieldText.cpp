@@ -6,6 +6,8 @@
 #include <locale.h>
 #include <string>
 
+namespace dravo {
+
 namespace fieldtext {
 namespace {
 
@@ -220,3 +222,5 @@ QString wholeQuotient(qint32 dividend, qint32 divisor)
 }
 
 } // namespace fieldtext
+
+} // namespace dravo

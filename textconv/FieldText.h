@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace dravo {
+
 // Conversions between field texts and numbers. The program's decimal separator
 // is always the comma, whatever the machine's locale, so no result depends on it.
 namespace fieldtext {
@@ -37,3 +39,5 @@ bool parseBoolean(const QString &text);
 QString wholeQuotient(qint32 dividend, qint32 divisor);
 
 } // namespace fieldtext
+
+} // namespace dravo

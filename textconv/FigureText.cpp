@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace dravo {
+
 namespace {
 
 QString twoDigits(qint64 value)
@@ -110,3 +112,5 @@ QString momentText(const QDateTime &moment)
 {
     return wordingLocale().toString(moment, QStringLiteral("HH:mm dd.MM.yyyy"));
 }
+
+} // namespace dravo

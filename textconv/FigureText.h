@@ -8,6 +8,8 @@
 
 #include <chrono>
 
+namespace dravo {
+
 // How the program writes its figures for people: copies, metres, shares, durations, speeds,
 // dates and times. Written here once, so that a window, a paper, a file and the board say a
 // figure the same way. Integer arithmetic throughout: no figure is rounded twice. In the
@@ -49,3 +51,5 @@ QString minuteText(const QTime &time);
 QString secondText(const QTime &time);
 // "08:05 31.12.2026".
 QString momentText(const QDateTime &moment);
+
+} // namespace dravo

@@ -1,5 +1,7 @@
 #include "textconv/LineBreaks.h"
 
+namespace dravo {
+
 QString withoutLineBreaks(QString text)
 {
     text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
@@ -7,3 +9,5 @@ QString withoutLineBreaks(QString text)
         text.replace(lineBreak, u' ');
     return text;
 }
+
+} // namespace dravo

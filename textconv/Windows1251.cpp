@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+namespace dravo {
+
 namespace windows1251 {
 namespace {
 
@@ -72,3 +74,5 @@ QByteArray encode(QStringView text)
 }
 
 } // namespace windows1251
+
+} // namespace dravo

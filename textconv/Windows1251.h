@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+namespace dravo {
+
 // The Windows code page 1251 every data file of the program is written in. Held here as a
 // table rather than asked of ICU: the Windows build has no ICU, and loading it only for
 // this costs the program about a megabyte at every start.
@@ -17,3 +19,5 @@ QString decode(QByteArrayView bytes);
 QByteArray encode(QStringView text);
 
 } // namespace windows1251
+
+} // namespace dravo

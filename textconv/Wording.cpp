@@ -2,6 +2,8 @@
 
 #include <QTranslator>
 
+namespace dravo {
+
 namespace {
 
 const QTranslator *translationInUse = nullptr;
@@ -51,3 +53,5 @@ RussianWording::~RussianWording()
 {
     --russianScopes;
 }
+
+} // namespace dravo

@@ -5,6 +5,8 @@
 
 class QTranslator;
 
+namespace dravo {
+
 // The texts people read, in the program's language. They are written in Russian, which is
 // also the language whenever no translation is in use. Every such text goes through
 // wording(context, source); lupdate finds these calls as it finds QCoreApplication::translate
@@ -28,3 +30,5 @@ public:
     RussianWording(const RussianWording &) = delete;
     RussianWording &operator=(const RussianWording &) = delete;
 };
+
+} // namespace dravo

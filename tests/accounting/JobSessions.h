@@ -3,6 +3,8 @@
 #include "accounting/RunJobs.h"
 #include "accounting/SessionRecords.h"
 
+namespace dravo {
+
 // Sessions of jobs: one job split into sessions the ways a press splits them, and another.
 
 // A session of the run "1000" to two destinations, from one count to another; `copies` is
@@ -62,3 +64,5 @@ inline QList<RunRecord> namedJobsWithWasteAndStops()
     sessions[3].stoppedSeconds = 3600 + 65;
     return sessions;
 }
+
+} // namespace dravo

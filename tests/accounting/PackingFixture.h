@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+namespace dravo {
+
 // A job's last session with the destination rows given (name, quantity) from the top, the
 // rest of the ten unused.
 inline RunRecord packingJob(const std::vector<std::pair<QString, QString>> &rows, const QString &bundleSize = "100")
@@ -24,3 +26,5 @@ inline RunRecord packingJob(const std::vector<std::pair<QString, QString>> &rows
     fillNumbersFromTexts(run);
     return run;
 }
+
+} // namespace dravo

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace dravo {
+
 namespace {
 
 struct BundleCase
@@ -98,3 +100,5 @@ TEST(PackingList, ListsTheNamedRowsWithTheirTotalsAndSaysWhichQuantityIsWrong)
     EXPECT_EQ(packingListHeading(fixed).mid(0, 2), (QStringList{"Задание: без названия", "Номер заказа: —"}));
     EXPECT_EQ(packingListNote(fixed), "");
 }
+
+} // namespace dravo

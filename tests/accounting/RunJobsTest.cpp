@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+namespace dravo {
 
 TEST(RunJobs, ASessionGoesOnWithTheJobOnlyWhereCountingResumedOnTheSameSettings)
 {
@@ -151,3 +152,5 @@ TEST(HistoryOfJobs, SumsStayExactPastThirtyTwoBits)
     EXPECT_EQ(rangeTotalsText(totals.range),
               "Итого: тиражей 3, сеансов 3; отсчитано 3000000003 экз.; 1162077001,17 пог. м; 0,03 кв. м");
 }
+
+} // namespace dravo

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace dravo {
+
 // Sessions as the journal holds them, made by hand with their counted figures, and the
 // settings and "now" of the history that reads them.
 
@@ -94,3 +96,5 @@ inline RunRecord continuedRun(const RunRecord &before, const QString &id, const 
     fillNumbersFromTexts(r);
     return r;
 }
+
+} // namespace dravo

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace dravo {
+
 namespace {
 
 struct ShiftSplitCase
@@ -134,3 +136,5 @@ TEST(SessionShifts, EachShiftGetsWhatHappenedInItAndNoPressRunsMoreThanItsShift)
         EXPECT_EQ(run + stood, totals.range.runSeconds + totals.range.stopSeconds);
     }
 }
+
+} // namespace dravo

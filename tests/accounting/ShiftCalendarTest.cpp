@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace dravo {
+
 namespace {
 
 struct ShiftCase
@@ -69,3 +71,5 @@ TEST(ShiftCalendar, NamesEachShiftFromItsStartToTheNext)
     EXPECT_EQ(calendar.shiftName(2), "22:00–06:00");
     EXPECT_EQ(calendar.dayBegins(QDate(2026, 1, 14)), QDateTime(QDate(2026, 1, 14), QTime(6, 0)));
 }
+
+} // namespace dravo

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+namespace dravo {
+
 // --help and --version answer on the terminal and end at once: no display is asked for, no
 // window opens, nothing is written to the data folder.
 TEST(CommandLine, HelpAndVersionAnswerOnTheTerminalWithoutAWindow)
@@ -183,3 +185,5 @@ TEST(CommandLine, AnEnglishSystemIsAnsweredInEnglish)
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_EQ(refused.errors.toStdString(), "dravo: Unknown option 'foo'.\nHelp: dravo --help\n");
 }
+
+} // namespace dravo

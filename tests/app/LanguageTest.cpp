@@ -31,6 +31,8 @@
 
 #include <memory>
 
+namespace dravo {
+
 namespace {
 
 const QLocale english(QLocale::English, QLocale::UnitedStates);
@@ -288,3 +290,5 @@ TEST(Language, ACountSeenInEnglishIsJournaledAsInRussian)
     EXPECT_EQ(run.numbers.squareHundredths, 32538);
     EXPECT_EQ(run.countedLinearHundredths, 38736);
 }
+
+} // namespace dravo

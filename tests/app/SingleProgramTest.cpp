@@ -9,6 +9,8 @@
 
 #include <csignal>
 
+namespace dravo {
+
 namespace {
 
 // The program started for real, offscreen, in a home folder of the test's.
@@ -75,3 +77,5 @@ TEST(SingleProgram, ASecondStartShowsTheRunningProgramAndAKilledOnesLockIsTakenO
         << "the killed program's lock was not taken over";
     EXPECT_EQ(afterCrash.process.state(), QProcess::Running);
 }
+
+} // namespace dravo

@@ -12,6 +12,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+namespace dravo {
+
 namespace {
 
 using BoardWindowTest = ServerTest;
@@ -220,3 +222,5 @@ TEST_F(BoardWindowTest, TheHistoryOfAllPressesShowsAPressNotHeardFrom)
     EXPECT_EQ(ends.value(left.id), QStringLiteral("не отвечает"));
     EXPECT_EQ(ends.value(after.id), QStringLiteral("оператор"));
 }
+
+} // namespace dravo

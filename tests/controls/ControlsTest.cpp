@@ -13,6 +13,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace dravo {
+
 namespace {
 
 QLineEdit *lineEdit(TextField &field)
@@ -187,3 +189,5 @@ TEST(CheckMenuItem, TheHandlerAloneDecidesTheCheckMark)
     EXPECT_TRUE(item.isChecked());
     EXPECT_EQ(item.text(), "COM1");
 }
+
+} // namespace dravo

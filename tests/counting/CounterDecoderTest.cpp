@@ -5,6 +5,8 @@
 
 #include <ostream>
 
+namespace dravo {
+
 namespace {
 
 void PrintTo(const CounterReading &reading, std::ostream *os)
@@ -70,3 +72,5 @@ INSTANTIATE_TEST_SUITE_P(CounterDecoder, Decoding, ::testing::Values(
     Row{"ME10EX5", refused("'10EX5' is not a valid integer value")},
     // ...or, copies first, the length is read and the copies number runs on into it.
     Row{"EX5ME10", CounterReading{10, std::nullopt, QStringLiteral("'5ME10' is not a valid integer value")}}));
+
+} // namespace dravo

@@ -7,6 +7,8 @@
 
 #include <thread>
 
+namespace dravo {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -102,3 +104,5 @@ TEST_F(LineReading, AWindowFarBehindHoldsTheLineAndNothingIsLost)
     }
     EXPECT_TRUE(device.allWritten());
 }
+
+} // namespace dravo

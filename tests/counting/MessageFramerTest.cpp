@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace dravo {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -157,3 +159,5 @@ TEST(MessageFramerOverflowTest, TellsTheOperatorOfTheOverlongLine)
 }
 
 } // namespace
+
+} // namespace dravo

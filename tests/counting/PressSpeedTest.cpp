@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace dravo {
+
 struct SpeedCase
 {
     double copiesPerHour;
@@ -44,3 +46,5 @@ TEST(LineSilenceText, CountsUpInMinutesAndSeconds)
     EXPECT_EQ(silenceText(seconds(3599)), QStringLiteral("нет данных 59:59"));
     EXPECT_EQ(silenceText(seconds(3723)), QStringLiteral("нет данных 1:02:03"));
 }
+
+} // namespace dravo

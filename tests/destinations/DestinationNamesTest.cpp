@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace dravo {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -61,3 +63,5 @@ TEST(DestinationNames, AnUnreadableFileThatIsRemovedLeavesNothingToRecover)
     ASSERT_TRUE(QDir(file).removeRecursively());
     EXPECT_EQ(names.recoverUnreadNames(), std::nullopt);
 }
+
+} // namespace dravo

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+namespace dravo {
+
 namespace {
 
 QList<BundleLabel> labelsOfJob(const std::vector<std::pair<QString, QString>> &rows, const QString &bundleSize = "100")
@@ -310,3 +312,5 @@ TEST(LabelPages, NoBundlesOrAFolderThatCannotBeWrittenGiveAMessageAndLeaveTheOld
         EXPECT_EQ(folderEntries(disk.path()).filter(QStringLiteral("labels.pdf")), QStringList{"labels.pdf"});
     }
 }
+
+} // namespace dravo

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+namespace dravo {
+
 namespace {
 
 template <typename T>
@@ -156,3 +158,5 @@ TEST(PackingListDialog, AFileThatCannotBeWrittenIsToldInAWarning)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(folderEntries(disk.path()), QStringList());
 }
+
+} // namespace dravo

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace dravo {
+
 // The history lists a job from the journal: each destination gets its own row's quantity
 // and its share of the copies, whatever the rows above it and whatever its name holds.
 TEST(PackingList, AJobListedFromTheJournalKeepsEachDestinationsOwnRow)
@@ -105,3 +107,5 @@ TEST(PackingListPages, AFolderThatCannotBeWrittenGivesAMessageAndLeavesTheOldFil
         EXPECT_EQ(folderEntries(disk.path()).filter(QStringLiteral("list.pdf")), QStringList{"list.pdf"});
     }
 }
+
+} // namespace dravo

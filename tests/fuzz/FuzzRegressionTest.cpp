@@ -8,6 +8,8 @@
 
 #include <functional>
 
+namespace dravo {
+
 namespace {
 
 // Runs every kept input of one fuzz target; a failure names the input file.
@@ -46,3 +48,5 @@ TEST(FuzzRegression, LastParams)
 {
     replay(QStringLiteral("last_params"), lastParamsInput);
 }
+
+} // namespace dravo

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+namespace dravo {
+
 // A journal written by the program's own journal code into a folder of the test's, and
 // what the history shows of it.
 
@@ -60,3 +62,5 @@ inline QList<QStringList> shownTable(const QAbstractItemView &view)
     }
     return rows;
 }
+
+} // namespace dravo

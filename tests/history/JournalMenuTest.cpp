@@ -18,6 +18,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace dravo {
+
 TEST(JournalMenu, OpensTheHistoryBesideTheCountingWindowWithTheProgramsJournal)
 {
     ProgramHarness app;
@@ -113,3 +115,5 @@ TEST(JournalMenu, PrintingWithoutAPrinterSaysSo)
     EXPECT_TRUE(app.errorBoxes().first().startsWith(QStringLiteral("Отчет не напечатан: в системе не установлен ни один принтер")))
         << app.errorBoxes().first().toStdString();
 }
+
+} // namespace dravo

@@ -36,6 +36,8 @@
 #include <algorithm>
 #include <memory>
 
+namespace dravo {
+
 namespace {
 
 const QStringList localHeader = {"Дата", "Начало", "Длительность", "Тираж", "Отсчитано", "Разница",
@@ -861,3 +863,5 @@ TEST(HistoryWindow, OpensWholeAndUsableOnA1280By1024Screen)
     }
     reason->hidePopup();
 }
+
+} // namespace dravo

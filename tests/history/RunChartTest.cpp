@@ -11,6 +11,8 @@
 #include <QTextItem>
 #include <gtest/gtest.h>
 
+namespace dravo {
+
 namespace {
 
 constexpr qint64 hourMs = 3600 * 1000;
@@ -227,3 +229,5 @@ TEST(RunChart, TheWindowsChartDrawsTheCountInNavyAndTheSpeedInMaroon)
     EXPECT_GT(navyishPixels(drawn), navyishPixels(nothing) + 500);
     EXPECT_GT(maroonishPixels(drawn), maroonishPixels(nothing) + 300);
 }
+
+} // namespace dravo

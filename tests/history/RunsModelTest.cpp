@@ -8,6 +8,8 @@
 #include <QTableView>
 #include <gtest/gtest.h>
 
+namespace dravo {
+
 TEST(HistoryOfJobs, AJobInSessionsIsOneLineWithItsSessionsUnderItAndEachCopyCountedOnce)
 {
     RunsModel model;
@@ -36,3 +38,5 @@ TEST(HistoryOfJobs, AJobInSessionsIsOneLineWithItsSessionsUnderItAndEachCopyCoun
     for (int row = 0; row < model.rowCount(); ++row)
         EXPECT_EQ(model.index(row, 0).data(Qt::ForegroundRole).isValid(), model.line(row).isSession()) << row;
 }
+
+} // namespace dravo

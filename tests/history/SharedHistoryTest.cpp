@@ -27,6 +27,8 @@
 #include <memory>
 #include <tuple>
 
+namespace dravo {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -240,3 +242,5 @@ TEST_F(SharedHistoryTest, ClosingTheProgramDoesNotWaitForAHistoryReadHeldUp)
     EXPECT_EQ(app.errorBoxes(), QStringList());
     lock.release();
 }
+
+} // namespace dravo

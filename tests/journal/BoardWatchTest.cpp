@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace dravo {
+
 namespace {
 
 using BoardWatchTest = ServerTest;
@@ -55,3 +57,5 @@ TEST_F(BoardWatchTest, APresssWriteReachesTheBoardWithinASecond)
     EXPECT_TRUE(problems.isEmpty());
     thread.stop();
 }
+
+} // namespace dravo

@@ -11,6 +11,8 @@
 #include <string>
 #include <utility>
 
+namespace dravo {
+
 namespace {
 
 // A reading and the moment it came, in milliseconds.
@@ -116,3 +118,5 @@ TEST_P(CountingRule, CountsWhatThePressPrinted)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, CountingRule, ::testing::ValuesIn(sequences), sequenceName);
+
+} // namespace dravo

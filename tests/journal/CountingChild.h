@@ -7,6 +7,8 @@
 #include <csignal>
 #include <utility>
 
+namespace dravo {
+
 // The whole program counting in a process of its own (CountingProgram.cpp) in the home folder
 // given, its counter counting from `firstCopy`, read as it prints the counts it shows and
 // driven by commands on its input.
@@ -119,3 +121,5 @@ private:
     QList<qint64> m_sessionsStarted;
     qsizetype m_presses = 0;
 };
+
+} // namespace dravo

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace dravo {
+
 // Texts a figure's field may hold, kept by an earlier version with no numbers beside them,
 // and the numbers the program reads from them: as a count (blanks before it only), as a
 // figure the operator gives (blanks around it) and as metres in hundredths.
@@ -33,3 +35,5 @@ inline const FigureText figureTexts[] = {
     {",5", std::nullopt, std::nullopt, 50},
     {"7398,40", std::nullopt, std::nullopt, 739840},
 };
+
+} // namespace dravo

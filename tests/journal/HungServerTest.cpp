@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <functional>
 
+namespace dravo {
+
 namespace {
 
 // How the server hangs, and how it is set free.
@@ -173,3 +175,5 @@ TEST_P(HungServer, ThePressJournalGoesOnAKillCostsTenSecondsAtMostClosingTakesUn
 
 INSTANTIATE_TEST_SUITE_P(Hangs, HungServer, ::testing::ValuesIn(hangs),
                          [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace dravo

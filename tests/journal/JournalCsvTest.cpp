@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace dravo {
+
 namespace {
 
 const QByteArray bom = "\xEF\xBB\xBF";
@@ -70,3 +72,5 @@ TEST(SpreadsheetCsv, NoRowsIsTheMarkAlone)
 {
     EXPECT_EQ(spreadsheetCsv({}), bom);
 }
+
+} // namespace dravo

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace dravo {
+
 namespace {
 
 const QDateTime fixedNow(QDate(2026, 12, 16), QTime(14, 32, 5));
@@ -528,3 +530,5 @@ TEST_F(JournalDatabaseTest, AFullDiskFailsTheWriteAndLosesNothingWritten)
     EXPECT_TRUE(failureOf([&] { journal.save(big, many); }).startsWith(QStringLiteral("Журнал тиражей: ")));
     EXPECT_EQ(journal.record(QStringLiteral("kept")), first);
 }
+
+} // namespace dravo

@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QTemporaryDir>
 
+namespace dravo {
+
 // A finished session of the kind the window records: a run of 1000 to three destinations,
 // started at the given local time (Moscow's offset, so the offset shows in what is kept).
 inline RunRecord finishedRun(const QString &id, const QDateTime &startedAt)
@@ -44,3 +46,5 @@ inline QDateTime moscowTime(int day, int hour, int minute)
 {
     return QDateTime(QDate(2026, 12, day), QTime(hour, minute), Qt::OffsetFromUTC, 3 * 3600);
 }
+
+} // namespace dravo

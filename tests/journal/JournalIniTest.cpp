@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace dravo {
+
 void PrintTo(const ServerSettings &s, std::ostream *os)
 {
     *os << "{host " << s.host.toStdString() << ", port " << s.port << ", database " << s.database.toStdString()
@@ -204,3 +206,5 @@ TEST(JournalIniPress, TheTopSpeedOrTheDefault)
                       .arg(QString::fromUtf8(wrong)));
     }
 }
+
+} // namespace dravo

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cctype>
 
+namespace dravo {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -319,3 +321,5 @@ TEST_P(MetresCounted, AreBothMetresFieldsIncreasesInHundredths)
 
 INSTANTIATE_TEST_SUITE_P(Sessions, MetresCounted, ::testing::ValuesIn(metresCases),
                          caseName);
+
+} // namespace dravo

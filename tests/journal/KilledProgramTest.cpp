@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace dravo {
+
 // A power cut or a kill in the middle of a session costs at most the last ten seconds of
 // its record, and the record reads "interrupted" at the next start.
 TEST(KilledProgram, TheSessionIsKeptToItsLastTenSecondsAndReadsInterrupted)
@@ -120,3 +122,5 @@ TEST(KilledProgram, AStopUnderWayIsKeptEndedAtTheLastMomentKnown)
     ASSERT_NE(standingBegan, points.end()) << "a point where the count began to stand";
     EXPECT_EQ(standingBegan->count, standingCount);
 }
+
+} // namespace dravo

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QThread>
 
+namespace dravo {
+
 // The PostgreSQL server the Windows tests reach over TLS: it runs on the Linux side
 // (scripts/windows/test-server.sh, started by the Wine test run), which says in the folder
 // DRAVO_TEST_SERVER names where it listens, and stops and starts it on request.
@@ -63,3 +65,5 @@ private:
 
     QDir m_folder{qEnvironmentVariable("DRAVO_TEST_SERVER")};
 };
+
+} // namespace dravo

@@ -5,6 +5,8 @@
 #include "journal/ServerFixture.h"
 #include "testkit/ProgramHarness.h"
 
+namespace dravo {
+
 namespace {
 
 const QString countingPress = QStringLiteral("Ротация 1");
@@ -85,3 +87,5 @@ TEST_F(LiveSession, TheServerFollowsTheCountWithinFiveSecondsAndThenHoldsHowTheS
     EXPECT_GE(sessions[0][1].toLongLong(), lastShown);
     EXPECT_EQ(speedAndSilence(), (std::pair<qint64, qint64>{0, 0})) << "an ended session has neither";
 }
+
+} // namespace dravo

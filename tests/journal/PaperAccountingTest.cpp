@@ -11,6 +11,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace dravo {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -192,3 +194,5 @@ TEST_F(PaperAccounting, AReasonGivenStaysThroughLaterSavesAndSendsTheRecordAgain
     EXPECT_TRUE(refused.startsWith(QStringLiteral("Журнал тиражей: нет простоя 17.12.2026 08:10:01"))) << refused.toStdString();
     EXPECT_EQ(journal.record(run.id).stops.first().reason, QStringLiteral("обрыв ленты"));
 }
+
+} // namespace dravo

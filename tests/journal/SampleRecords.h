@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QUuid>
 
+namespace dravo {
+
 // A time with its offset from UTC, as a press in that zone records it.
 inline QDateTime zonedTime(int month, int day, QTime time, int offsetMinutes)
 {
@@ -53,3 +55,5 @@ inline std::array<DestinationRowRecord, 10> rowsOnlyTheirTableKeeps()
     rows[3] = {QStringLiteral("Киоск, вокзал"), QStringLiteral("30"), false, 30};
     return rows;
 }
+
+} // namespace dravo

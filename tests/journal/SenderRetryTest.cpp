@@ -17,6 +17,8 @@
 #include <thread>
 #include <unistd.h>
 
+namespace dravo {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -139,3 +141,5 @@ TEST_F(SenderRetryTest, AServerOutOfReachIsTriedAtRetriesThatWaitLongerEachTimeN
     EXPECT_LE(socket.connections(), 6);
     EXPECT_EQ(told.size(), 1);
 }
+
+} // namespace dravo

@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+namespace dravo {
+
 namespace {
 
 constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
@@ -86,3 +88,5 @@ TEST_F(ServerTest, ACertificateFileWhosePathHasSpacesDoesNotSpoilTheConnection)
     SharedJournal shared(settings, QStringLiteral("Ротация 1"));
     EXPECT_EQ(shared.sendQueued(*local), 1);
 }
+
+} // namespace dravo

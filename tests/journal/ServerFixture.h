@@ -13,6 +13,8 @@
 
 #include <memory>
 
+namespace dravo {
+
 // Every test has a PostgreSQL server of its own, made afresh, and local journals beside it.
 class ServerTest : public ::testing::Test
 {
@@ -66,3 +68,5 @@ protected:
     QTemporaryDir folder;
     std::unique_ptr<PostgresCluster> cluster;
 };
+
+} // namespace dravo

@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+namespace dravo {
+
 namespace {
 
 class ServerOutageTest : public ServerTest
@@ -109,3 +111,5 @@ TEST_F(ServerOutageTest, AWrongSocketFolderKeepsRecordsQueuedWithAMessageNamingI
     EXPECT_TRUE(local->queuedForServer().isEmpty());
     expectEachOnceOnTheServer(waiting);
 }
+
+} // namespace dravo

@@ -9,6 +9,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+namespace dravo {
+
 namespace {
 
 const QString scripts = QStringLiteral(SERVER_SCRIPTS);
@@ -351,3 +353,5 @@ TEST_F(ServerRoles, SessionsCountedBeforeJournalIniNamedThePressGoUnderTheNameIt
               (QList<QStringList>{{pressOne, "operator"}, {pressOne, "open"}}));
     EXPECT_EQ(serverCopies(QStringLiteral("dravo_stops"), QStringLiteral("run_id"), before.id), 1);
 }
+
+} // namespace dravo

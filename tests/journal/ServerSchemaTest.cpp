@@ -15,6 +15,8 @@
 
 #include <future>
 
+namespace dravo {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -329,3 +331,5 @@ TEST_F(ServerSchemaTest, AServerOfANewerVersionIsLeftAloneWithAMessageAndTheReco
     EXPECT_EQ(serverRuns(), 0);
     EXPECT_EQ(cluster->value(QStringLiteral("SELECT max(version) FROM dravo_schema")), newer);
 }
+
+} // namespace dravo

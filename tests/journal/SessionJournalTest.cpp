@@ -18,6 +18,8 @@
 
 #include <algorithm>
 
+namespace dravo {
+
 namespace {
 
 const QDateTime fixedNow(QDate(2026, 12, 16), QTime(14, 32, 5));
@@ -339,3 +341,5 @@ TEST(SessionJournal, F5MarksWhereTheGoodCopiesBeginAndWhatCameBeforeIsWaste)
     EXPECT_EQ(run.wasteSquareHundredths, 6507);
     EXPECT_EQ(run.goodFrom, fixedNow);
 }
+
+} // namespace dravo

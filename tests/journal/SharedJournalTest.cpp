@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace dravo {
+
 namespace {
 
 class SharedJournalTest : public ServerTest
@@ -345,3 +347,5 @@ TEST_F(SharedJournalTest, TheBoardReadsEachPresssLatestSessionWithItsRowsAndHowL
     EXPECT_EQ(now[1].session.id, ended.id);
     EXPECT_GE(now[1].secondsSinceWritten, 40);
 }
+
+} // namespace dravo

@@ -16,6 +16,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+namespace dravo {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -221,3 +223,5 @@ TEST_F(SharedJournalWriterTest, TablesLockedByAnotherSessionHoldBackSendingAlone
               (QList<QStringList>{{QStringLiteral("open"), QStringLiteral("300")}}))
         << "the open session as it stands now";
 }
+
+} // namespace dravo

@@ -3,6 +3,8 @@
 #include "journal/ServerFixture.h"
 #include "journal/SharedJournal.h"
 
+namespace dravo {
+
 class SharedStops : public ServerTest
 {
 };
@@ -45,3 +47,5 @@ TEST_F(SharedStops, WasteAndStopsReachTheServerAndAReasonGivenLaterFollows)
     EXPECT_TRUE(local->queuedForServer().isEmpty());
     EXPECT_EQ(serverCopies(QStringLiteral("dravo_runs"), QStringLiteral("id"), run.id), 1);
 }
+
+} // namespace dravo

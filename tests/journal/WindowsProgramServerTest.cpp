@@ -11,6 +11,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace dravo {
+
 namespace {
 
 const QString press = QStringLiteral("Ротация 7");
@@ -59,3 +61,5 @@ TEST(WindowsProgramServer, ACountedSessionIsOnTheServerWhileItRunsAndAsItEnded)
     app.stop();
     EXPECT_TRUE(QTest::qWaitFor([] { return !WorkerThread::anyLeftRunning(); }, 10000));
 }
+
+} // namespace dravo

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+namespace dravo {
+
 namespace {
 
 const QString press = QStringLiteral("Ротация 1");
@@ -135,3 +137,5 @@ TEST_P(UntrustedServerTest, IsRefusedWithTheReasonAndTheRecordWaits)
 
 INSTANTIATE_TEST_SUITE_P(VerifyFull, UntrustedServerTest, ::testing::ValuesIn(untrustedServers),
                          [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace dravo

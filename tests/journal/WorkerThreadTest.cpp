@@ -9,6 +9,8 @@
 #include <chrono>
 #include <memory>
 
+namespace dravo {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -90,3 +92,5 @@ TEST(WorkerThread, AThreadStillBusyAfterThePatienceIsLeftRunningAskedToStopAndFo
         << "the work under way finished, the work queued behind it dropped or told to stop, the worker deleted: "
         << done->count;
 }
+
+} // namespace dravo

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+namespace dravo {
+
 namespace {
 
 int navyishPixels(const QImage &image)
@@ -61,3 +63,5 @@ TEST(AboutBoxVersion, TheVersionIsDrawnInTheBoxsNavy)
     EXPECT_GE(navyishPixels(shown), 20) << "the strokes of the version's characters";
     box.hide();
 }
+
+} // namespace dravo

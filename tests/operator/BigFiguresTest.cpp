@@ -16,6 +16,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace dravo {
+
 void PrintTo(const BigFigures &f, std::ostream *os)
 {
     *os << "{count " << f.count.toStdString() << ", remaining " << f.remaining.toStdString()
@@ -203,3 +205,5 @@ TEST_F(BigFiguresTest, OpensOnTheScreenAndComesBackWhereTheOperatorLeftIt)
     const BigFiguresWindow &fitted = openBigFigures(fromALargerScreen);
     EXPECT_TRUE(screen.contains(fitted.frameGeometry())) << testing::PrintToString(fitted.frameGeometry());
 }
+
+} // namespace dravo

@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace dravo {
+
 namespace {
 
 // ЦЕНТР, СЕВЕР and ЮГ, in the file's Windows-1251.
@@ -267,3 +269,5 @@ TEST(ContinueJob, TheJobIsShownAndANewJobAsksWhetherItStillHolds)
     EXPECT_EQ(journalled, (QStringList{"200 Утренняя газета Б-2", "250 Утренняя газета Б-2", "30 Утренняя газета Б-2"}));
     EXPECT_TRUE(app.errorBoxes().isEmpty()) << app.errorBoxes().join('\n').toStdString();
 }
+
+} // namespace dravo

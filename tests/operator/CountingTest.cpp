@@ -22,6 +22,8 @@
 #include <unistd.h>
 #endif
 
+namespace dravo {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -435,3 +437,5 @@ TEST(Counting, ALostDeviceThatComesBackIsCountedOnWithoutTheOperator)
     EXPECT_EQ(counter.app.errorBoxes(), QStringList());
     EXPECT_EQ(counter.status->repeats(), 1);
 }
+
+} // namespace dravo

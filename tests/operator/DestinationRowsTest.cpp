@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace dravo {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -360,3 +362,5 @@ TEST(DestinationRows, RowsResetClearsTheRowsAndLeavesTheCount)
     // No check ran at the reset: the faulty quantity is gone, and no new error came.
     EXPECT_EQ(app.errorBoxes().size(), 1);
 }
+
+} // namespace dravo

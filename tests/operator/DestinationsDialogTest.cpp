@@ -23,6 +23,8 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+namespace dravo {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -435,3 +437,5 @@ TEST(DestinationsDialog, AddOnAFullDiskKeepsTheFileAndTheSelectorsAndTheNextAddW
     EXPECT_EQ(selectorsNotHolding(app, {"A", "B", "C"}), "");
     EXPECT_EQ(app.errorBoxes().size(), 1);
 }
+
+} // namespace dravo

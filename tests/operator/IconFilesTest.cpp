@@ -9,6 +9,8 @@
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
+namespace dravo {
+
 namespace {
 
 const int pngSizes[] = {16, 32, 48, 256};
@@ -174,3 +176,5 @@ TEST(IconFiles, TheWindowsProgramsIconFileHoldsTheIconAtEverySizeWindowsShows)
         expected << size.toInt();
     EXPECT_EQ(sizes, expected) << redraw.toStdString();
 }
+
+} // namespace dravo

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace dravo {
+
 namespace {
 
 struct LineBreakCase
@@ -49,3 +51,5 @@ TEST(JobDialog, ALineBreakPastedOrKeptFromBeforeBecomesASpace)
         EXPECT_EQ(dialog.job(), (JobIdentity{c.kept, c.kept}));
     }
 }
+
+} // namespace dravo

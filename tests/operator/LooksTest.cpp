@@ -20,6 +20,8 @@
 
 #include <set>
 
+namespace dravo {
+
 namespace {
 
 const QColor navy(0, 0, 128);
@@ -343,3 +345,5 @@ TEST(ClassicLook, EscapeClosesNeitherDialog)
         dialog.hide();
     }
 }
+
+} // namespace dravo

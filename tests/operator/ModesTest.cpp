@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+namespace dravo {
+
 namespace {
 
 constexpr int patience = 5000;
@@ -328,3 +330,5 @@ TEST(Modes, ThePortIsReleasedBeforeTheSettingsAreWritten)
     EXPECT_TRUE(seenAtSave.front().startsWith("port closed: ")) << seenAtSave.front().toStdString();
     EXPECT_TRUE(QFileInfo(lastParamsFile).isDir()) << "the folder in the way is left alone";
 }
+
+} // namespace dravo

@@ -18,6 +18,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace dravo {
+
 // A USB adapter keeps its name in the by-id folder when it is plugged in again, though the
 // system may number its device anew: the port is led there, not to the numbered device.
 TEST(PortDevices, AnAdaptersStableNameIsTheOneTheByIdFolderGivesIt)
@@ -120,3 +122,5 @@ TEST(PortDevices, TheChoiceIsInThePortMenuBesideCom1AndCom2)
             captions << action->text();
     EXPECT_EQ(captions, (QStringList{"COM1", "COM2", "Устройство…"}));
 }
+
+} // namespace dravo

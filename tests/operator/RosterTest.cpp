@@ -24,6 +24,8 @@
 #include <ostream>
 #include <vector>
 
+namespace dravo {
+
 // A colour by its name in a failure report, not as raw bytes.
 static void PrintTo(Colour colour, std::ostream *os)
 {
@@ -566,3 +568,5 @@ TEST(AboutBoxRoster, ItsCaptionSizePictureTextAndButton)
     EXPECT_EQ(closeButton->geometry(), QRect(344, 208, 89, 25));
     EXPECT_TRUE(closeButton->focusPolicy() & Qt::TabFocus);
 }
+
+} // namespace dravo

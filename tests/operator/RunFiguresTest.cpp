@@ -23,6 +23,8 @@
 #include <memory>
 #include <vector>
 
+namespace dravo {
+
 namespace {
 
 enum class Choice { Mouse, Keyboard };
@@ -533,3 +535,5 @@ TEST_F(RunFiguresAtStartUp, ARunThatIsNotANumberIsReportedAndNothingIsComputed)
     EXPECT_EQ(app.bundlesField().text(), "0");
     EXPECT_EQ(app.remainingField().text(), "0");
 }
+
+} // namespace dravo

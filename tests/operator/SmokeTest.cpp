@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace dravo {
+
 TEST(Smoke, ARunIsCountedThroughThePseudoTerminal)
 {
     ProgramHarness app;
@@ -17,3 +19,5 @@ TEST(Smoke, ARunIsCountedThroughThePseudoTerminal)
     EXPECT_EQ(app.remainingField().text(), "9877");
     EXPECT_EQ(app.countedBundlesField().text(), "1");
 }
+
+} // namespace dravo

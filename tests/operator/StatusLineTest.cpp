@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+namespace dravo {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -186,3 +188,5 @@ TEST_F(StatusLineTest, AnErrorOfALastingStateStaysNewsUntilItEndsAndComesBackFro
     EXPECT_EQ(line.text(), "последняя ошибка 14:32:05: Общий журнал: не подключиться к серверу.");
     EXPECT_EQ(colour(), grey);
 }
+
+} // namespace dravo

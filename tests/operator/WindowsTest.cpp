@@ -23,6 +23,8 @@
 
 #include <functional>
 
+namespace dravo {
+
 namespace {
 
 QStringList visibleWindows()
@@ -370,3 +372,5 @@ INSTANTIATE_TEST_SUITE_P(
         WayToClose{"FileMenuExit", [](ProgramHarness &app) { app.exitItem().trigger(); }},
         WayToClose{"WindowCloseButton", [](ProgramHarness &app) { app.window().close(); }}),
     [](const ::testing::TestParamInfo<WayToClose> &info) { return std::string(info.param.name); });
+
+} // namespace dravo

@@ -8,6 +8,8 @@
 
 #include <chrono>
 
+namespace dravo {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -108,3 +110,5 @@ TEST_F(DeviceLoss, PortCanBeClosedRenamedAndOpenedAgainAfterwards)
     EXPECT_EQ(received, QByteArray("0005\r"));
     EXPECT_EQ(lossMessages.size(), 1);
 }
+
+} // namespace dravo

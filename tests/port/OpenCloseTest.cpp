@@ -8,6 +8,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+namespace dravo {
+
 namespace {
 
 const std::string kMissingDevice = "Попытка открыть несуществующий COM-порт";
@@ -213,3 +215,5 @@ TEST(PortCalled, NamesThePortAsTheOperatorKnowsItWithADifferentDeviceInBrackets)
         EXPECT_EQ(portCalled(QString::fromUtf8(each.port), QString::fromUtf8(each.device)), QString::fromUtf8(each.called))
             << each.device;
 }
+
+} // namespace dravo

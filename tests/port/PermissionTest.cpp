@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace dravo {
+
 namespace {
 
 // The uid and gid of "nobody" on Debian-like systems; any unprivileged ids would do.
@@ -80,3 +82,5 @@ TEST_F(Permission, DeviceForItsOwnerAloneNamesOwnerAndMode)
     toPty.com1Default = slave;
     EXPECT_EXIT(openAsUnprivilegedUser(toPty, expected), ::testing::ExitedWithCode(0), "");
 }
+
+} // namespace dravo

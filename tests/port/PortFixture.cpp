@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QTest>
 
+namespace dravo {
+
 void PortFixture::SetUp()
 {
     ASSERT_TRUE(dataFolder.isValid());
@@ -39,3 +41,5 @@ std::string portError(const std::function<void()> &action)
     }
     return "<nothing thrown>";
 }
+
+} // namespace dravo

@@ -10,6 +10,8 @@
 #include <ostream>
 #include <string>
 
+namespace dravo {
+
 // Readable failure output for the port's texts and bytes.
 inline void PrintTo(const QString &text, std::ostream *os)
 {
@@ -44,3 +46,5 @@ bool eventually(const std::function<bool()> &condition);
 
 // The text of the PortError the action throws, or a note of what happened instead.
 std::string portError(const std::function<void()> &action);
+
+} // namespace dravo

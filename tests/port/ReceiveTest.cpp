@@ -8,6 +8,8 @@
 #include <chrono>
 #include <thread>
 
+namespace dravo {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -141,3 +143,5 @@ TEST_F(Receive, NothingIsDeliveredAfterClose)
     QCoreApplication::processEvents();
     EXPECT_EQ(calls, 1);
 }
+
+} // namespace dravo

@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+namespace dravo {
+
 namespace {
 
 bool eventually(const std::function<bool()> &condition)
@@ -144,3 +146,5 @@ TEST_F(Win32Line, PortNameCannotChangeWhileOpen)
 }
 
 } // namespace
+
+} // namespace dravo

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+namespace dravo {
+
 namespace {
 
 // Entries of the drivers' map, written for one test and taken away after it, as a driver
@@ -83,3 +85,5 @@ TEST(Win32PortList, APortTakenAwayIsNoLongerListed)
     }
     EXPECT_FALSE(listedPorts().contains(QStringLiteral("COM9")));
 }
+
+} // namespace dravo

@@ -6,6 +6,8 @@
 
 #include <cfloat>
 
+namespace dravo {
+
 using namespace fieldtext;
 
 namespace {
@@ -83,3 +85,5 @@ TEST(Metres, LengthCountToBothMetresFields)
         EXPECT_EQ(twoDecimalsOfField(squareGeneral), QString::fromUtf8(c.square));
     }
 }
+
+} // namespace dravo

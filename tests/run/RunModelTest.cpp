@@ -12,6 +12,8 @@
 
 #include <vector>
 
+namespace dravo {
+
 using namespace fieldtext;
 
 namespace {
@@ -295,3 +297,5 @@ TEST_F(Rows, ResetAndReopen)
 }
 
 } // namespace
+
+} // namespace dravo

@@ -13,6 +13,8 @@
 #include <unistd.h>
 #endif
 
+namespace dravo {
+
 namespace {
 
 #ifdef Q_OS_WIN
@@ -115,3 +117,5 @@ TEST(DataFolder, EnsureLeavesWhatIsThereAlone)
 }
 
 } // namespace
+
+} // namespace dravo

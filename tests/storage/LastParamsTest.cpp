@@ -13,6 +13,8 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
+namespace dravo {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -328,3 +330,5 @@ TEST_F(LastParamsOnTmpfs, FullDiskAtLoadLeavesNoHalfFile)
 }
 
 } // namespace
+
+} // namespace dravo

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace dravo {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -233,3 +235,5 @@ TEST(StartAndClose, DataFolderThatCannotBeCreatedLeavesTheDefaultsInTheWindowAnd
     EXPECT_TRUE(QFileInfo(folder.path()).isFile());
     EXPECT_EQ(QFileInfo(folder.path()).size(), 0);
 }
+
+} // namespace dravo

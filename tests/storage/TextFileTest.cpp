@@ -9,6 +9,8 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
+namespace dravo {
+
 namespace {
 
 // The part after the fixed form must be a plain system text: present, no closing full stop.
@@ -200,3 +202,5 @@ TEST(TextFileOnTmpfs, FullDiskGivesStreamWriteErrorAndKeepsTheOldFile)
 }
 
 } // namespace
+
+} // namespace dravo

@@ -31,7 +31,7 @@ QString failureOf(Call call)
 {
     try {
         call();
-    } catch (const Exception &e) {
+    } catch (const dravo::Exception &e) {
         return e.message();
     }
     return {};

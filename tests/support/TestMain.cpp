@@ -22,7 +22,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TestApplication application(argc, argv);
 #ifdef DRAVO_TEST_WIDGETS
-    installErrorBox();
+    dravo::installErrorBox();
 #endif
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <optional>
 
+namespace dravo {
+
 using namespace fieldtext;
 
 namespace {
@@ -149,3 +151,5 @@ TEST(FieldText, ErrorBoxAddsAFullStopAfterLettersAndDigits)
     for (const auto &c : cases)
         EXPECT_EQ(errorBoxText(c.message), c.shown);
 }
+
+} // namespace dravo

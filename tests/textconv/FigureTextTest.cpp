@@ -8,6 +8,8 @@
 
 #include <functional>
 
+namespace dravo {
+
 namespace {
 
 struct TextCase
@@ -92,3 +94,5 @@ INSTANTIATE_TEST_SUITE_P(Locales, FigureText,
                          ::testing::Values(QLocale::Russian, QLocale::English, QLocale::German, QLocale::Arabic));
 
 } // namespace
+
+} // namespace dravo

@@ -5,6 +5,8 @@
 #include <QStringEncoder>
 #include <gtest/gtest.h>
 
+namespace dravo {
+
 namespace {
 
 QByteArray everyByte()
@@ -49,3 +51,5 @@ TEST(Windows1251, AgreesWithTheSystemsConverterByteForByte)
     const QString unheld = QString::fromUtf8("é中😀");
     EXPECT_EQ(windows1251::encode(unheld), QByteArray(encoder.encode(unheld)));
 }
+
+} // namespace dravo

@@ -13,6 +13,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+namespace dravo {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -311,3 +313,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, CounterSimulatorUsageTest, ::testing::ValuesIn(u
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
+
+} // namespace dravo

@@ -15,6 +15,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+namespace dravo {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -173,3 +175,5 @@ void CounterLine::drainAndClose()
     ::close(m_fd);
     m_fd = -1;
 }
+
+} // namespace dravo

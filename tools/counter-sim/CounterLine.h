@@ -3,6 +3,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+namespace dravo {
+
 // The line the simulated counter talks on: the master side of a new pseudo-terminal, or a
 // real serial device. Errors are printed on stderr; the calls then return false.
 class CounterLine
@@ -37,3 +39,5 @@ private:
     bool m_pseudoTerminal = false;
     QString m_path;
 };
+
+} // namespace dravo

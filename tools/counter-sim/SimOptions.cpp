@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <limits>
 
+namespace dravo {
+
 namespace {
 
 [[noreturn]] void failUsage(const QString &message)
@@ -117,3 +119,5 @@ SimOptions parseSimOptions(const QCoreApplication &app)
         failUsage(QStringLiteral("--reopen needs --hangup-after"));
     return options;
 }
+
+} // namespace dravo

@@ -7,6 +7,8 @@
 
 class QCoreApplication;
 
+namespace dravo {
+
 struct SimOptions
 {
     // Empty: a new pseudo-terminal.
@@ -30,3 +32,5 @@ struct SimOptions
 
 // Reads the command line; prints the help or a usage error and exits when asked or needed.
 SimOptions parseSimOptions(const QCoreApplication &app);
+
+} // namespace dravo

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace dravo {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -123,3 +125,5 @@ bool Simulator::hangupDue() const
 {
     return m_options.hangupAfter > 0 && m_messagesSent % m_options.hangupAfter == 0;
 }
+
+} // namespace dravo

@@ -7,6 +7,8 @@
 
 #include <chrono>
 
+namespace dravo {
+
 // Plays the counter: per copy one length message and one copies message, paced like the
 // device's 9600 bit/s line at the chosen press speed, with the faults asked for.
 class Simulator
@@ -29,3 +31,5 @@ private:
     qint64 m_messagesSent = 0;
     std::chrono::steady_clock::time_point m_lineFreeAt;
 };
+
+} // namespace dravo

@@ -4,6 +4,8 @@
 #include <csignal>
 #include <ctime>
 
+namespace dravo {
+
 namespace {
 
 volatile std::sig_atomic_t stopFlag = 0;
@@ -45,3 +47,5 @@ bool sleepFor(std::chrono::steady_clock::duration duration)
 {
     return sleepUntil(std::chrono::steady_clock::now() + duration);
 }
+
+} // namespace dravo

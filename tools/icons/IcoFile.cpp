@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <QtEndian>
 
+namespace dravo {
+
 namespace {
 
 void append16(QByteArray &bytes, quint16 value)
@@ -57,3 +59,5 @@ QByteArray icoFile(const QList<QImage> &images)
         file += png;
     return file;
 }
+
+} // namespace dravo

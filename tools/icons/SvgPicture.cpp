@@ -1,5 +1,7 @@
 #include "tools/icons/SvgPicture.h"
 
+namespace dravo {
+
 namespace {
 
 QString number(qreal value)
@@ -46,3 +48,5 @@ QByteArray svgDocument(const QList<PictureShape> &shapes, int units)
     svg += QStringLiteral("</svg>\n");
     return svg.toUtf8();
 }
+
+} // namespace dravo

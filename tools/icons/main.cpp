@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
+using namespace dravo;
+
 namespace {
 
 bool makeFolderOf(const QString &path)

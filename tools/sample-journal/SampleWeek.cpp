@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace dravo {
+
 namespace {
 
 struct SampleRun
@@ -175,3 +177,5 @@ void writeSampleWeek(const QString &journalFile, const QDateTime &now, SampleNam
         }
     }
 }
+
+} // namespace dravo

@@ -33,6 +33,8 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+using namespace dravo;
+
 namespace {
 
 MainWindowSetup setupIn(const QTemporaryDir &home)
