@@ -54,11 +54,10 @@ void StopsPanel::showStops(const QList<Line> &lines)
                                        : wording("StopsPanel", "Простои: %1, всего %2").arg(lines.size()).arg(secondsText(seconds)));
     m_table->clearContents();
     m_table->setRowCount(int(lines.size()));
-    const QString format = QStringLiteral("dd.MM HH:mm:ss");
     for (int row = 0; row < lines.size(); ++row) {
         const PressStop &stop = lines[row].stop;
-        m_table->setItem(row, 0, new QTableWidgetItem(stop.startedAt.toString(format)));
-        m_table->setItem(row, 1, new QTableWidgetItem(stop.endedAt.toString(format)));
+        m_table->setItem(row, 0, new QTableWidgetItem(dayAndSecondText(stop.startedAt)));
+        m_table->setItem(row, 1, new QTableWidgetItem(dayAndSecondText(stop.endedAt)));
         auto *length = new QTableWidgetItem(secondsText(stop.seconds()));
         length->setTextAlignment(Qt::AlignVCenter | Qt::AlignRight);
         m_table->setItem(row, 2, length);

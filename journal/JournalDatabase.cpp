@@ -3,6 +3,7 @@
 #include "journal/LocalSql.h"
 #include "journal/RecordColumns.h"
 #include "textconv/Exception.h"
+#include "textconv/FigureText.h"
 #include "textconv/Wording.h"
 
 #include <QFile>
@@ -249,7 +250,7 @@ void JournalDatabase::setStopReason(const QString &runId, const QDateTime &stopS
         execLocal(update, wording("JournalDatabase", "не записать причину простоя"));
         if (update.numRowsAffected() != 1)
             throw Exception(wording("JournalDatabase", "Журнал тиражей: нет простоя %1 в записи %2")
-                                .arg(stopStarted.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")), runId));
+                                .arg(dayText(stopStarted.date()) + u' ' + secondText(stopStarted.time()), runId));
         queueForServer(runId);
         if (!m_db.commit())
             failLocal(wording("JournalDatabase", "не завершить запись"), m_db.lastError());

@@ -113,4 +113,9 @@ QString momentText(const QDateTime &moment)
     return wordingLocale().toString(moment, QStringLiteral("HH:mm dd.MM.yyyy"));
 }
 
+QString dayAndSecondText(const QDateTime &moment)
+{
+    return wordingLocale().toString(moment, QStringLiteral("dd.MM HH:mm:ss"));
+}
+
 } // namespace dravo

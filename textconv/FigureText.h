@@ -51,5 +51,7 @@ QString minuteText(const QTime &time);
 QString secondText(const QTime &time);
 // "08:05 31.12.2026".
 QString momentText(const QDateTime &moment);
+// "31.12 08:05:09": a moment within the days in view.
+QString dayAndSecondText(const QDateTime &moment);
 
 } // namespace dravo

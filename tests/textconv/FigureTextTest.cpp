@@ -75,6 +75,7 @@ const TextCase cases[] = {
     {"minute", [] { return minuteText(QTime(8, 5, 9)); }, "08:05"},
     {"second", [] { return secondText(QTime(8, 5, 9)); }, "08:05:09"},
     {"moment", [] { return momentText(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 30))); }, "23:59 31.12.2026"},
+    {"day and second", [] { return dayAndSecondText(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 30))); }, "31.12 23:59:30"},
 };
 
 class FigureText : public ::testing::TestWithParam<QLocale::Language>
