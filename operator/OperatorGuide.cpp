@@ -12,6 +12,18 @@
 
 namespace dravo {
 
+namespace {
+
+// The guide in the program's language; the Russian one where there is no other.
+QString guidePage()
+{
+    const QString translated =
+        QStringLiteral(":/guide/operator-guide-%1.html").arg(QLocale::languageToCode(wordingLocale().language()));
+    return QFile::exists(translated) ? translated : QStringLiteral(":/guide/operator-guide.html");
+}
+
+} // namespace
+
 OperatorGuide::OperatorGuide(QWidget *parent) : QDialog(parent), m_page(new QTextBrowser(this))
 {
     setObjectName(QStringLiteral("OperatorGuide"));
@@ -20,7 +32,7 @@ OperatorGuide::OperatorGuide(QWidget *parent) : QDialog(parent), m_page(new QTex
     setFont(windowFont(12));
     m_page->setObjectName(QStringLiteral("guidePage"));
     m_page->setOpenLinks(false);
-    QFile page(QStringLiteral(":/guide/operator-guide.html"));
+    QFile page(guidePage());
     if (page.open(QIODevice::ReadOnly))
         m_page->setHtml(QString::fromUtf8(page.readAll()));
 

@@ -5,10 +5,10 @@
 #include "controls/Selector.h"
 #include "controls/TextField.h"
 #include "counting/CounterChannel.h"
-#include "counting/Modes.h"
 #include "history/HistoryFixture.h"
 #include "history/JournalWindow.h"
 #include "journal/JournalDatabase.h"
+#include "operator/OperatorGuide.h"
 #include "operator/StatusLine.h"
 #include "support/ScratchFiles.h"
 #include "testkit/ProgramHarness.h"
@@ -251,6 +251,23 @@ TEST(Language, TheMainWindowCountingAJobSpeaksEnglish)
     EXPECT_EQ(russianAmong(texts), QStringList());
     EXPECT_TRUE(texts.contains(QStringLiteral("Job: \"Evening News\", order A-17"))) << texts.join(u'|').toStdString();
     EXPECT_EQ(app.errorBoxes(), QStringList());
+}
+
+// The guide names the buttons and menu items as the English window shows them.
+TEST(Language, TheOperatorsGuideIsInEnglish)
+{
+    EnglishProgram program(false);
+    ProgramHarness &app = program.app;
+    app.helpItem().trigger();
+    QApplication::processEvents();
+    auto *guide = app.window().findChild<OperatorGuide *>(QStringLiteral("OperatorGuide"));
+    ASSERT_NE(guide, nullptr);
+    const QString text = guide->text();
+    EXPECT_EQ(russianAmong(text.split(u'\n')), QStringList());
+    for (const char *told : {"Zero", "Reset", "9600 bit/s, 8 data bits, no parity, 1 stop bit", "387.359 mm", "Left",
+                             "Difference", "Continue the run", "Job…", "Big figures", "Signal", "Device…", "F5",
+                             "Good from here", "On top of other windows"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(told))) << told;
 }
 
 TEST(Language, AMissingPortIsToldInEnglish)
