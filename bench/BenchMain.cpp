@@ -2,8 +2,6 @@
 
 #include <benchmark/benchmark.h>
 
-using namespace dravo;
-
 int main(int argc, char **argv)
 {
     // The windows are built and shown, but never need a display.
