@@ -315,7 +315,7 @@ QList<SharedJournal::PressNow> SharedJournal::pressesNow()
 {
     connect();
     return closingOnFailure([&] {
-        const QString latest = QStringLiteral("SELECT DISTINCT ON (press) * FROM dravo_runs ORDER BY press, started_at DESC");
+        const QString latest = latestSessionPerPressSql();
         QSqlQuery query(m_db);
         query.setForwardOnly(true);
         prepareOnServer(query,
@@ -346,6 +346,19 @@ QList<SharedJournal::PressNow> SharedJournal::pressesNow()
         }
         return presses;
     });
+}
+
+QString SharedJournal::latestSessionPerPressSql()
+{
+    // The presses, each found as the next name after the last in the (press, started_at)
+    // index, then each one's newest start read off the same index backwards.
+    return QStringLiteral(
+        "WITH RECURSIVE presses (press) AS ("
+        " (SELECT press FROM dravo_runs ORDER BY press LIMIT 1)"
+        " UNION ALL SELECT (SELECT r.press FROM dravo_runs AS r WHERE r.press > p.press ORDER BY r.press LIMIT 1)"
+        "  FROM presses AS p WHERE p.press IS NOT NULL)"
+        " SELECT newest.* FROM presses AS p CROSS JOIN LATERAL"
+        " (SELECT * FROM dravo_runs AS r WHERE r.press = p.press ORDER BY r.started_at DESC LIMIT 1) AS newest");
 }
 
 QSqlDatabase &SharedJournal::connection()

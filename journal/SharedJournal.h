@@ -66,6 +66,9 @@ public:
         QList<RunRecord> earlierSessions;
     };
     QList<PressNow> pressesNow();
+    // The board's read of each press's latest session: a walk down the index by press, one
+    // lookup per press, whatever the years of sessions behind them.
+    static QString latestSessionPerPressSql();
     // The notice the server gives whenever a press writes a record; the database connection
     // of this object, on its thread, to subscribe to it.
     static constexpr const char *RecordWrittenNotice = "dravo_runs";

@@ -2,6 +2,9 @@
 #include "journal/SharedJournal.h"
 #include "support/ScratchFiles.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 #include <algorithm>
@@ -346,6 +349,61 @@ TEST_F(SharedJournalTest, TheBoardReadsEachPresssLatestSessionWithItsRowsAndHowL
     EXPECT_LE(now[0].secondsSinceWritten, 5);
     EXPECT_EQ(now[1].session.id, ended.id);
     EXPECT_GE(now[1].secondsSinceWritten, 40);
+}
+
+namespace {
+
+// The rows a plan's nodes took from a table, over all their loops.
+qint64 rowsReadFrom(const QJsonObject &node, const QString &table)
+{
+    qint64 rows = node.value(u"Relation Name").toString() == table
+        ? qint64(node.value(u"Actual Rows").toDouble() * node.value(u"Actual Loops").toDouble())
+        : 0;
+    for (const QJsonValue &child : node.value(u"Plans").toArray())
+        rows += rowsReadFrom(child.toObject(), table);
+    return rows;
+}
+
+} // namespace
+
+// Years of sessions behind each press: the board's read takes a few index entries per press,
+// not the whole history.
+TEST_F(SharedJournalTest, TheBoardsReadLooksUpEachPressAndNeverReadsTheHistory)
+{
+    auto journal = localJournal();
+    const RunRecord record = finishedRecord(QStringLiteral("Ротация 1"), zonedTime(12, 16, QTime(8, 0), 180));
+    journal->save(record, {});
+    SharedJournal shared(server(), QStringLiteral("Ротация 1"));
+    ASSERT_EQ(shared.sendQueued(*journal), 1);
+    constexpr int presses = 20;
+    constexpr int sessionsEach = 2'000;
+    // Filled as an administrator restores a dump: without a word to boards for every row.
+    cluster->rows(QStringLiteral(
+        "SET session_replication_role = replica;"
+        " INSERT INTO dravo_runs SELECT filled.* FROM dravo_runs AS r, generate_series(1, %1) AS p,"
+        " generate_series(1, %2) AS s, jsonb_populate_record(NULL::dravo_runs, to_jsonb(r) || jsonb_build_object("
+        "  'id', 'filled-' || p || '-' || s, 'press', 'Машина ' || p,"
+        "  'started_at', r.started_at - make_interval(hours => s))) AS filled")
+                      .arg(presses)
+                      .arg(sessionsEach));
+    cluster->rows(QStringLiteral("ANALYZE dravo_runs"));
+
+    const QJsonDocument plan = QJsonDocument::fromJson(
+        cluster->value(QStringLiteral("EXPLAIN (ANALYZE, FORMAT JSON) ") + SharedJournal::latestSessionPerPressSql())
+            .toUtf8());
+    const QJsonObject top = plan.array().first().toObject().value(u"Plan").toObject();
+    EXPECT_EQ(qint64(top.value(u"Actual Rows").toDouble()), presses + 1);
+    EXPECT_LE(rowsReadFrom(top, QStringLiteral("dravo_runs")), 3 * (presses + 1))
+        << QJsonDocument(top).toJson().toStdString();
+
+    SharedJournal board(server(), QString());
+    const QList<SharedJournal::PressNow> now = board.pressesNow();
+    ASSERT_EQ(now.size(), presses + 1);
+    for (const SharedJournal::PressNow &press : now) {
+        if (press.session.press != record.press)
+            EXPECT_EQ(press.session.id, QStringLiteral("filled-%1-1").arg(press.session.press.mid(7)))
+                << "the newest of its sessions";
+    }
 }
 
 } // namespace dravo
