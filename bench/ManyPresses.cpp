@@ -5,7 +5,9 @@
 // while later. Prints the board's lag from a press's change to the board reading it (p50,
 // p99, max, outside the restart and after it), records sent per second and the server's CPU
 // time per press. Exits 0 only when every session is on the server once, each with its ten
-// rows, and the lag's p99 outside the restart is under 1 s.
+// rows, and the lag's p99 outside the restart is under 1 s. With --earlier-sessions N the
+// server first holds N finished sessions of the same presses, as years of work leave them
+// (each with ten rows, two stops and a timeline), and the board's read alone is timed on it.
 
 #include "journal/BoardWatch.h"
 #include "journal/JournalDatabase.h"
@@ -183,6 +185,67 @@ double serverCpuSeconds(qint64 serverPid)
     return total;
 }
 
+// Years of sessions before today's: one finished session per press written through the
+// program's own journal, then copied on the server an hour apart going back, with its rows,
+// stops and timeline.
+void fillWithEarlierSessions(PostgresCluster &cluster, const ServerSettings &server, const QString &folder, int presses,
+                             int sessions)
+{
+    for (int index = 0; index < presses; ++index) {
+        const QString press = QStringLiteral("Ротация %1").arg(index + 1, 2, 10, QLatin1Char('0'));
+        JournalDatabase local(QDir(folder).filePath(QStringLiteral("earlier-%1.sqlite").arg(index)));
+        local.openForWriting();
+        RunRecord run = newSession(press, index);
+        run.startedAt = QDateTime::currentDateTime().addDays(-1);
+        run.end = SessionEnd::Operator;
+        QList<CountSample> timeline;
+        for (int point = 1; point <= 8; ++point)
+            timeline << CountSample{run.startedAt.addSecs(point * 300), point * 5000, point * 1900.0};
+        run.stops = {PressStop{run.startedAt.addSecs(900), run.startedAt.addSecs(1020), {}},
+                     PressStop{run.startedAt.addSecs(1800), run.startedAt.addSecs(2100), {}}};
+        run.endedAt = run.startedAt.addSecs(2700);
+        run.countAtEnd = QString::number(run.countAtStart.toLongLong() + 40000);
+        run.countedCopies = 40000;
+        fillNumbersFromTexts(run);
+        local.save(run, timeline);
+        SharedJournal(server, press).sendQueued(local);
+    }
+    const int each = std::max(1, sessions / presses);
+    // As an administrator restores a dump: without a word to boards for every row.
+    const QString copies = QStringLiteral(
+        "SET session_replication_role = replica; CREATE TEMP TABLE earlier AS"
+        " SELECT r.id AS template, r.id || '-' || n AS id, make_interval(hours => n) AS back"
+        " FROM dravo_runs AS r, generate_series(1, %1) AS n;");
+    cluster.rows(copies.arg(each) + QStringLiteral(
+        " INSERT INTO dravo_runs SELECT filled.* FROM earlier AS e JOIN dravo_runs AS r ON r.id = e.template,"
+        "  jsonb_populate_record(NULL::dravo_runs, to_jsonb(r) || jsonb_build_object('id', e.id,"
+        "   'started_at', r.started_at - e.back, 'ended_at', r.ended_at - e.back)) AS filled;"
+        " INSERT INTO dravo_run_rows SELECT filled.* FROM earlier AS e JOIN dravo_run_rows AS w ON w.run_id = e.template,"
+        "  jsonb_populate_record(NULL::dravo_run_rows, to_jsonb(w) || jsonb_build_object('run_id', e.id)) AS filled;"
+        " INSERT INTO dravo_stops SELECT filled.* FROM earlier AS e JOIN dravo_stops AS t ON t.run_id = e.template,"
+        "  jsonb_populate_record(NULL::dravo_stops, to_jsonb(t) || jsonb_build_object('run_id', e.id,"
+        "   'started_at', t.started_at - e.back, 'ended_at', t.ended_at - e.back)) AS filled;"
+        " INSERT INTO dravo_samples SELECT filled.* FROM earlier AS e JOIN dravo_samples AS m ON m.run_id = e.template,"
+        "  jsonb_populate_record(NULL::dravo_samples, to_jsonb(m) || jsonb_build_object('run_id', e.id,"
+        "   'at', m.at - e.back)) AS filled;"
+        " ANALYZE;"));
+}
+
+// How long the board's read takes on the server as it stands: the median of a number of reads.
+double boardReadMilliseconds(const ServerSettings &server)
+{
+    SharedJournal board(server, QString());
+    board.pressesNow(); // connected and warm
+    std::vector<double> reads;
+    for (int read = 0; read < 20; ++read) {
+        const Steady::time_point start = Steady::now();
+        board.pressesNow();
+        reads.push_back(std::chrono::duration<double, std::milli>(Steady::now() - start).count());
+    }
+    std::sort(reads.begin(), reads.end());
+    return reads[reads.size() / 2];
+}
+
 double percentile(std::vector<double> values, double fraction)
 {
     if (values.empty())
@@ -201,10 +264,15 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     const QCommandLineOption presses(QStringLiteral("presses"), QStringLiteral("Presses (default 50)."), QStringLiteral("n"));
     parser.addOption(presses);
+    const QCommandLineOption earlier(QStringLiteral("earlier-sessions"),
+                                     QStringLiteral("Finished sessions on the server before the presses begin (default 0)."),
+                                     QStringLiteral("n"));
+    parser.addOption(earlier);
     parser.process(application);
     Plan plan;
     if (parser.isSet(presses))
         plan.presses = parser.value(presses).toInt();
+    const int earlierSessions = parser.value(earlier).toInt();
 
     PostgresCluster cluster(plan.presses + 20);
     ServerSettings server;
@@ -216,6 +284,16 @@ int main(int argc, char *argv[])
     server.sslMode = QStringLiteral("disable");
     SharedJournal(server, QStringLiteral("board")).pressesNow(); // makes the tables once
     QTemporaryDir folder;
+    int sessionsBefore = 0;
+    if (earlierSessions > 0) {
+        fillWithEarlierSessions(cluster, server, folder.path(), plan.presses, earlierSessions);
+        sessionsBefore = cluster.value(QStringLiteral("SELECT count(*) FROM dravo_runs")).toInt();
+        std::printf("the server holds %d earlier sessions (%s on disk); the board's read alone: median %.1f ms of 20\n",
+                    sessionsBefore,
+                    qPrintable(cluster.value(QStringLiteral("SELECT pg_size_pretty(pg_database_size(current_database()))"))),
+                    boardReadMilliseconds(server));
+        std::fflush(stdout);
+    }
 
     WriteLog log;
     const Steady::time_point began = Steady::now() + seconds(1);
@@ -279,8 +357,9 @@ int main(int argc, char *argv[])
         queuesEmptied = queuesEmptied && outcome.queueEmptied;
         sessions += outcome.sessions;
     }
-    const int onServer = cluster.value(QStringLiteral("SELECT count(*) FROM dravo_runs")).toInt();
-    const int finished = cluster.value(QStringLiteral("SELECT count(*) FROM dravo_runs WHERE end_reason = 'operator'")).toInt();
+    const int onServer = cluster.value(QStringLiteral("SELECT count(*) FROM dravo_runs")).toInt() - sessionsBefore;
+    const int finished =
+        cluster.value(QStringLiteral("SELECT count(*) FROM dravo_runs WHERE end_reason = 'operator'")).toInt() - sessionsBefore;
     const int wrongRows = cluster.value(QStringLiteral("SELECT count(*) FROM (SELECT run_id FROM dravo_run_rows GROUP BY run_id "
                                                        "HAVING count(*) <> 10) AS wrong")).toInt();
     const double steadySeconds = std::chrono::duration<double>(plan.burstAt - seconds(1) - plan.writeEvery).count();

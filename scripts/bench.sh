@@ -3,10 +3,12 @@
 # in-process, counting through a pseudo-terminal at full speed and paced at 9600 bit/s,
 # the history window on a journal of 10,000 runs, a journal of 10,000 runs of the version
 # before brought up to date, the labels of a 100,000-copy job as PDF, fifty presses writing
-# live sessions to one PostgreSQL server with a board watching, and the program's start
+# live sessions to one PostgreSQL server with a board watching (on an empty server and on one
+# holding years of sessions), and the program's start
 # beside a bare Qt window.
 #   BENCH_PACED_MESSAGES   messages in the paced run (default 2000, about 15 s)
 #   BENCH_START_RUNS       start-up runs of each (default 15)
+#   BENCH_EARLIER_SESSIONS sessions on the server before the presses begin, in its second run (default 300000)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -36,6 +38,10 @@ QT_QPA_PLATFORM=offscreen "$build/bench/dravo-labels-bench" --benchmark_counters
 echo
 echo "== Fifty presses writing their live sessions every 5 s to one server, a board watching (75 s)"
 "$build/bench/dravo-many-presses"
+
+echo
+echo "== The same on a server holding 300,000 earlier sessions of those presses (filled first: some minutes)"
+"$build/bench/dravo-many-presses" --earlier-sessions "${BENCH_EARLIER_SESSIONS:-300000}"
 
 echo
 # A real X server when there is one to start, as an operator's desktop has.
