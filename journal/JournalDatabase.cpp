@@ -439,7 +439,12 @@ QList<CountSample> JournalDatabase::samplesAfter(const QString &runId, qint64 af
 void JournalDatabase::keepNoQueueForServer()
 {
     m_queueForServer = false;
-    execLocal(m_db, QStringLiteral("DELETE FROM server_outbox"), wording("JournalDatabase", "не очистить очередь"));
+    // Written only when there is something to drop: a write costs a start a sync of the disk.
+    QSqlQuery queued(m_db);
+    if (!queued.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM server_outbox)")) || !queued.next())
+        failLocal(wording("JournalDatabase", "не прочесть очередь"), queued.lastError());
+    if (queued.value(0).toBool())
+        execLocal(m_db, QStringLiteral("DELETE FROM server_outbox"), wording("JournalDatabase", "не очистить очередь"));
 }
 
 QList<QString> JournalDatabase::queuedForServer()
