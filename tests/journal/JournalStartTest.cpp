@@ -138,4 +138,23 @@ TEST(JournalStart, SessionsWaitForASharedJournalOnlyWhenJournalIniNamesOne)
     }
 }
 
+TEST(JournalStart, AJournalFoundWholeAfterAllIsKeptAndItsDamageMarkDropped)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("journal.sqlite"));
+    const RunRecord run = finishedRun(QStringLiteral("kept"), moscowTime(15, 8, 0));
+    {
+        JournalDatabase journal(file, startClock());
+        journal.openForWriting();
+        journal.save(run, {});
+        // A check cut short by a failing disk read, say, that the file itself does not bear out.
+        journal.markDamaged(QStringLiteral("disk I/O error"));
+    }
+    JournalDatabase next(file, startClock());
+    EXPECT_EQ(next.openForWriting(), QString());
+    EXPECT_EQ(next.record(run.id), run);
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral(".damaged"))) << "checked whole once, not at every start";
+    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*.broken-*")}, QDir::Files), QStringList());
+}
+
 } // namespace dravo
