@@ -21,7 +21,8 @@ class WorkerThread;
 // The run journal as the window uses it: records handed to it are written to the press's own
 // file on the writer's thread; when journal.ini names a shared journal, the sender's thread
 // sends them there. The writer never waits for the sender: a server that hangs holds up
-// sending alone. Problems of either come back as messages for the status line.
+// sending alone. Once the file is open it is checked whole on a thread of its own, which
+// nothing waits for. Problems of each come back as messages for the status line.
 class Journal : public QObject
 {
     Q_OBJECT
