@@ -1,5 +1,6 @@
 #include "journal/Journal.h"
 
+#include "journal/JournalCheck.h"
 #include "journal/JournalSender.h"
 #include "journal/JournalWriter.h"
 #include "journal/WorkerThread.h"
@@ -11,7 +12,8 @@ namespace dravo {
 Journal::Journal(QString file, JournalSettings settings, Clock clock, std::chrono::milliseconds retryAfter,
                  Opening opening)
     : m_file(std::move(file)), m_settings(std::move(settings)), m_writerThread(new QThread),
-      m_writer(new JournalWriter(m_file, m_settings, std::move(clock), retryAfter))
+      m_writer(new JournalWriter(m_file, m_settings, std::move(clock), retryAfter)),
+      m_checkThread(std::make_unique<WorkerThread>(QStringLiteral("journal-check"))), m_check(new JournalCheck(m_file))
 {
     m_writerThread->setObjectName(QStringLiteral("journal"));
     m_writer->moveToThread(m_writerThread);
@@ -19,6 +21,9 @@ Journal::Journal(QString file, JournalSettings settings, Clock clock, std::chron
     connect(m_writer, &JournalWriter::problem, this, &Journal::problem, Qt::QueuedConnection);
     connect(m_writer, &JournalWriter::problemEnded, this, &Journal::problemEnded, Qt::QueuedConnection);
     connect(m_writer, &JournalWriter::unfinishedJobFound, this, &Journal::unfinishedJobFound, Qt::QueuedConnection);
+    // The whole file is checked once the journal has opened and answered what a start asks.
+    connect(m_writer, &JournalWriter::opened, m_check, &JournalCheck::check, Qt::QueuedConnection);
+    connect(m_check, &JournalCheck::problem, this, &Journal::problem, Qt::QueuedConnection);
     if (m_settings.server) {
         m_sender = new JournalSender(m_file, *m_settings.server, m_settings.press, retryAfter);
         connect(m_sender, &JournalSender::problem, this, &Journal::problem, Qt::QueuedConnection);
@@ -37,6 +42,7 @@ void Journal::start()
         return;
     if (m_senderThread)
         m_senderThread->start(std::exchange(m_sender, nullptr));
+    m_checkThread->start(std::exchange(m_check, nullptr));
     m_writerThread->start();
 }
 
@@ -46,6 +52,7 @@ Journal::~Journal()
     start();
     waitUntilWritten();
     // The sender goes first, so that what it confirms in its patience is folded in too.
+    m_checkThread->stop(CheckPatienceAtClose);
     if (m_senderThread)
         m_senderThread->stop(SenderPatienceAtClose);
     QMetaObject::invokeMethod(m_writer, &JournalWriter::close, Qt::BlockingQueuedConnection);

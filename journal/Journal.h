@@ -13,6 +13,7 @@
 
 namespace dravo {
 
+class JournalCheck;
 class JournalSender;
 class JournalWriter;
 class WorkerThread;
@@ -20,7 +21,8 @@ class WorkerThread;
 // The run journal as the window uses it: records handed to it are written to the press's own
 // file on the writer's thread; when journal.ini names a shared journal, the sender's thread
 // sends them there. The writer never waits for the sender: a server that hangs holds up
-// sending alone. Problems of either come back as messages for the status line.
+// sending alone. Once the file is open it is checked whole on a thread of its own, which
+// nothing waits for. Problems of each come back as messages for the status line.
 class Journal : public QObject
 {
     Q_OBJECT
@@ -28,6 +30,9 @@ public:
     static constexpr std::chrono::seconds DefaultRetryAfter{30};
     // How long closing lets the sender finish the record under way and send what waits.
     static constexpr std::chrono::milliseconds SenderPatienceAtClose{1000};
+    // How long closing lets the check of the whole file finish; a check left running only
+    // reads, and the next start checks the file again.
+    static constexpr std::chrono::milliseconds CheckPatienceAtClose{200};
 
     // Later: the threads start at start(); what is handed over before waits for them. The
     // program's window thus comes up without the journal's opening beside it.
@@ -67,6 +72,8 @@ private:
     JournalSettings m_settings;
     QThread *m_writerThread;
     JournalWriter *m_writer;
+    std::unique_ptr<WorkerThread> m_checkThread;
+    JournalCheck *m_check; // until its thread takes it
     std::unique_ptr<WorkerThread> m_senderThread;
     JournalSender *m_sender = nullptr; // until its thread takes it
     bool m_started = false;

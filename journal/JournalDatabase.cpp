@@ -2,6 +2,7 @@
 
 #include "journal/LocalSql.h"
 #include "journal/RecordColumns.h"
+#include "journal/StartUpSql.h"
 #include "textconv/Exception.h"
 #include "textconv/FigureText.h"
 #include "textconv/Wording.h"
@@ -61,14 +62,45 @@ int JournalDatabase::userVersion()
 
 bool JournalDatabase::isNotADatabase()
 {
+    // Its header and its list of tables, not every page: a start costs the same on a
+    // journal of years. What else may be damaged the whole check finds after the opening.
     QSqlQuery query(m_db);
-    if (!query.exec(QStringLiteral("PRAGMA quick_check"))) {
+    if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
         const QString code = query.lastError().nativeErrorCode();
         if (code == notADatabase || code == corrupt)
             return true;
         failLocal(wording("JournalDatabase", "файл %1 не читается").arg(m_file), query.lastError());
     }
-    return !query.next() || query.value(0).toString() != QLatin1String("ok");
+    return false;
+}
+
+QString JournalDatabase::damageFound()
+{
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("PRAGMA quick_check"))) {
+        const QString code = query.lastError().nativeErrorCode();
+        if (code == notADatabase || code == corrupt)
+            return query.lastError().databaseText();
+        failLocal(wording("JournalDatabase", "файл %1 не читается").arg(m_file), query.lastError());
+    }
+    if (!query.next())
+        return wording("JournalDatabase", "проверка не дала ответа");
+    const QString first = query.value(0).toString();
+    return first == QLatin1String("ok") ? QString() : first;
+}
+
+QString JournalDatabase::damageMark() const
+{
+    return m_file + QStringLiteral(".damaged");
+}
+
+void JournalDatabase::markDamaged(const QString &found)
+{
+    QFile mark(damageMark());
+    if (!mark.open(QIODevice::WriteOnly | QIODevice::Truncate) || mark.write(found.toUtf8() + '\n') < 0 || !mark.flush())
+        throw Exception(wording("JournalDatabase", "Журнал тиражей: не записать отметку о повреждении %1 (%2)")
+                            .arg(damageMark(), mark.errorString()));
 }
 
 QString JournalDatabase::moveAside()
@@ -78,7 +110,7 @@ QString JournalDatabase::moveAside()
     if (!QFile::rename(m_file, aside))
         throw Exception(wording("JournalDatabase", "Журнал тиражей %1 поврежден и не может быть отложен; записи не ведутся").arg(m_file));
     // What SQLite kept beside the damaged file belongs to it, not to the new journal.
-    for (const char *suffix : {"-wal", "-shm"})
+    for (const char *suffix : {"-wal", "-shm", ".damaged"})
         QFile::rename(m_file + QLatin1String(suffix), aside + QLatin1String(suffix));
     return aside;
 }
@@ -88,7 +120,13 @@ QString JournalDatabase::openForWriting()
     m_writable = false;
     QString notice;
     connect(false);
-    if (isNotADatabase()) {
+    const bool foundDamagedBefore = QFileInfo::exists(damageMark());
+    // A damage the last start's check found is looked at again, whole, before anything is
+    // written: a journal that still fails it is moved aside as one that is no database.
+    const bool damaged = isNotADatabase() || (foundDamagedBefore && !damageFound().isEmpty());
+    if (!damaged && foundDamagedBefore)
+        QFile::remove(damageMark());
+    if (damaged) {
         const QString aside = moveAside();
         connect(false);
         notice = wording("JournalDatabase", "Журнал тиражей не читался и отложен как %1; начат новый журнал")
@@ -155,18 +193,16 @@ void JournalDatabase::closeInterruptedSessions()
         failLocal(wording("JournalDatabase", "не начать запись"), m_db.lastError());
     try {
         const QString open = sessionEndKey(SessionEnd::Open);
-        QSqlQuery queue(m_db);
-        prepareLocal(queue,
-                     QStringLiteral("INSERT INTO server_outbox (run_id, queued_utc) SELECT id, ? FROM runs"
-                                    " WHERE end_reason = ? ON CONFLICT (run_id) DO UPDATE SET revision = revision + 1"),
-                     wording("JournalDatabase", "не поставить прерванные записи в очередь"));
-        queue.addBindValue(m_clock().toMSecsSinceEpoch());
-        queue.addBindValue(open);
-        execLocal(queue, wording("JournalDatabase", "не поставить прерванные записи в очередь"));
+        if (m_queueForServer) {
+            QSqlQuery queue(m_db);
+            prepareLocal(queue, queueSessionsEndedAsSql(), wording("JournalDatabase", "не поставить прерванные записи в очередь"));
+            queue.addBindValue(m_clock().toMSecsSinceEpoch());
+            queue.addBindValue(open);
+            execLocal(queue, wording("JournalDatabase", "не поставить прерванные записи в очередь"));
+        }
         endTimelinesAtRecords(m_db, open);
         QSqlQuery mark(m_db);
-        prepareLocal(mark, QStringLiteral("UPDATE runs SET end_reason = ? WHERE end_reason = ?"),
-                     wording("JournalDatabase", "не отметить прерванные записи"));
+        prepareLocal(mark, markSessionsEndedAsSql(), wording("JournalDatabase", "не отметить прерванные записи"));
         mark.addBindValue(sessionEndKey(SessionEnd::Interrupted));
         mark.addBindValue(open);
         execLocal(mark, wording("JournalDatabase", "не отметить прерванные записи"));
@@ -226,6 +262,8 @@ void JournalDatabase::save(const RunRecord &record, const QList<CountSample> &ne
 
 void JournalDatabase::queueForServer(const QString &runId)
 {
+    if (!m_queueForServer)
+        return;
     QSqlQuery queue(m_db);
     prepareLocal(queue,
                  QStringLiteral("INSERT INTO server_outbox (run_id, queued_utc) VALUES (?, ?)"
@@ -262,12 +300,16 @@ void JournalDatabase::setStopReason(const QString &runId, const QDateTime &stopS
 
 QList<RunRecord> JournalDatabase::runsWhere(const QString &condition, const QVariantList &values)
 {
+    return runsSelected(QStringLiteral("SELECT %1 FROM runs WHERE %2 ORDER BY started_utc")
+                            .arg(readColumns(JournalStore::Local, runsTable()), condition),
+                        values);
+}
+
+QList<RunRecord> JournalDatabase::runsSelected(const QString &sql, const QVariantList &values)
+{
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
-    prepareLocal(query,
-                 QStringLiteral("SELECT %1 FROM runs WHERE %2 ORDER BY started_utc")
-                     .arg(readColumns(JournalStore::Local, runsTable()), condition),
-                 wording("JournalDatabase", "не прочесть сеансы"));
+    prepareLocal(query, sql, wording("JournalDatabase", "не прочесть сеансы"));
     for (const QVariant &value : values)
         query.addBindValue(value);
     execLocal(query, wording("JournalDatabase", "не прочесть сеансы"));
@@ -323,7 +365,7 @@ QList<RunRecord> JournalDatabase::runsStartedBetween(const QDateTime &from, cons
 
 RunRecord JournalDatabase::record(const QString &runId)
 {
-    const QList<RunRecord> found = runsWhere(QStringLiteral("id = ?"), {runId});
+    const QList<RunRecord> found = runsSelected(sessionSql(), {runId});
     if (found.isEmpty())
         throw Exception(wording("JournalDatabase", "Журнал тиражей: нет записи %1").arg(runId));
     RunRecord record = found.first();
@@ -352,11 +394,10 @@ RunRecord JournalDatabase::record(const QString &runId)
 
 std::optional<RunRecord> JournalDatabase::lastSession()
 {
-    const QList<RunRecord> last =
-        runsWhere(QStringLiteral("started_utc = (SELECT max(started_utc) FROM runs)"), {});
+    const QList<RunRecord> last = runsSelected(lastSessionSql(), {});
     if (last.isEmpty())
         return std::nullopt;
-    return last.last();
+    return last.first();
 }
 
 std::optional<RunRecord> JournalDatabase::unfinishedJob()
@@ -393,6 +434,17 @@ QList<CountSample> JournalDatabase::samplesAfter(const QString &runId, qint64 af
     while (query.next())
         samples << readItem(JournalStore::Local, samplesTable(), query).sample;
     return samples;
+}
+
+void JournalDatabase::keepNoQueueForServer()
+{
+    m_queueForServer = false;
+    // Written only when there is something to drop: a write costs a start a sync of the disk.
+    QSqlQuery queued(m_db);
+    if (!queued.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM server_outbox)")) || !queued.next())
+        failLocal(wording("JournalDatabase", "не прочесть очередь"), queued.lastError());
+    if (queued.value(0).toBool())
+        execLocal(m_db, QStringLiteral("DELETE FROM server_outbox"), wording("JournalDatabase", "не очистить очередь"));
 }
 
 QList<QString> JournalDatabase::queuedForServer()

@@ -14,7 +14,9 @@ namespace dravo {
 // The press's own journal: an SQLite file in the data folder, kept in WAL mode and
 // versioned by its user_version, from which every earlier version is migrated. A file
 // that is not a readable database is moved aside, never written over; a journal of a
-// newer version is left as it is and not written to.
+// newer version is left as it is and not written to. Opening reads the file's header and
+// list of tables alone; the whole file is checked apart (damageFound()), and a journal found
+// damaged then is moved aside at the next opening.
 //
 // One object is one connection, used on the thread that opened it. Failures throw
 // Exception with a message the status line shows.
@@ -39,6 +41,13 @@ public:
     void openForSending();
     bool isWritable() const { return m_writable; }
 
+    // The whole file read through and checked, on a connection of its own: what is found
+    // damaged, in SQLite's words; an empty text when nothing is.
+    QString damageFound();
+    // Remembered beside the file, so that the next opening for writing checks it whole first
+    // and moves it aside when the damage is still there.
+    void markDamaged(const QString &found);
+
     // Sessions left open by a program that ended without closing them become interrupted;
     // each one's timeline ends at its record's last count.
     void closeInterruptedSessions();
@@ -53,6 +62,10 @@ public:
     QList<RunRecord> runsStartedBetween(const QDateTime &from, const QDateTime &to);
     QList<CountSample> samplesOf(const QString &runId);
 
+    // No shared journal is named: nothing is queued for one from now on, and what was queued
+    // before is dropped. The sessions written meanwhile stay this press's alone: a server
+    // named later gets the sessions written from then on, not these.
+    void keepNoQueueForServer();
     // The records whose newest state the shared journal has not confirmed, oldest first.
     QList<QString> queuedForServer();
     // What the shared journal is to get of a queued record: its newest state and the
@@ -85,9 +98,11 @@ private:
     int userVersion();
     void migrate(int from);
     bool isNotADatabase();
+    QString damageMark() const;
     void queueForServer(const QString &runId);
     QString moveAside();
     QList<RunRecord> runsWhere(const QString &condition, const QVariantList &values);
+    QList<RunRecord> runsSelected(const QString &sql, const QVariantList &values);
     // The run's timeline points after the instant given (milliseconds since 1970).
     QList<CountSample> samplesAfter(const QString &runId, qint64 afterUtc);
 
@@ -96,6 +111,7 @@ private:
     QString m_connectionName;
     QSqlDatabase m_db;
     bool m_writable = false;
+    bool m_queueForServer = true;
 };
 
 } // namespace dravo

@@ -42,10 +42,13 @@ bool JournalWriter::openLocal()
             m_local.reset();
             return false;
         }
+        if (!m_settings.server)
+            m_local->keepNoQueueForServer();
         m_local->closeInterruptedSessions();
-        if (!std::exchange(m_lookedForUnfinishedJob, true)) {
+        if (!std::exchange(m_openedOnce, true)) {
             if (const auto job = m_local->unfinishedJob())
                 emit unfinishedJobFound(*job);
+            emit opened();
         }
         emit recordsQueued();
         return true;

@@ -47,6 +47,8 @@ signals:
     // Records wait for the shared journal: the journal has just been opened, or a finished
     // record has been queued.
     void recordsQueued();
+    // Once, when the journal has first opened and closed the sessions left open.
+    void opened();
     // Once, on opening: the last session left its job unfinished.
     void unfinishedJobFound(const RunRecord &lastSession);
 
@@ -61,7 +63,7 @@ private:
     Clock m_clock;
     std::unique_ptr<JournalDatabase> m_local;
     bool m_refused = false; // a newer journal: left alone for good
-    bool m_lookedForUnfinishedJob = false;
+    bool m_openedOnce = false;
     bool m_havePending = false;
     RunRecord m_pendingRecord;
     QList<CountSample> m_pendingSamples;

@@ -1,6 +1,7 @@
 #include "journal/LocalMigrations.h"
 
 #include "journal/LocalSql.h"
+#include "journal/StartUpSql.h"
 #include "journal/RunRecord.h"
 #include "textconv/Wording.h"
 
@@ -94,6 +95,10 @@ const QList<QStringList> sqlSteps = {
         QStringLiteral("ALTER TABLE runs ADD COLUMN difference INTEGER"),
         QStringLiteral("ALTER TABLE run_rows ADD COLUMN quantity_number INTEGER"),
         QStringLiteral("DELETE FROM run_rows WHERE name = '' AND quantity = '0' AND done = 0"),
+    },
+    // 8: the sessions a start finds open, found without reading every session kept.
+    {
+        QStringLiteral("CREATE INDEX runs_by_end ON runs (end_reason)"),
     },
 };
 
@@ -302,15 +307,7 @@ void migrateLocalJournalTo(QSqlDatabase &db, int version)
 void endTimelinesAtRecords(QSqlDatabase &db, const QString &endReasonKey)
 {
     QSqlQuery query(db);
-    // A point at the very moment of the end that says otherwise gives way to the record.
-    prepareLocal(query,
-                 QStringLiteral("INSERT OR REPLACE INTO samples (run_id, at, at_utc, count, linear)"
-                                " SELECT r.id, r.ended_at, r.ended_utc, r.count_end, coalesce(r.linear, 0) FROM runs r"
-                                " WHERE r.end_reason = ? AND r.count_end IS NOT NULL AND NOT EXISTS ("
-                                "  SELECT 1 FROM samples s WHERE s.run_id = r.id"
-                                "  AND s.count = r.count_end AND s.linear = coalesce(r.linear, 0)"
-                                "  AND s.at_utc = (SELECT max(at_utc) FROM samples WHERE run_id = r.id))"),
-                 wording("LocalMigrations", "не дописать ход прерванных сеансов"));
+    prepareLocal(query, endTimelinesAtRecordsSql(), wording("LocalMigrations", "не дописать ход прерванных сеансов"));
     query.addBindValue(endReasonKey);
     execLocal(query, wording("LocalMigrations", "не дописать ход прерванных сеансов"));
 }

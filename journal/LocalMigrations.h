@@ -9,7 +9,7 @@ namespace dravo {
 // The versions of the press's own journal file. Each step takes the file from one version
 // to the next, inside the caller's transaction; a file of any earlier version goes through
 // the steps after it. Released steps stay as they were: they are the file's history.
-inline constexpr int localJournalVersion = 7;
+inline constexpr int localJournalVersion = 8;
 
 // Takes the file from version `version - 1` to `version`. Throws Exception.
 void migrateLocalJournalTo(QSqlDatabase &db, int version);

@@ -2,10 +2,10 @@
 # Benchmarks of the build folder given (default build): the cost of one counter message
 # in-process, counting through a pseudo-terminal at full speed and paced at 9600 bit/s,
 # the history window on a journal of 10,000 runs, a journal of 10,000 runs of the version
-# before brought up to date, the labels of a 100,000-copy job as PDF, fifty presses writing
-# live sessions to one PostgreSQL server with a board watching (on an empty server and on one
-# holding years of sessions), and the program's start
-# beside a bare Qt window.
+# before brought up to date, the journal's start on journals of up to 100,000 sessions, the
+# labels of a 100,000-copy job as PDF, fifty presses writing live sessions to one PostgreSQL
+# server with a board watching (on an empty server and on one holding years of sessions), and
+# the program's start beside a bare Qt window.
 #   BENCH_PACED_MESSAGES   messages in the paced run (default 2000, about 15 s)
 #   BENCH_START_RUNS       start-up runs of each (default 15)
 #   BENCH_EARLIER_SESSIONS sessions on the server before the presses begin, in its second run (default 300000)
@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 runs=${BENCH_START_RUNS:-15}
 
-cmake --build "$build" --target dravo-bench dravo-journal-bench dravo-migration-bench dravo-labels-bench dravo-many-presses \
+cmake --build "$build" --target dravo-bench dravo-journal-bench dravo-migration-bench dravo-journal-start-bench dravo-labels-bench dravo-many-presses \
   dravo-start-probe dravo-bare-window-probe
 # The platforms warn on every window they show; nothing else is dropped.
 quiet() { grep -v -e propagateSizeHints -e XDG_RUNTIME_DIR >&2 || true; }
@@ -30,6 +30,11 @@ QT_QPA_PLATFORM=offscreen "$build/bench/dravo-journal-bench" 2> >(quiet)
 echo
 echo "== Journal of 10,000 runs of the version before (7 points each), brought up to date on opening"
 QT_QPA_PLATFORM=offscreen "$build/bench/dravo-migration-bench" 2> >(quiet)
+
+echo
+echo "== The journal's start, empty and of 10,000 and 100,000 sessions (ten rows, two stops and a timeline each):"
+echo "   made to the last session answered (journalStartToLastSession), to the unfinished job answered (journalStartToUnfinishedJob)"
+QT_QPA_PLATFORM=offscreen "$build/bench/dravo-journal-start-bench" 2> >(quiet)
 
 echo
 echo "== Labels: 2,000 bundles of a 100,000-copy job as PDF (goal < 2 s)"

@@ -424,7 +424,26 @@ Help: dravo --help
     </message>
 </context>
 <context>
+    <name>JournalCheck</name>
+    <message>
+        <source>Журнал тиражей %1 поврежден (%2); записи ведутся в него дальше, при следующем запуске он будет отложен и начат новый журнал</source>
+        <translation>The run journal %1 is damaged (%2); records are still written to it, at the next start it will be set aside and a new journal begun</translation>
+    </message>
+</context>
+<context>
     <name>JournalDatabase</name>
+    <message>
+        <source>проверка не дала ответа</source>
+        <translation>the check gave no answer</translation>
+    </message>
+    <message>
+        <source>Журнал тиражей: не записать отметку о повреждении %1 (%2)</source>
+        <translation>Run journal: cannot write the damage mark %1 (%2)</translation>
+    </message>
+    <message>
+        <source>не очистить очередь</source>
+        <translation>cannot empty the queue</translation>
+    </message>
     <message>
         <source>файл %1 не открывается</source>
         <translation>the file %1 does not open</translation>

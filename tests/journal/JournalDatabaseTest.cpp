@@ -2,6 +2,7 @@
 #include "journal/JournalDatabase.h"
 #include "journal/JournalFixture.h"
 #include "journal/SampleRecords.h"
+#include "journal/StartUpSql.h"
 #include "support/QtPrinters.h"
 #include "support/ScratchFiles.h"
 #include "testkit/EarlierJournal.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -529,6 +531,73 @@ TEST_F(JournalDatabaseTest, AFullDiskFailsTheWriteAndLosesNothingWritten)
         many << CountSample{big.startedAt.addSecs(i), i, i * 0.6};
     EXPECT_TRUE(failureOf([&] { journal.save(big, many); }).startsWith(QStringLiteral("Журнал тиражей: ")));
     EXPECT_EQ(journal.record(QStringLiteral("kept")), first);
+}
+
+namespace {
+
+// How SQLite answers a statement, one line a step ("SEARCH r USING INDEX runs_by_end ...").
+QStringList queryPlan(const QString &file, const QString &sql)
+{
+    QStringList steps;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("plan"));
+        db.setDatabaseName(file);
+        db.open();
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+        for (qsizetype i = 0; i < sql.count(u'?'); ++i)
+            query.addBindValue(QVariant());
+        if (!query.exec())
+            steps << QStringLiteral("failed: ") + query.lastError().text();
+        while (query.next())
+            steps << query.value(3).toString();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("plan"));
+    return steps;
+}
+
+} // namespace
+
+TEST_F(JournalDatabaseTest, WhatEveryStartAsksIsAnsweredFromAnIndexInANewJournalAndABroughtUpOne)
+{
+    const struct
+    {
+        const char *name;
+        QString sql;
+    } statements[] = {
+        {"sessions left open queued", queueSessionsEndedAsSql()},
+        {"sessions left open marked", markSessionsEndedAsSql()},
+        {"their timelines ended", endTimelinesAtRecordsSql()},
+        {"the last session", lastSessionSql()},
+        {"the unfinished job's session", sessionSql()},
+    };
+    for (const bool broughtUp : {false, true}) {
+        QDir(folder.path()).removeRecursively();
+        QDir().mkpath(folder.path());
+        if (broughtUp) {
+            VersionTwoJournal earlier(file());
+            earlier.save(finishedRun(QStringLiteral("old"), moscowTime(14, 20, 0)), {});
+        }
+        {
+            JournalDatabase journal(file(), clock());
+            ASSERT_EQ(journal.openForWriting(), QString());
+            for (int i = 0; i < 50; ++i)
+                journal.save(finishedRun(QStringLiteral("r%1").arg(i), moscowTime(15, 8, i)), {});
+        }
+        for (const auto &statement : statements) {
+            SCOPED_TRACE(std::string(broughtUp ? "brought up from version 2: " : "new: ") + statement.name);
+            const QStringList plan = queryPlan(file(), statement.sql);
+            ASSERT_FALSE(plan.isEmpty());
+            // A walk along an index is a SCAN to SQLite: sound only when a LIMIT ends it.
+            const bool endsEarly = statement.sql.endsWith(QLatin1String(" LIMIT 1"));
+            for (const QString &step : plan) {
+                const bool search = step.startsWith(QLatin1String("SEARCH ")) && step.contains(QLatin1String(" USING "));
+                const bool walk = step.startsWith(QLatin1String("SCAN ")) && step.contains(QLatin1String(" USING INDEX "));
+                const bool nested = step.contains(QLatin1String("SUBQUERY"));
+                EXPECT_TRUE(search || nested || (walk && endsEarly)) << qPrintable(plan.join(u'\n'));
+            }
+        }
+    }
 }
 
 } // namespace dravo

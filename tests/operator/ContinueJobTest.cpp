@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace dravo {
 
 namespace {
@@ -54,11 +56,14 @@ QList<RunRecord> sessionsIn(const ProgramHarness &app)
     return sessions;
 }
 
-// Counts a first session of the job to 350 and leaves it as `leave` does.
+// Counts a first session of the job to 350 and leaves it as `leave` does; `prepare` readies
+// the data folder first.
 template <typename Leave>
-void countThenLeave(const QString &home, Leave leave)
+void countThenLeave(const QString &home, Leave leave, const std::function<void(ProgramHarness &)> &prepare = {})
 {
     ProgramHarness app(home);
+    if (prepare)
+        prepare(app);
     setUpJob(app);
     app.clickMode();
     ASSERT_TRUE(app.sendUntilCount("ME2000\rEX350\r", "350"));
@@ -127,20 +132,23 @@ TEST(ContinueJob, IsNoLongerOfferedOnceCountingBegins)
     EXPECT_EQ(next.countField().text(), "0") << "nothing restored";
 }
 
-// The shared journal's server out of reach at the start: its error shows after the offer,
-// which stays until counting begins; the error stays while the server is away.
+// The shared journal's server out of reach at the start (named since the job began, so its
+// session waits for it): its error shows after the offer, which stays until counting begins;
+// the error stays while the server is away.
 TEST(ContinueJob, TheOfferStaysBesideASharedJournalErrorUntilCountingBegins)
 {
     QTemporaryDir home;
-    countThenLeave(home.path(), [](ProgramHarness &app) { app.stop(); });
+    const auto nameAServerOutOfReach = [&home](ProgramHarness &app) {
+        const QString passwordFile = app.dataFolder().path() + QStringLiteral("/journal.password");
+        app.writeDataFile("journal.password", "secret\n");
+        QFile::setPermissions(passwordFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        app.writeDataFile("journal.ini", QStringLiteral("[server]\nhost=%1/no-server\ndatabase=dravo\nuser=press_one\n"
+                                                        "password_file=%2\npress=Ротация 1\n")
+                                             .arg(home.path(), passwordFile)
+                                             .toUtf8());
+    };
+    countThenLeave(home.path(), [](ProgramHarness &app) { app.stop(); }, nameAServerOutOfReach);
     ProgramHarness next(home.path());
-    const QString passwordFile = next.dataFolder().path() + QStringLiteral("/journal.password");
-    next.writeDataFile("journal.password", "secret\n");
-    QFile::setPermissions(passwordFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    next.writeDataFile("journal.ini", QStringLiteral("[server]\nhost=%1/no-server\ndatabase=dravo\nuser=press_one\n"
-                                                     "password_file=%2\npress=Ротация 1\n")
-                                          .arg(home.path(), passwordFile)
-                                          .toUtf8());
     next.linkCom1ToDevice();
     next.start();
     const StatusLine &line = next.statusLine();
